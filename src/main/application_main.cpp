@@ -1,0 +1,82 @@
+// Start-up and shutdown of the program.
+#include <QScreen>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "main/tform1.h"
+#include "platform/core/tfont.h"
+#include "platform/tapplication.h"
+#include "platform/tmemo.h"
+
+namespace glintra {
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// Session end (SIGTERM, SIGHUP from a closing terminal) takes the same path as
+// closing the window, so the settings are written.
+void RouteTerminationSignals(TApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
+        if (Form1) Form1->close();
+        else QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+// Qt's own dialogs must not keep files of their own (history, last folder,
+// custom colours): point Qt's native settings at a place that cannot exist.
+void KeepQtFromWritingSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStringLiteral("/dev/null/glintra-no-qt-settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       QStringLiteral("/dev/null/glintra-no-qt-settings"));
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+    // Our own choosers and no platform theme dialogs that write files.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    TApplication app(argc, argv);
+    KeepQtFromWritingSettings();
+    RouteTerminationSignals(app);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        TFont::SetPixelsPerInch(qRound(screen->logicalDotsPerInchY()));
+
+    std::unique_ptr<TForm1> form;
+    app.Guard([&] { form = std::make_unique<TForm1>(); });
+    if (!form) return 1;
+    app.Guard([&] { form->FormCreate(); });
+    form->show();
+    form->Memo1->setFocus();
+    form->activateWindow();
+    app.exec();
+
+    form->hide();
+    app.Guard([&] { form->FormDestroy(); });
+    form.reset();
+    return 0;
+}
+
+}  // namespace glintra

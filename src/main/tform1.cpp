@@ -1,0 +1,130 @@
+#include "main/tform1.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "navigation/folder_files.h"
+#include "platform/qt_font.h"
+#include "platform/tapplication.h"
+#include "platform/tmemo.h"
+#include "platform/tstatusbar.h"
+
+namespace glintra {
+
+TForm1* Form1 = nullptr;
+std::unique_ptr<TFolderFiles> FolderFiles;
+
+namespace {
+constexpr int kDesignWidth = 732;
+constexpr int kDesignHeight = 480;
+}  // namespace
+
+TForm1::TForm1() : QMainWindow(nullptr) {
+    Form1 = this;  // valid throughout FormCreate
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Glintra v1.0"));
+    // A sizeable frame with system menu, minimise and close, and no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(kDesignWidth, kDesignHeight);
+    setMinimumSize(kDesignWidth, kDesignHeight);
+
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateMemo();
+    CreateOpenDialog();
+    CreateChoosers();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateMemo() {
+    Memo1 = new TMemo(this);
+    setCentralWidget(Memo1);
+    connect(Memo1, &TMemo::DblClick, this, &TForm1::Memo1DblClick);
+    Memo1->setFocus();
+}
+
+void TForm1::CreateStatusBar() {
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetPanelText(QStringLiteral(" Дважды кликните по полю, чтобы открыть файл"));
+    setStatusBar(StatusBar1);
+}
+
+void TForm1::FormCreate() {
+    TApplication* app = TApplication::Instance();
+    FolderFiles = std::make_unique<TFolderFiles>();
+    const auto& args = app->RawArguments();
+    if (!args.empty()) {
+        // An error here is reported and start-up goes on.
+        app->Guard([&] { OpenFile(args.front()); });
+    }
+    RegisterDropTarget();
+    LoadSettings();
+}
+
+void TForm1::FormDestroy() {
+    FolderFiles.reset();
+    SaveSettings();
+}
+
+void TForm1::CentreOnPrimaryScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    const int left = std::max(0, (area.width() - outer.width()) / 2);
+    const int top = std::max(0, (area.height() - outer.height()) / 2);
+    move(area.left() + left, area.top() + top);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (centred_) return;
+    centred_ = true;
+    CentreOnPrimaryScreen();
+    // The frame is known only once the window manager has framed the window:
+    // make the outer size the design size and centre again from it.
+    QTimer::singleShot(0, this, [this] {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (!frame.isEmpty() || frame.width() > 0 || frame.height() > 0) {
+            const QSize client(kDesignWidth - frame.width(), kDesignHeight - frame.height());
+            setMinimumSize(client);
+            if (windowState() == Qt::WindowNoState) resize(client);
+        }
+        CentreOnPrimaryScreen();
+    });
+}
+
+bool TForm1::event(QEvent* e) {
+    // Hints of menu items and buttons never appear in the status line.
+    if (e->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (CommandRunning()) {
+        // The running command finishes first; the close follows it.
+        closePending_ = true;
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+}  // namespace glintra

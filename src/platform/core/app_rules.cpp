@@ -1,0 +1,41 @@
+#include "platform/core/app_rules.h"
+
+#include <cstring>
+
+#include "platform/core/tfont.h"
+
+namespace glintra {
+
+std::string ApplicationTitleFromPath(const std::string& path) {
+    std::string name = CutToCharacters(path, 255);
+    const auto slash = name.rfind('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const auto dot = name.find('.');
+    if (dot != std::string::npos) name.erase(dot);
+    for (std::size_t i = 1; i < name.size(); ++i)
+        if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    return name;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+    if (message.empty()) return message;
+    // Compare the last character, not the last byte: a UTF-8 letter's final byte
+    // is above 46 as well, so both agree, but say what is meant.
+    std::size_t i = message.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(message[i]) & 0xC0u) == 0x80u) --i;
+    const auto lead = static_cast<unsigned char>(message[i]);
+    if (lead > '.') return message + ".";
+    return message;
+}
+
+std::string SystemErrorText(int errnoValue) {
+    std::string text = std::strerror(errnoValue);
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text.back());
+        if (c <= ' ' || c == '.' || c == 0x7F) text.pop_back();
+        else break;
+    }
+    return text;
+}
+
+}  // namespace glintra

@@ -1,0 +1,21 @@
+#pragma once
+// Small text rules of the application object.
+#include <string>
+
+namespace glintra {
+
+// The application title from the running program's full path: at most 255
+// characters of it, the part after the last "/", cut at its first ".", every
+// character from the second on in lower case (ASCII here; the UI layer lowers
+// the rest).
+std::string ApplicationTitleFromPath(const std::string& path);
+
+// The error box text: a full stop is appended when the message is not empty
+// and its last character's value is greater than that of "." (46).
+std::string ErrorBoxText(const std::string& message);
+
+// The system's text for an errno value with the blanks, control characters and
+// full stops at its end removed.
+std::string SystemErrorText(int errnoValue);
+
+}  // namespace glintra

@@ -1,0 +1,22 @@
+#pragma once
+// The edge between our font and colour descriptions and Qt's.
+#include <QColor>
+#include <QFont>
+
+#include "platform/core/tcolor.h"
+#include "platform/core/tfont.h"
+
+namespace glintra {
+
+// The Qt font that draws `font`. A face that is missing, or a proportional face
+// standing in for an OEM (terminal) font, is replaced by a fixed-pitch face that
+// covers CP437.
+QFont ToQFont(const TFont& font);
+
+// RGB colours as they are; system colours through the application's palette.
+QColor ToQColor(TColor color);
+
+// The fixed-pitch face that stands in when the named one is missing.
+const char* FallbackMonospaceFamily();
+
+}  // namespace glintra

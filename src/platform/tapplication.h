@@ -1,0 +1,57 @@
+#pragma once
+// The application object: the title, the icon, the program-wide error box, and
+// the one place where exceptions are caught so that none crosses Qt's event loop.
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace glintra {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    static TApplication* Instance();
+
+    // Derived once from the running program's file name.
+    const QString& Title() const { return title_; }
+    // The command line exactly as bytes: argv[1..].
+    const std::vector<std::string>& RawArguments() const { return rawArguments_; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the error box for the exception being handled (call from a catch).
+    void HandleException();
+    // Shows the error box with `message` (UTF-8), the full-stop rule applied.
+    void ShowException(const std::string& message);
+
+    // Runs `step`; an exception it throws is reported in the error box.
+    template <class F>
+    void Guard(F&& step) {
+        try {
+            step();
+        } catch (...) {
+            HandleException();
+        }
+    }
+
+    // Handles the events that are waiting; returns at once when none are.
+    void ProcessMessages();
+
+    // How many error boxes have been shown (for tests).
+    int ErrorBoxesShown() const { return errorBoxesShown_; }
+
+private:
+    QString title_;
+    std::vector<std::string> rawArguments_;
+    int errorBoxesShown_ = 0;
+};
+
+// Title from the executable path (Unicode-aware lower case on top of the byte rule).
+QString ApplicationTitleFor(const std::string& executablePath);
+
+}  // namespace glintra

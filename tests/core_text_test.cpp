@@ -1,0 +1,69 @@
+// The view's text rules: uniform line breaks, the cut at the first zero byte,
+// and the line index that stands for the normalised text.
+#include <gtest/gtest.h>
+
+#include "platform/core/text_buffer.h"
+
+using glintra::CutAtFirstZero;
+using glintra::NormaliseLineBreaks;
+using glintra::TextBuffer;
+
+namespace {
+
+struct BreakCase {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreaks, normalisedTextAndIndexAgree) {
+    const auto& c = GetParam();
+    EXPECT_EQ(NormaliseLineBreaks(c.in), c.out);
+    const TextBuffer text = TextBuffer::FromBytes(c.in);
+    EXPECT_EQ(text.NormalisedText(), c.out);
+    EXPECT_EQ(text.NormalisedLength(), c.out.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, LineBreaks,
+    ::testing::Values(BreakCase{"crlf_kept", "a\r\nb", "a\r\nb"},
+                      BreakCase{"lf_alone", "a\nb\n", "a\r\nb\r\n"},
+                      BreakCase{"cr_alone", "a\rb", "a\r\nb"},
+                      BreakCase{"lf_cr_gives_empty_line", "a\n\rb", "a\r\n\r\nb"},
+                      BreakCase{"cr_cr_lf", "a\r\r\nb", "a\r\n\r\nb"},
+                      BreakCase{"empty", "", ""},
+                      BreakCase{"only_breaks", "\n\r\n\r", "\r\n\r\n\r\n"},
+                      BreakCase{"other_bytes_untouched", "\x01\x1a\xff\t", "\x01\x1a\xff\t"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextBuffer, linesWithoutTheirBreaks) {
+    const TextBuffer text = TextBuffer::FromBytes("one\r\ntwo\nthree\r\rfive\n");
+    ASSERT_EQ(text.LineCount(), 6u);
+    EXPECT_EQ(text.Line(0), "one");
+    EXPECT_EQ(text.Line(1), "two");
+    EXPECT_EQ(text.Line(2), "three");
+    EXPECT_EQ(text.Line(3), "");
+    EXPECT_EQ(text.Line(4), "five");
+    EXPECT_EQ(text.Line(5), "");
+    EXPECT_EQ(text.LongestLine(), 5u);
+}
+
+TEST(TextBuffer, textEndsAtFirstZeroByte) {
+    const std::string bytes("shown\r\nalso\0hidden\r\nmore", 24);
+    EXPECT_EQ(CutAtFirstZero(bytes), "shown\r\nalso");
+    const TextBuffer text = TextBuffer::FromBytes(bytes);
+    EXPECT_EQ(text.NormalisedText(), "shown\r\nalso");
+    EXPECT_EQ(TextBuffer::FromBytes(std::string("\0abc", 4)).NormalisedText(), "");
+}
+
+TEST(TextBuffer, sameTextComparesNormalisedBytes) {
+    EXPECT_TRUE(TextBuffer::FromBytes("a\nb").SameText(TextBuffer::FromBytes("a\r\nb")));
+    EXPECT_TRUE(TextBuffer::FromBytes("a\rb").SameText(TextBuffer::FromBytes("a\nb")));
+    EXPECT_FALSE(TextBuffer::FromBytes("a\nb").SameText(TextBuffer::FromBytes("a\nc")));
+    EXPECT_FALSE(TextBuffer::FromBytes("a\n").SameText(TextBuffer::FromBytes("a")));
+    EXPECT_TRUE(TextBuffer().SameText(TextBuffer::FromBytes("")));
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Test entry for tests that need Qt: an offscreen application object.
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include "main/tform1.h"
+#include "platform/tapplication.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    ::testing::InitGoogleTest(&argc, argv);
+    int qtArgc = 1;
+    glintra::TApplication app(qtArgc, argv);
+    return RUN_ALL_TESTS();
+}
