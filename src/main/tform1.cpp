@@ -9,6 +9,7 @@
 
 #include "navigation/folder_files.h"
 #include "platform/qt_font.h"
+#include "platform/core/app_rules.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"
@@ -88,9 +89,20 @@ void TForm1::CentreOnPrimaryScreen() {
     if (!screen) return;
     const QRect area = screen->geometry();
     const QSize outer = frameGeometry().size();
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    move(area.left() + left, area.top() + top);
+    const Origin origin = CentredOrigin(area.width(), area.height(), outer.width(), outer.height());
+    move(area.left() + origin.left, area.top() + origin.top);
+}
+
+void TForm1::FitFrameToDesignSize() {
+    // The design size is the outer size, frame included; the frame is known
+    // only once the window manager has framed the window.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == appliedFrame_) return;
+    appliedFrame_ = frame;
+    const QSize client(kDesignWidth - frame.width(), kDesignHeight - frame.height());
+    setMinimumSize(client);
+    if (windowState() == Qt::WindowNoState) resize(client);
+    CentreOnPrimaryScreen();
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -98,17 +110,14 @@ void TForm1::showEvent(QShowEvent* e) {
     if (centred_) return;
     centred_ = true;
     CentreOnPrimaryScreen();
-    // The frame is known only once the window manager has framed the window:
-    // make the outer size the design size and centre again from it.
-    QTimer::singleShot(0, this, [this] {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (!frame.isEmpty() || frame.width() > 0 || frame.height() > 0) {
-            const QSize client(kDesignWidth - frame.width(), kDesignHeight - frame.height());
-            setMinimumSize(client);
-            if (windowState() == Qt::WindowNoState) resize(client);
-        }
-        CentreOnPrimaryScreen();
-    });
+    placementClock_.start();
+}
+
+void TForm1::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    // Window managers report the frame a little after mapping: follow it for
+    // the first moments of the first showing only, never against the user.
+    if (centred_ && placementClock_.isValid() && placementClock_.elapsed() < 1000) FitFrameToDesignSize();
 }
 
 bool TForm1::event(QEvent* e) {

@@ -42,6 +42,8 @@ public:
     // Handles the events that are waiting; returns at once when none are.
     void ProcessMessages();
 
+    void SetRawArgumentsForTesting(std::vector<std::string> args) { rawArguments_ = std::move(args); }
+
     // How many error boxes have been shown (for tests).
     int ErrorBoxesShown() const { return errorBoxesShown_; }
 

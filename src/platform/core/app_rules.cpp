@@ -38,4 +38,10 @@ std::string SystemErrorText(int errnoValue) {
     return text;
 }
 
+Origin CentredOrigin(int screenWidth, int screenHeight, int width, int height) {
+    const int left = (screenWidth - width) / 2;
+    const int top = (screenHeight - height) / 2;
+    return {left < 0 ? 0 : left, top < 0 ? 0 : top};
+}
+
 }  // namespace glintra

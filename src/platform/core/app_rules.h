@@ -18,4 +18,13 @@ std::string ErrorBoxText(const std::string& message);
 // full stops at its end removed.
 std::string SystemErrorText(int errnoValue);
 
+// Where a window of outer size w x h goes when centred on a screen of W x H:
+// ((W - w) / 2, (H - h) / 2) with any half pixel dropped, each raised to 0.
+struct Origin {
+    int left;
+    int top;
+    bool operator==(const Origin&) const = default;
+};
+Origin CentredOrigin(int screenWidth, int screenHeight, int width, int height);
+
 }  // namespace glintra
