@@ -120,7 +120,9 @@ TEST_F(MainWindow, statusPanelSpansTheBarAtEveryWidth) {
         // Only the size grip stands right of the panel, whatever the width.
         const int margin = form->StatusBar1->width() - panel.right();
         EXPECT_LE(margin, 32) << width;
-        if (rightMargin >= 0) EXPECT_EQ(margin, rightMargin) << width;
+        if (rightMargin >= 0) {
+            EXPECT_EQ(margin, rightMargin) << width;
+        }
         rightMargin = margin;
     }
 }
