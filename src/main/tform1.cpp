@@ -110,14 +110,20 @@ void TForm1::showEvent(QShowEvent* e) {
     if (centred_) return;
     centred_ = true;
     CentreOnPrimaryScreen();
-    placementClock_.start();
-}
-
-void TForm1::moveEvent(QMoveEvent* e) {
-    QMainWindow::moveEvent(e);
     // Window managers report the frame a little after mapping: follow it for
-    // the first moments of the first showing only, never against the user.
-    if (centred_ && placementClock_.isValid() && placementClock_.elapsed() < 1000) FitFrameToDesignSize();
+    // the first second of the first showing only, never against the user.
+    auto* poll = new QTimer(this);
+    poll->setInterval(25);
+    auto* ticks = new int(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, ticks] {
+        FitFrameToDesignSize();
+        if (++*ticks >= 40) {
+            poll->stop();
+            poll->deleteLater();
+            delete ticks;
+        }
+    });
+    poll->start();
 }
 
 bool TForm1::event(QEvent* e) {

@@ -5,7 +5,6 @@
 //   navigation/  ShowFile, OpenFile, the Open command, FolderFiles, FindFiles, Next, Previous
 //   appearance/  LoadSettings, SaveSettings, Font, Background, larger text, Defaults
 //   shell/       the drop target
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -119,7 +118,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -145,7 +143,6 @@ private:
     Qt::WindowState recordedState_ = Qt::WindowNoState;
     bool centred_ = false;
     QSize appliedFrame_{0, 0};
-    QElapsedTimer placementClock_;
     bool acceptsDrops_ = false;
 
     // Commands that run while a folder scan pumps events (navigation/).
