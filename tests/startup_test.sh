@@ -13,6 +13,8 @@ cp "$BIN" "$WORK/MyView.EXE"
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
 BIN=$1 SRC=$2 WORK=$3
+unset QT_QPA_PLATFORM   # a real window on the X server, not offscreen
+trap 'kill $(jobs -p) 2>/dev/null' EXIT
 fail=0
 check() { if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; fail=1; fi; }
 wait_for() { for _ in $(seq 100); do W=$(xdotool search --name "$1" 2>/dev/null | head -1); [ -n "$W" ] && { echo "$W"; return 0; }; sleep 0.1; done; return 1; }
