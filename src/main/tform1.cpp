@@ -114,13 +114,11 @@ void TForm1::showEvent(QShowEvent* e) {
     // the first second of the first showing only, never against the user.
     auto* poll = new QTimer(this);
     poll->setInterval(25);
-    auto* ticks = new int(0);
-    connect(poll, &QTimer::timeout, this, [this, poll, ticks] {
+    connect(poll, &QTimer::timeout, this, [this, poll, ticks = 0]() mutable {
         FitFrameToDesignSize();
-        if (++*ticks >= 40) {
+        if (++ticks >= 40) {
             poll->stop();
             poll->deleteLater();
-            delete ticks;
         }
     });
     poll->start();
