@@ -1,0 +1,80 @@
+# Desktop integration: the desktop entry, the icon in the hicolor theme, the MIME types, the
+# AppStream metainfo and the sample NFO. The binary itself is installed by src/CMakeLists.txt.
+
+set(GLINTRA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
+# The AppStream component id must be a reverse domain name. The project owns no domain yet, so it
+# is built from the reserved glintra.invalid of the maintainer address; change it here only.
+set(GLINTRA_APPSTREAM_ID "invalid.glintra.Glintra")
+
+# --- Icons: the SVG as is, plus PNGs rendered from it for the fixed sizes of the theme.
+set(GLINTRA_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.svg)
+set(GLINTRA_ICON_SIZES 16 32 48 64 128 256)
+set(GLINTRA_ICON_DIR ${PROJECT_BINARY_DIR}/icons/hicolor)
+
+add_executable(glintra_render_icons ${PROJECT_SOURCE_DIR}/tools/render_icons.cpp)
+target_link_libraries(glintra_render_icons PRIVATE glintra_warnings Qt6::Gui Qt6::Svg)
+set_target_properties(glintra_render_icons PROPERTIES AUTOMOC OFF)
+
+set(GLINTRA_ICON_PNGS "")
+foreach(size ${GLINTRA_ICON_SIZES})
+  list(APPEND GLINTRA_ICON_PNGS ${GLINTRA_ICON_DIR}/${size}x${size}/apps/glintra.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${GLINTRA_ICON_PNGS}
+  COMMAND glintra_render_icons ${GLINTRA_ICON_SVG} ${GLINTRA_ICON_DIR} ${GLINTRA_ICON_SIZES}
+  DEPENDS glintra_render_icons ${GLINTRA_ICON_SVG}
+  COMMENT "Rendering the program icon for the hicolor theme"
+  VERBATIM)
+add_custom_target(glintra_icons ALL DEPENDS ${GLINTRA_ICON_PNGS})
+
+install(FILES ${GLINTRA_ICON_SVG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME glintra.svg)
+foreach(size ${GLINTRA_ICON_SIZES})
+  install(FILES ${GLINTRA_ICON_DIR}/${size}x${size}/apps/glintra.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# --- MIME types. shared-mime-info has known text/x-nfo for years; a system whose database
+# lacks it gets our own declaration of it, so that .nfo files still reach Glintra.
+set(GLINTRA_NFO_MIME_TYPE "")
+set(glintra_system_mime "")
+foreach(dir ${CMAKE_INSTALL_FULL_DATADIR} /usr/local/share /usr/share)
+  if(EXISTS ${dir}/mime/packages/freedesktop.org.xml)
+    set(glintra_system_mime ${dir}/mime/packages/freedesktop.org.xml)
+    break()
+  endif()
+endforeach()
+if(glintra_system_mime)
+  file(STRINGS ${glintra_system_mime} glintra_nfo_lines REGEX "type=\"text/x-nfo\"")
+endif()
+if(NOT glintra_nfo_lines)
+  message(STATUS "No text/x-nfo in the system MIME database: glintra.xml declares it")
+  set(GLINTRA_NFO_MIME_TYPE [=[
+
+  <mime-type type="text/x-nfo">
+    <comment>NFO document</comment>
+    <comment xml:lang="ru">документ NFO</comment>
+    <sub-class-of type="text/plain"/>
+    <glob pattern="*.nfo"/>
+  </mime-type>]=])
+endif()
+configure_file(${GLINTRA_DESKTOP_DIR}/glintra-mime.xml.in
+               ${PROJECT_BINARY_DIR}/desktop/glintra.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/glintra.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+# --- Desktop entry and AppStream metainfo (which carries the project version).
+install(FILES ${GLINTRA_DESKTOP_DIR}/glintra.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${GLINTRA_DESKTOP_DIR}/glintra.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/desktop/${GLINTRA_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/desktop/${GLINTRA_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# --- The sample NFO, so a fresh install has something to open, and the licence.
+install(FILES ${PROJECT_SOURCE_DIR}/samples/glintra-sample.nfo
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/glintra)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME copyright)
