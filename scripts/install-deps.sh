@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
   desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
+  # desktop integration tests: XML queries on the metainfo and MIME files
+  libxml2-utils
   clang libclang-rt-14-dev valgrind
 )
 

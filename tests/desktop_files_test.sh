@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The installed desktop files: `cmake --install` into a scratch tree, then the desktop entry,
+# the AppStream metainfo, the MIME package and the icons are checked as a desktop would read
+# them. The validators' warnings count as failures; desktop-file-validate's hints do not.
+#
+#   bash desktop_files_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
+set -euo pipefail
+BUILD=$3
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in desktop-file-validate appstreamcli xmllint; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
+done
+
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+ROOT=$TMP/root
+DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$TMP/install.log" ||
+    { cat "$TMP/install.log"; fail "cmake --install failed"; }
+SHARE=$ROOT/usr/share
+VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
+[ -n "$VERSION" ] || fail "no package version in $BUILD/CPackConfig.cmake"
+
+# --- Everything a desktop looks for is there.
+expected=(
+    usr/bin/glintra
+    usr/share/applications/glintra.desktop
+    usr/share/mime/packages/glintra.xml
+    usr/share/icons/hicolor/scalable/apps/glintra.svg
+    usr/share/glintra/glintra-sample.nfo
+    usr/share/doc/glintra/copyright
+)
+for size in 16 32 48 64 128 256; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/glintra.png")
+done
+for f in "${expected[@]}"; do
+    [ -s "$ROOT/$f" ] || fail "not installed: /$f"
+done
+metainfos=("$SHARE"/metainfo/*.metainfo.xml)
+[ ${#metainfos[@]} -eq 1 ] && [ -s "${metainfos[0]}" ] || fail "expected one metainfo file, got: ${metainfos[*]}"
+METAINFO=${metainfos[0]}
+echo "installed: ${#expected[@]} files and $(basename "$METAINFO")"
+
+# --- Each PNG is the size its folder names, with transparency, and not blank.
+for size in 16 32 48 64 128 256; do
+    png=$SHARE/icons/hicolor/${size}x${size}/apps/glintra.png
+    geometry=$(identify -format '%w %h %A' "$png")
+    [ "$geometry" = "$size $size Blend" ] || [ "$geometry" = "$size $size True" ] ||
+        fail "$png is \"$geometry\", expected ${size}x${size} with alpha"
+    colours=$(identify -format '%k' "$png")
+    [ "$colours" -ge 4 ] || fail "$png has only $colours colours"
+done
+echo "icons: six PNG sizes"
+
+# --- The desktop entry.
+DESKTOP=$SHARE/applications/glintra.desktop
+desktop-file-validate "$DESKTOP" >"$TMP/dfv.log" 2>&1 || { cat "$TMP/dfv.log"; fail "desktop-file-validate"; }
+if grep -E ': (error|warning):' "$TMP/dfv.log"; then fail "desktop-file-validate reports problems"; fi
+key() { sed -n "s/^$1=//p" "$DESKTOP"; }
+[ "$(key Exec)" = "glintra %f" ] || fail "Exec is \"$(key Exec)\""
+[ "$(key Icon)" = glintra ] || fail "Icon is \"$(key Icon)\""
+[ "$(key Terminal)" = false ] || fail "Terminal is \"$(key Terminal)\""
+[ -n "$(key 'Name\[ru\]')" ] && [ -n "$(key 'Comment\[ru\]')" ] || fail "no Russian Name or Comment"
+[ -n "$(key Name)" ] && [ -n "$(key Comment)" ] || fail "no untranslated Name or Comment"
+desktop_types=$(key MimeType | tr ';' '\n' | sed '/^$/d' | sort)
+[ "$desktop_types" = "$(printf 'text/x-diz\ntext/x-nfo')" ] || fail "MimeType is \"$(key MimeType)\""
+echo "desktop entry: valid, Exec=glintra %f, MimeType text/x-nfo and text/x-diz"
+
+# --- The AppStream metainfo: valid on its own and together with the tree it describes.
+appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$ROOT" || fail "appstreamcli validate-tree"
+xpath() { xmllint --xpath "$1" "$METAINFO"; }
+[ "$(xpath 'string(/component/releases/release[1]/@version)')" = "$VERSION" ] ||
+    fail "metainfo release is not the project version $VERSION"
+[ "$(xpath 'string(/component/launchable[@type="desktop-id"])')" = glintra.desktop ] ||
+    fail "metainfo does not launch glintra.desktop"
+[ "$(xpath 'count(/component/content_rating[starts-with(@type,"oars-")])')" = 1 ] ||
+    fail "metainfo has no OARS content rating"
+meta_types=$(xmllint --xpath '/component/provides/mediatype/text()' "$METAINFO" | sort)
+[ "$meta_types" = "$desktop_types" ] || fail "metainfo provides \"$meta_types\", desktop entry \"$desktop_types\""
+echo "metainfo: valid, version $VERSION, provides the desktop entry's types"
+
+# --- The MIME package: well-formed, in shared-mime-info's namespace, and between it and the
+# system database every type the desktop entry names has its glob.
+MIME=$SHARE/mime/packages/glintra.xml
+xmllint --noout "$MIME" || fail "$MIME is not well-formed"
+ns='http://www.freedesktop.org/standards/shared-mime-info'
+mime_q() { xmllint --xpath "$1" "$MIME"; }
+[ "$(mime_q "namespace-uri(/*[local-name()='mime-info'])")" = "$ns" ] ||
+    fail "glintra.xml is not in the shared-mime-info namespace"
+[ "$(mime_q "string(//*[local-name()='mime-type'][@type='text/x-diz']/*[local-name()='glob']/@pattern)")" = '*.diz' ] ||
+    fail "glintra.xml gives text/x-diz no *.diz glob"
+for type in $desktop_types; do
+    ext=${type#text/x-}
+    ours=$(mime_q "count(//*[local-name()='mime-type'][@type='$type'])")
+    if [ "$ours" = 0 ]; then
+        grep -q "^[0-9]*:$type:\*\.$ext\$" /usr/share/mime/globs2 ||
+            fail "$type is declared neither in glintra.xml nor by the system"
+    fi
+done
+echo "MIME package: text/x-diz with *.diz; text/x-nfo from the system or from us"
+echo PASS
