@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Debian package end to end: cpack builds it, apt-get installs it on this machine, the
+# installed /usr/bin/glintra shows the installed sample NFO on a private X server, and apt-get
+# removes it again, also when any step fails. Needs root or password-less sudo (else skipped).
+#
+#   bash package_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
+set -euo pipefail
+BUILD=$(cd "$3" && pwd)
+SUPPORT=$(cd "$(dirname "$0")" && pwd)/desktop_support.sh
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; exit 77; }
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    SUDO=(sudo -n)
+else
+    skip "installing a package needs root or password-less sudo"
+fi
+for tool in cpack dpkg-deb dpkg-shlibdeps apt-get xvfb-run; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
+done
+
+# Every checkout on this machine shares the one package database: one run at a time.
+exec 9>/tmp/glintra-package-test.lock
+flock -w 600 9 || fail "another package test holds /tmp/glintra-package-test.lock"
+
+installed() { dpkg-query -W -f='${Status}' glintra 2>/dev/null | grep -q 'install ok installed'; }
+# A Glintra the user installed is theirs: this test neither replaces nor removes it.
+if installed; then skip "a glintra package is already installed; this test leaves it alone"; fi
+
+TMP=$(mktemp -d)
+chmod 755 "$TMP"   # apt's unprivileged download user reads the .deb from here
+we_installed=0
+apt_get() {
+    "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300 "$@"
+}
+cleanup() {
+    if [ "$we_installed" = 1 ] && installed; then
+        echo "removing the package"
+        apt_get remove glintra >"$TMP/cleanup.log" 2>&1 || cat "$TMP/cleanup.log" >&2
+    fi
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# --- Build the package from the build tree, outside it.
+cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/pkg" >"$TMP/cpack.log" 2>&1 ||
+    { cat "$TMP/cpack.log"; fail "cpack failed"; }
+VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
+DEB=$TMP/pkg/glintra_${VERSION}_$(dpkg --print-architecture).deb
+[ -s "$DEB" ] || { ls -l "$TMP/pkg"; fail "no $(basename "$DEB")"; }
+chmod 644 "$DEB"
+echo "built $(basename "$DEB")"
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = glintra ] || fail "Package is \"$(field Package)\""
+[ "$(field Version)" = "$VERSION" ] || fail "Version is \"$(field Version)\""
+[ -n "$(field Maintainer)" ] && [ -n "$(field Section)" ] && [ -n "$(field Description)" ] ||
+    fail "Maintainer, Section or Description missing"
+depends=$(field Depends)
+echo "Depends: $depends"
+# Found by dpkg-shlibdeps, and the run-time pieces it cannot see.
+dep_names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
+           qt6-qpa-plugins libqt6svg6 fonts-dejavu-core shared-mime-info; do
+    grep -qxF "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
+done
+dpkg-deb -c "$DEB" | awk '{print $6}' >"$TMP/contents"
+outside=$(grep -v -E '^\./(usr/?)?$|^\./usr/(bin|share)/' "$TMP/contents" || true)
+[ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
+for f in usr/bin/glintra usr/share/applications/glintra.desktop usr/share/mime/packages/glintra.xml \
+         usr/share/icons/hicolor/scalable/apps/glintra.svg usr/share/icons/hicolor/48x48/apps/glintra.png \
+         usr/share/glintra/glintra-sample.nfo usr/share/doc/glintra/copyright; do
+    grep -qx "\./$f" "$TMP/contents" || fail "the package lacks /$f"
+done
+grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$TMP/contents" || fail "the package lacks its metainfo"
+
+# --- Install it as a user would.
+we_installed=1
+apt_get install --no-install-recommends "$DEB" >"$TMP/install.log" 2>&1 ||
+    { cat "$TMP/install.log"; fail "apt-get install failed"; }
+installed || fail "dpkg does not list glintra as installed"
+[ -x /usr/bin/glintra ] || fail "no /usr/bin/glintra"
+# The MIME and desktop databases' triggers ran.
+grep -qx '[0-9]*:text/x-diz:\*\.diz' /usr/share/mime/globs2 || fail "the system MIME database lacks *.diz"
+grep -qx 'text/x-nfo=\(.*;\)\?glintra.desktop;.*' /usr/share/applications/mimeinfo.cache ||
+    fail "the desktop database does not offer glintra.desktop for text/x-nfo"
+echo "installed; MIME and desktop databases know it"
+
+# --- The installed program shows the installed sample, with a user of its own.
+RUN=$TMP/user
+mkdir -p "$RUN/home" "$RUN/run"
+chmod 700 "$RUN/run"
+HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run \
+    bash "$SUPPORT" show-file "$TMP/shot.png" /usr/bin/glintra /usr/share/glintra/glintra-sample.nfo ||
+    fail "the installed program did not show the sample"
+
+# --- And remove it cleanly.
+apt_get remove glintra >"$TMP/remove.log" 2>&1 || { cat "$TMP/remove.log"; fail "apt-get remove failed"; }
+we_installed=0
+! installed || fail "glintra is still installed"
+[ ! -e /usr/bin/glintra ] || fail "/usr/bin/glintra is left behind"
+! grep -q ':text/x-diz:' /usr/share/mime/globs2 || fail "the system MIME database still has text/x-diz"
+echo "removed"
+echo PASS
