@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed desktop files: `cmake --install` into a scratch tree, then the desktop entry,
 # the AppStream metainfo, the MIME package and the icons are checked as a desktop would read
-# them. The validators' warnings count as failures; desktop-file-validate's hints do not.
+# them. The validators' warnings count as failures, and so does a menu entry without a main
+# category.
 #
 #   bash desktop_files_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -55,7 +56,10 @@ echo "icons: six PNG sizes"
 # --- The desktop entry.
 DESKTOP=$SHARE/applications/glintra.desktop
 desktop-file-validate "$DESKTOP" >"$TMP/dfv.log" 2>&1 || { cat "$TMP/dfv.log"; fail "desktop-file-validate"; }
-if grep -E ': (error|warning):' "$TMP/dfv.log"; then fail "desktop-file-validate reports problems"; fi
+# Without a main category the entry lands in a catch-all menu section: only a hint, but wrong.
+if grep -E ': (error|warning):|registered main category' "$TMP/dfv.log"; then
+    fail "desktop-file-validate reports problems"
+fi
 key() { sed -n "s/^$1=//p" "$DESKTOP"; }
 [ "$(key Exec)" = "glintra %f" ] || fail "Exec is \"$(key Exec)\""
 [ "$(key Icon)" = glintra ] || fail "Icon is \"$(key Icon)\""
