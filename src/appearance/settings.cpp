@@ -1,9 +1,65 @@
+// The view's appearance between runs: background colour, face, size and text
+// colour, read once at start-up and written once at exit.
+#include "appearance/settings_path.h"
 #include "main/tform1.h"
+#include "platform/core/tinifile.h"
+#include "platform/tmemo.h"
 
 namespace glintra {
 
-void TForm1::LoadSettings() {}
+namespace {
 
-void TForm1::SaveSettings() {}
+constexpr const char* kSection = "Options";
+
+// The largest glyph height, in pixels either way, that the view draws without
+// stalling on rasterising: far beyond any screen, far below what hurts.
+constexpr int kMaxDrawableHeight = 1000;
+
+// Sets the size in points by the size/height rule; a size whose height lies
+// beyond what the view can draw gets the nearest height it can, and so that
+// limited size is what the next save writes.
+void SetDrawableSize(TFont& font, int points) {
+    // |height| = |points * P / 72| rounded with halves away from zero.
+    const long long scaled = static_cast<long long>(points) * TFont::PixelsPerInch();
+    const long long bound = kMaxDrawableHeight * 72LL + 36;
+    if (scaled >= bound) {
+        font.SetHeight(-kMaxDrawableHeight);
+    } else if (scaled <= -bound) {
+        font.SetHeight(kMaxDrawableHeight);
+    } else {
+        font.SetSize(points);
+    }
+}
+
+}  // namespace
+
+void TForm1::LoadSettings() {
+    const TIniFile ini(kSettingsFileName, SettingsFolder());
+
+    const TColor background = ini.ReadInteger(kSection, "MemoColor", Memo1->Color());
+    if (background != Memo1->Color()) Memo1->SetColor(background);
+
+    TFont font = Memo1->Font();
+    font.SetName(ini.ReadString(kSection, "FontName", font.Name()));  // empty keeps the face
+    Memo1->SetFont(font);
+
+    font = Memo1->Font();
+    SetDrawableSize(font, ini.ReadInteger(kSection, "FontSize", font.Size()));
+    Memo1->SetFont(font);
+
+    font = Memo1->Font();
+    font.SetColor(ini.ReadInteger(kSection, "FontColor", font.Color()));
+    Memo1->SetFont(font);
+}
+
+void TForm1::SaveSettings() {
+    // Each write replaces the file on its own: when one fails, those before it
+    // are on disk and the rest are not tried.
+    TIniFile ini(kSettingsFileName, SettingsFolder());
+    ini.WriteInteger(kSection, "MemoColor", Memo1->Color());
+    ini.WriteString(kSection, "FontName", Memo1->Font().Name());
+    ini.WriteInteger(kSection, "FontSize", Memo1->Font().Size());
+    ini.WriteInteger(kSection, "FontColor", Memo1->Font().Color());
+}
 
 }  // namespace glintra
