@@ -121,7 +121,10 @@ TEST_P(WriteValue, changesOnlyWhatItMust) {
     ASSERT_TRUE(IsWritableProfileEntry("Options", c.key, c.value));
     const std::string after = ProfileWithValue(c.before, "Options", c.key, c.value);
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(ProfileValue(after, "Options", c.key), c.value);
+    // It then reads as a freshly written key would.
+    const std::string fresh = ProfileWithValue("", "Options", c.key, c.value);
+    EXPECT_EQ(ProfileValue(after, "Options", c.key), ProfileValue(fresh, "Options", c.key));
+    EXPECT_EQ(ProfileWithValue(after, "Options", c.key, c.value), after);  // a second write changes nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,12 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "; mine\r\n[B]\r\nx=1\r\n[Options]\r\nA=1\r\n"},
         WriteCase{"new_section_after_unended_line", "[B]\r\nx=1", "A", "1", "[B]\r\nx=1\r\n[Options]\r\nA=1\r\n"},
         WriteCase{"new_section_after_half_break", "[B]\r\nx=1\r", "A", "1", "[B]\r\nx=1\r\n[Options]\r\nA=1\r\n"},
+        WriteCase{"new_key_after_half_break", "[Options]\r", "A", "1", "[Options]\r\nA=1\r\n"},
         WriteCase{"new_key_after_unended_line", "[Options]\r\nx=1", "A", "1", "[Options]\r\nx=1\r\nA=1\r\n"},
         WriteCase{"existing_key_keeps_place_and_spelling", "[options]\r\nmemocolor=5\r\nB=2\r\n", "MemoColor", "0",
                   "[options]\r\nmemocolor=0\r\nB=2\r\n"},
         WriteCase{"replaced_value_drops_its_blanks", "[Options]\r\nA =  5  \r\n", "A", "6", "[Options]\r\nA =6\r\n"},
         WriteCase{"same_value_leaves_line_alone", "[Options]\r\nA =  \"12\"  \r\n", "A", "12",
                   "[Options]\r\nA =  \"12\"  \r\n"},
+        WriteCase{"line_reading_the_same_left_alone", "[Options]\r\nA='x'\r\n", "A", " x ",
+                  "[Options]\r\nA='x'\r\n"},
+        WriteCase{"quoted_blanks_differ_from_bare", "[Options]\r\nA=\" x \"\r\n", "A", " x ",
+                  "[Options]\r\nA= x \r\n"},
         WriteCase{"empty_value", "[Options]\r\nA=5\r\n", "A", "", "[Options]\r\nA=\r\n"},
         WriteCase{"lf_file_gets_lf_lines", "[Options]\nA=1\n", "B", "2", "[Options]\nA=1\nB=2\n"},
         WriteCase{"lf_file_new_section", "[B]\nx=1\n", "A", "1", "[B]\nx=1\n[Options]\nA=1\n"},

@@ -131,7 +131,7 @@ Place Locate(std::string_view text, std::string_view section, std::string_view k
             if (inSection) {
                 place.sectionFound = true;
                 place.afterLastEntry = line.end;
-                place.afterLastEntryTerminated = line.end > line.contentEnd;
+                place.afterLastEntryTerminated = text[line.end - 1] == '\n';
             }
         } else if (inSection && line.kind == LineKind::Key) {
             if (SameName(line.name, key)) {
@@ -140,7 +140,7 @@ Place Locate(std::string_view text, std::string_view section, std::string_view k
                 return place;
             }
             place.afterLastEntry = line.end;
-            place.afterLastEntryTerminated = line.end > line.contentEnd;
+            place.afterLastEntryTerminated = text[line.end - 1] == '\n';
         }
     }
     return place;
@@ -190,8 +190,9 @@ std::string ProfileWithValue(std::string_view text, std::string_view section, st
     if (place.keyFound) {
         const Line& line = place.keyLine;
         const std::string_view raw = text.substr(line.valueBegin, line.contentEnd - line.valueBegin);
+        // A line that already reads as the new line would is left as it is.
         const ValueText current = DeliveredValue(raw);
-        if (!current.cut && current.text == value) return result;  // already reads as `value`
+        if (!current.cut && current.text == DeliveredValue(value).text) return result;
         result.replace(line.valueBegin, line.contentEnd - line.valueBegin, value);
         return result;
     }

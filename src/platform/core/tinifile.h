@@ -55,7 +55,7 @@ std::optional<std::string> ProfileValue(std::string_view text, std::string_view 
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value);
 
 // `text` with the key set to `value`: an existing key keeps its place (and its
-// line is left alone when it already reads as `value`); a new key goes after
+// line is left alone when it already reads as the new one would); a new key goes after
 // the last key of its section; a new section goes to the end. New lines end
 // like the file's first line (CR LF for a file that has none). Expects
 // IsWritableProfileEntry(section, key, value).
