@@ -40,6 +40,7 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
+        savedHome_ = qgetenv("XDG_CONFIG_HOME");
         home_ = dir_.path().toStdString() + "/config";
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_));
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home_)));
@@ -49,7 +50,7 @@ protected:
     void TearDown() override {
         ::chmod(Path().c_str(), 0644);
         form_.reset();
-        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", savedHome_);
     }
     std::string Path() const { return home_ + "/Glintra_v1.0.ini"; }
 
@@ -75,6 +76,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QByteArray savedHome_;
     std::string home_;
     std::unique_ptr<TForm1> form_;
 };
