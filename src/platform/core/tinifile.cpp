@@ -296,31 +296,13 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// A file with the bytes, durable on disk, then renamed over `target`: readers
-// see the old file or the new one, never a part. Returns false and leaves
-// `target` alone on any failure.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old) {
-    const std::string folder = FolderOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
-    std::string tempName;
-    // An unnamed file first: a kill before the rename then leaves nothing behind.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    bool unnamed = fd >= 0;
+std::string TempNameBeside(const std::string& folder, const std::string& base) {
     static unsigned counter = 0;
-    if (!unnamed) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC || errno == EDQUOT) return false;
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            tempName = folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
-            fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (fd < 0 && errno != EEXIST) return false;
-        }
-        if (fd < 0) return false;
-    }
-    auto fail = [&] {
-        ::close(fd);
-        if (!tempName.empty()) ::unlink(tempName.c_str());
-        return false;
-    };
+    return folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
+}
+
+// Gives the new file the old one's mode and owner, then its bytes, on disk.
+bool FillTemp(int fd, std::string_view bytes, const struct stat* old) {
     if (old) {
         ::fchmod(fd, old->st_mode & 07777);
         struct stat mine {};
@@ -329,28 +311,59 @@ bool ReplaceFile(const std::string& target, std::string_view bytes, const struct
             ::fchmod(fd, old->st_mode & 07777);  // chown drops set-id bits
         }
     }
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return fail();
-    if (unnamed) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            tempName = folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-            const int error = errno;
-            tempName.clear();
-            if (error != EEXIST) return fail();
-        }
-        if (tempName.empty()) return fail();
-    }
-    if (::close(fd) != 0) {
-        if (!tempName.empty()) ::unlink(tempName.c_str());
-        return false;
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0) {
+    return WriteAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+// Closes the filled temporary file and renames it over the target.
+bool Commit(int fd, const std::string& tempName, const std::string& target, const std::string& folder) {
+    if (::close(fd) != 0 || ::rename(tempName.c_str(), target.c_str()) != 0) {
         ::unlink(tempName.c_str());
         return false;
     }
     SyncFolder(folder);
     return true;
+}
+
+// A file with the bytes, durable on disk, then renamed over `target`: readers
+// see the old file or the new one, never a part. Returns false and leaves
+// `target` alone on any failure.
+bool ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old) {
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(target.rfind('/') + 1);
+
+    // An unnamed file first, named only just before the rename: a kill while
+    // it is written leaves nothing behind.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (!FillTemp(fd, bytes, old)) {
+            ::close(fd);
+            return false;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string tempName = TempNameBeside(folder, base);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return Commit(fd, tempName, target, folder);
+            if (errno != EEXIST) break;
+        }
+        ::close(fd);  // no /proc, say: write a named file instead
+    }
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tempName = TempNameBeside(folder, base);
+        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (!FillTemp(fd, bytes, old)) {
+            ::close(fd);
+            ::unlink(tempName.c_str());
+            return false;
+        }
+        return Commit(fd, tempName, target, folder);
+    }
+    return false;
 }
 
 }  // namespace
