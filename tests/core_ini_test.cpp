@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"lf_file_gets_lf_lines", "[Options]\nA=1\n", "B", "2", "[Options]\nA=1\nB=2\n"},
         WriteCase{"lf_file_new_section", "[B]\nx=1\n", "A", "1", "[B]\nx=1\n[Options]\nA=1\n"},
         WriteCase{"bom_kept", "\xEF\xBB\xBF[Options]\r\nA=1\r\n", "A", "2", "\xEF\xBB\xBF[Options]\r\nA=2\r\n"},
-        WriteCase{"bom_only", "\xEF\xBB\xBF", "A", "2", "\xEF\xBB\xBF\r\n[Options]\r\nA=2\r\n"},
+        WriteCase{"bom_only", "\xEF\xBB\xBF", "A", "2", "\xEF\xBB\xBF[Options]\r\nA=2\r\n"},
         WriteCase{"odd_bytes_elsewhere_kept", "\x01\xFF junk\r\n[Options]\r\nA=1\r\n\r\n\r\n", "A", "-16777211",
                   "\x01\xFF junk\r\n[Options]\r\nA=-16777211\r\n\r\n\r\n"},
         WriteCase{"value_over_2047_rewritten", "[Options]\r\nA=" + kLong + "\r\n", "A", std::string(2047, 'a'),

@@ -11,8 +11,9 @@ namespace {
 
 constexpr const char* kSection = "Options";
 
-// The largest glyph height, in pixels either way, that the view draws without
-// stalling on rasterising: far beyond any screen, far below what hurts.
+// The largest glyph height, in pixels either way, that the view is given: a
+// glyph this tall is already taller than any screen, and far larger ones
+// overflow the font engine's fixed-point metrics.
 constexpr int kMaxDrawableHeight = 1000;
 
 // Sets the size in points by the size/height rule; a size whose height lies

@@ -1,7 +1,6 @@
 #include "platform/core/tinifile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,7 +155,7 @@ std::string_view LineBreakOf(std::string_view text) {
 // What must come before a new line added at the end of a text that does not end
 // in LF: the rest of the terminator.
 std::string_view CompletingBreak(std::string_view text, std::string_view lineBreak) {
-    if (text.empty() || text.back() == '\n') return {};
+    if (text.empty() || text.back() == '\n' || text == kUtf8Bom) return {};
     if (text.back() == '\r') return "\n";  // was the first half of a CR LF
     return lineBreak;
 }
