@@ -64,7 +64,7 @@ std::string MakeSocket(const QTemporaryDir& dir) {
 class MainWindow : public ::testing::Test {
 protected:
     void TearDown() override {
-        TApplication::Instance()->SetRawArgumentsForTesting({});
+        TApplication::Instance()->SetRawArguments({});
         if (form) {
             form->hide();
             form->FormDestroy();
@@ -72,7 +72,7 @@ protected:
         form.reset();
     }
     void Start(std::vector<std::string> args) {
-        TApplication::Instance()->SetRawArgumentsForTesting(std::move(args));
+        TApplication::Instance()->SetRawArguments(std::move(args));
         form = std::make_unique<TForm1>();
         form->FormCreate();
     }

@@ -2,7 +2,7 @@
 # The real program on a real X server: where the window first stands, its outer
 # size, the title taken from the program's file name, and a normal end on SIGTERM.
 set -u
-BIN=$1 SRC=$2
+BIN=$(readlink -f "$1") SRC=$(readlink -f "$2")
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null || exit 77
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -54,6 +54,17 @@ else
 fi
 W=$(wait_for '^Glintra v1.0$') && check "window after the notice" "yes" "yes"
 kill -TERM $P; wait $P; check "exit code after notice" "$?" "0"
+# Qt's own options are not taken from the command line: "-platform" is a file
+# name like any other, so its not-found notice appears.
+(cd "$WORK" && exec "$BIN" -platform) & P=$!
+if N=$(wait_for '^Glintra$'); then
+  echo "ok   -platform taken as a file name"
+  xdotool windowfocus --sync "$N" 2>/dev/null; xdotool key --window "$N" Return 2>/dev/null
+else
+  echo "FAIL no notice for a file named -platform"; fail=1
+fi
+wait_for '^Glintra v1.0$' >/dev/null
+kill -TERM $P; wait $P; check "exit code after -platform" "$?" "0"
 exit $fail
 INNER
 timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh" "$BIN" "$SRC" "$WORK"

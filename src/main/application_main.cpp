@@ -58,7 +58,12 @@ void KeepQtFromWritingSettings() {
 int RunApplication(int argc, char** argv) {
     // Our own choosers and no platform theme dialogs that write files.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    TApplication app(argc, argv);
+    // Qt would take options like -style or -platform out of the command line;
+    // the first argument is always a file to open, whatever it is named.
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    static int qtArgc = 1;
+    TApplication app(qtArgc, argv);
+    app.SetRawArguments(std::move(arguments));
     KeepQtFromWritingSettings();
     RouteTerminationSignals(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -30,7 +30,6 @@ QString ApplicationTitleFor(const std::string& executablePath) {
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    for (int i = 1; i < argc; ++i) rawArguments_.emplace_back(argv[i]);
     title_ = ApplicationTitleFor(RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
     setApplicationName(title_);
     setApplicationDisplayName(QString());

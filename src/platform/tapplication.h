@@ -12,6 +12,8 @@ namespace glintra {
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // `argc` and `argv` go to Qt, which takes options such as -style or
+    // -platform out of them: pass only the program name (see RunApplication).
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -19,8 +21,9 @@ public:
 
     // Derived once from the running program's file name.
     const QString& Title() const { return title_; }
-    // The command line exactly as bytes: argv[1..].
+    // The command line exactly as bytes: argv[1..], kept from Qt's hands.
     const std::vector<std::string>& RawArguments() const { return rawArguments_; }
+    void SetRawArguments(std::vector<std::string> args) { rawArguments_ = std::move(args); }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -41,8 +44,6 @@ public:
 
     // Handles the events that are waiting; returns at once when none are.
     void ProcessMessages();
-
-    void SetRawArgumentsForTesting(std::vector<std::string> args) { rawArguments_ = std::move(args); }
 
     // How many error boxes have been shown (for tests).
     int ErrorBoxesShown() const { return errorBoxesShown_; }
