@@ -142,8 +142,15 @@ TEST(MainMenu, itemsCanBeChosenFromTheOpenMenu) {
     form.N40->popup(form.mapToGlobal(QPoint(40, 20)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.N40));
     const QPoint at = form.N40->actionGeometry(form.N11).center();
+    // Hovering an item leaves the status line alone.
+    const QString status = form.StatusBar1->PanelText();
+    QTest::mouseMove(form.N40, at);
+    QApplication::processEvents();
+    EXPECT_EQ(form.N40->activeAction(), form.N11);
+    EXPECT_EQ(form.StatusBar1->PanelText(), status);
     QTest::mouseClick(form.N40, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(next.count(), 1);
+    EXPECT_FALSE(form.N40->isVisible());
 }
 
 TEST(ImageList, holdsElevenCrispPicturesWithGreyedLooks) {

@@ -51,10 +51,11 @@ void TForm1::ShowAbout() {
     title->setFont(bold);
     // The system's own lines: what the program runs on.
     AddLine(lines, QSysInfo::prettyProductName(), "AboutSystem");
+    QString kernel = QSysInfo::kernelType();
+    if (!kernel.isEmpty()) kernel[0] = kernel[0].toUpper();
     AddLine(lines,
             QStringLiteral("%1 %2, %3")
-                .arg(QSysInfo::kernelType(), QSysInfo::kernelVersion(),
-                     QSysInfo::currentCpuArchitecture()),
+                .arg(kernel, QSysInfo::kernelVersion(), QSysInfo::currentCpuArchitecture()),
             "AboutKernel");
     AddLine(lines, QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())), "AboutToolkit");
     auto* rule = new QFrame;
@@ -74,7 +75,9 @@ void TForm1::ShowAbout() {
     top->addLayout(lines, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(&box);
