@@ -39,7 +39,6 @@ public:
     TToolButton(QAction* menuItem, QWidget* parent);
 
     QAction* MenuItem() const { return menuItem_; }
-    QString Hint() const { return toolTip(); }
 
 protected:
     bool event(QEvent* e) override;
