@@ -1,23 +1,137 @@
+// The menu bar, the picture list it shares with the toolbar, and the toolbar.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 
 #include "main/tform1.h"
+#include "main/toolbar.h"
+#include "platform/timagelist.h"
 
 namespace glintra {
 
-void TForm1::CreateMenus() { MainMenu1 = menuBar(); }
+namespace {
+
+// The pictures by index; the menus and the toolbar use the same indexes.
+const char* const kPictureFiles[] = {
+    ":/icons/img00-minus.svg",    ":/icons/img01-left.svg",   ":/icons/img02-picture.svg",
+    ":/icons/img03-power.svg",    ":/icons/img04-font.svg",   ":/icons/img05-window.svg",
+    ":/icons/img06-info.svg",     ":/icons/img07-right.svg",  ":/icons/img08-folder.svg",
+    ":/icons/img09-plus.svg",     ":/icons/img10-defaults.svg",
+};
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    menu->setStyle(TBarStyle::Instance());
+    menu->setFont(QApplication::font("QMenu"));
+    // Hints are for the toolbar; the open menu shows none.
+    menu->setToolTipsVisible(false);
+    return menu;
+}
+
+QAction* AddSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
+}  // namespace
+
+void TForm1::CreateMenus() {
+    QStringList files;
+    for (const char* file : kPictureFiles) files << QString::fromLatin1(file);
+    ImageList1 = new TImageList(files, QSize(24, 24), this);
+    ImageList1->setObjectName(QStringLiteral("ImageList1"));
+
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The menu bar belongs to the window, never to a desktop-wide global menu.
+    MainMenu1->setNativeMenuBar(false);
+    MainMenu1->setFont(QApplication::font("QMenuBar"));
+    MainMenu1->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    // An item: caption, hint (the toolbar's tooltip; never a status tip), picture
+    // and handler. No shortcut and no access key: captions carry no "&".
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       const QString& hint, int picture, void (TForm1::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setProperty("Hint", hint);
+        if (!hint.isEmpty()) action->setToolTip(hint);
+        action->setIcon(ImageList1->Icon(picture));
+        action->setIconVisibleInMenu(true);
+        action->setMenuRole(QAction::NoRole);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+
+    N1 = AddMenu(MainMenu1, "N1", QStringLiteral("Файл"));
+    N19 = item(N1, "N19", QStringLiteral("Открыть"), QStringLiteral("Открыть файл"), 8,
+               &TForm1::N19Click);
+    N20 = AddSeparator(N1, "N20");
+    N23 = item(N1, "N23", QStringLiteral("Выход"), QStringLiteral("Выйти"), 3, &TForm1::N23Click);
+
+    N40 = AddMenu(MainMenu1, "N40", QStringLiteral("Вид"));
+    N43 = item(N40, "N43", QStringLiteral("Увеличить шрифт"), QStringLiteral("Увеличить шрифт"), 9,
+               &TForm1::N43Click);
+    N44 = item(N40, "N44", QStringLiteral("Уменьшить шрифт"), QStringLiteral("Уменьшить шрифт"), 0,
+               &TForm1::N44Click);
+    N10 = AddSeparator(N40, "N10");
+    N11 = item(N40, "N11", QStringLiteral("Следующий файл"), QStringLiteral("Следующий файл"), 7,
+               &TForm1::N11Click);
+    N21 = item(N40, "N21", QStringLiteral("Предыдущий файл"), QStringLiteral("Предыдущий файл"), 1,
+               &TForm1::N21Click);
+
+    N2 = AddMenu(MainMenu1, "N2", QStringLiteral("Опции"));
+    N6 = item(N2, "N6", QStringLiteral("Шрифт"), QStringLiteral("Выбрать шрифт"), 4, &TForm1::N6Click);
+    N7 = AddSeparator(N2, "N7");
+    N8 = item(N2, "N8", QStringLiteral("Фон"), QStringLiteral("Выбрать фон"), 2, &TForm1::N8Click);
+    N9 = AddSeparator(N2, "N9");
+    N12 = item(N2, "N12", QStringLiteral("По умолчанию"), QString(), 10, &TForm1::N12Click);
+
+    N3 = AddMenu(MainMenu1, "N3", QStringLiteral("Справка"));
+    N37 = item(N3, "N37", QStringLiteral("О программе"), QStringLiteral("О программе"), 6,
+               &TForm1::N37Click);
+}
 
 void TForm1::CreateToolBar() {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFixedHeight(34);
+    auto* bar = new TToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setWindowTitle(QStringLiteral("ToolBar1"));
+    addToolBar(Qt::TopToolBarArea, bar);
+    ToolBar1 = bar;
+
+    // Five groups and Exit; gaps of 31 + 8 between groups, 33 + 8 before Exit.
+    ToolButton4 = bar->AddSeparator("ToolButton4", 8);
+    ToolButton1 = bar->AddButton("ToolButton1", N19);
+    ToolButton2 = bar->AddSeparator("ToolButton2", 31);
+    ToolButton35 = bar->AddSeparator("ToolButton35", 8);
+    ToolButton6 = bar->AddButton("ToolButton6", N43);
+    ToolButton7 = bar->AddSeparator("ToolButton7", 8);
+    ToolButton8 = bar->AddButton("ToolButton8", N44);
+    ToolButton5 = bar->AddSeparator("ToolButton5", 31);
+    ToolButton32 = bar->AddSeparator("ToolButton32", 8);
+    ToolButton9 = bar->AddButton("ToolButton9", N21);
+    ToolButton10 = bar->AddSeparator("ToolButton10", 8);
+    ToolButton11 = bar->AddButton("ToolButton11", N11);
+    ToolButton18 = bar->AddSeparator("ToolButton18", 31);
+    ToolButton30 = bar->AddSeparator("ToolButton30", 8);
+    ToolButton12 = bar->AddButton("ToolButton12", N6);
+    ToolButton22 = bar->AddSeparator("ToolButton22", 8);
+    ToolButton13 = bar->AddButton("ToolButton13", N8);
+    ToolButton19 = bar->AddSeparator("ToolButton19", 31);
+    ToolButton28 = bar->AddSeparator("ToolButton28", 8);
+    ToolButton14 = bar->AddButton("ToolButton14", N37);
+    ToolButton3 = bar->AddSeparator("ToolButton3", 33);
+    ToolButton24 = bar->AddSeparator("ToolButton24", 8);
+    ToolButton16 = bar->AddButton("ToolButton16", N23);
+    ToolButton23 = bar->AddSeparator("ToolButton23", 8);
 }
 
 void TForm1::N23Click() { close(); }
 
 void TForm1::N37Click() { ShowAbout(); }
-
-void TForm1::ShowAbout() {}
 
 }  // namespace glintra
