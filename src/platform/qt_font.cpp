@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
 
 namespace glintra {
@@ -12,23 +13,32 @@ QFont ToQFont(const TFont& font) {
     const QString family = QString::fromUtf8(font.Name());
     QFont result(family);
     const bool installed = QFontDatabase::hasFamily(family);
+    // fontconfig would answer a missing face with a proportional one, and an OEM
+    // font is a terminal face: take a named fixed-pitch face that covers CP437.
     if (!installed || (font.Charset() == OEM_CHARSET && !QFontDatabase::isFixedPitch(family))) {
         result = QFont(QString::fromLatin1(FallbackMonospaceFamily()));
+        result.setStyleHint(QFont::TypeWriter);
     }
+    // Whole-pixel advances keep the cells of a line seamless.
     result.setHintingPreference(QFont::PreferFullHinting);
     result.setStyleStrategy(QFont::PreferMatch);
-    if (font.Height() < 0) {
-        result.setPixelSize(-font.Height());
-    } else if (font.Height() > 0) {
-        // A positive height is the cell height: take the em that gives that cell.
-        result.setPixelSize(std::max(1, font.Height() * 4 / 5));
-    } else {
-        result.setPixelSize(16);  // the face's default height
-    }
     result.setBold(font.Style() & fsBold);
     result.setItalic(font.Style() & fsItalic);
     result.setUnderline(font.Style() & fsUnderline);
     result.setStrikeOut(font.Style() & fsStrikeOut);
+    if (font.Height() < 0) {
+        result.setPixelSize(-font.Height());  // the character height
+    } else if (font.Height() > 0) {
+        // A positive height is the cell height: the largest em whose line pitch fits it.
+        int em = font.Height();
+        for (; em > 1; --em) {
+            result.setPixelSize(em);
+            if (QFontMetrics(result).height() <= font.Height()) break;
+        }
+        result.setPixelSize(em);
+    } else {
+        result.setPixelSize(16);  // the face's default height
+    }
     return result;
 }
 

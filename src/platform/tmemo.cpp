@@ -1,9 +1,12 @@
 #include "platform/tmemo.h"
 
-#include <QFontMetrics>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/core/codepages.h"
 #include "platform/core/file_loader.h"
@@ -11,39 +14,73 @@
 
 namespace glintra {
 
-TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+void InstallMemoAccessibility();  // tmemo_accessible.cpp
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), capacity_(kMemoCapacity) {
+    InstallMemoAccessibility();
     setObjectName(QStringLiteral("Memo1"));
+    // A single border drawn as a sunken edge.
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setLineWidth(1);
+    // A vertical scroll bar only: sideways the view follows the caret.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     font_.SetName("MSI Console");
     font_.SetHeight(-12);
     font_.SetCharset(OEM_CHARSET);
     font_.SetColor(clLime);
     font_.SetStyle(0);
     UpdateMetrics();
+
+    const int flash = QApplication::cursorFlashTime();
+    blink_.setInterval(flash > 0 ? flash / 2 : 500);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        viewport()->update(QRect(PointOf(caret_), QSize(2, cellHeight_)));
+    });
+    dragTimer_.setInterval(50);
+    connect(&dragTimer_, &QTimer::timeout, this, &TMemo::DragStep);
 }
 
 TMemo::~TMemo() = default;
 
 void TMemo::LoadFromFile(const std::string& path) {
+    // Opening first: a file that cannot be opened leaves the view untouched.
+    TextFile file = TextFile::Open(path);
+    const bool wasEnabled = updatesEnabled();
     setUpdatesEnabled(false);
     struct Resume {
         TMemo* memo;
+        bool enabled;
         ~Resume() {
-            memo->setUpdatesEnabled(true);
+            memo->setUpdatesEnabled(enabled);
             memo->viewport()->update();
         }
-    } resume{this};
-    SetText(LoadTextFile(path));
+    } resume{this, wasEnabled};
+    SetText(file.Read(capacity_));
 }
 
 void TMemo::SetText(TextBuffer text) {
     if (text.SameText(text_)) return;
     text_ = std::move(text);
-    verticalScrollBar()->setValue(0);
+    columns_.clear();
+    caret_ = anchor_ = TextPos{};
+    goalX_ = -1;
+    scrollX_ = 0;
     UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    NotifyCaret();
     viewport()->update();
 }
 
@@ -56,21 +93,376 @@ void TMemo::SetFont(const TFont& font) {
     font_.Assign(font);
     UpdateMetrics();
     UpdateScrollBars();
+    goalX_ = -1;
+    EnsureCaretVisible();
     viewport()->update();
 }
 
 void TMemo::UpdateMetrics() {
-    const QFontMetrics metrics(ToQFont(font_));
-    lineHeight_ = std::max(1, metrics.height());
-    charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    qfont_ = ToQFont(font_);
+    rawFont_ = QRawFont::fromFont(qfont_);
+    const QFontMetrics metrics(qfont_);
+    ascent_ = metrics.ascent();
+    cellHeight_ = std::max(1, font_.Height() > 0 ? font_.Height() : metrics.height());
+    cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    // One glyph per byte value, looked up through the character set's code page.
+    const CodePageTable& table = CodePageForCharset(font_.Charset());
+    QString all;
+    all.reserve(256);
+    for (int b = 0; b < 256; ++b) all.append(QChar(b == 0 ? u' ' : table[static_cast<std::size_t>(b)]));
+    const QList<quint32> indexes = rawFont_.isValid() ? rawFont_.glyphIndexesForString(all) : QList<quint32>();
+    glyphs_.fill(0);
+    for (int b = 0; b < 256 && b < indexes.size(); ++b) glyphs_[static_cast<std::size_t>(b)] = indexes[b];
 }
 
 void TMemo::UpdateScrollBars() {
-    const int visible = std::max(1, viewport()->height() / lineHeight_);
+    const auto rows = static_cast<qint64>(Geometry().FullRows());
     const auto lines = static_cast<qint64>(text_.LineCount());
-    verticalScrollBar()->setRange(0, static_cast<int>(std::max<qint64>(0, lines - visible)));
-    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, static_cast<int>(std::max<qint64>(0, lines - rows)));
+    verticalScrollBar()->setPageStep(static_cast<int>(rows));
     verticalScrollBar()->setSingleStep(1);
+}
+
+MemoGeometry TMemo::Geometry() const {
+    MemoGeometry g;
+    g.cellWidth = cellWidth_;
+    g.cellHeight = cellHeight_;
+    g.viewWidth = viewport()->width();
+    g.viewHeight = viewport()->height();
+    g.scrollX = scrollX_;
+    g.firstLine = FirstVisibleLine();
+    return g;
+}
+
+std::size_t TMemo::FirstVisibleLine() const {
+    return static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
+}
+
+const LineColumns& TMemo::Columns(std::size_t line) const {
+    auto it = columns_.find(line);
+    if (it != columns_.end()) return it->second;
+    if (columns_.size() > 1024) columns_.clear();  // only lines on screen are asked for
+    return columns_.emplace(line, LineColumns(text_.Line(line))).first->second;
+}
+
+std::int64_t TMemo::LineLeft(std::size_t line) const {
+    MemoGeometry g = Geometry();
+    g.scrollX = 0;
+    return g.LineX(Columns(line).Columns());
+}
+
+QPoint TMemo::PointOf(TextPos pos) const {
+    pos = Clamp(pos);
+    const MemoGeometry g = Geometry();
+    const std::int64_t x = g.LineX(Columns(pos.line).Columns()) +
+                           static_cast<std::int64_t>(Columns(pos.line).ColumnOf(pos.col)) * cellWidth_;
+    const std::int64_t y = g.RowY(pos.line);
+    auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); };
+    return QPoint(clampInt(x), clampInt(y));
+}
+
+TextPos TMemo::PosAt(QPoint point) const {
+    const MemoGeometry g = Geometry();
+    const std::int64_t last = static_cast<std::int64_t>(text_.LineCount()) - 1;
+    const auto line = static_cast<std::size_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
+    const LineColumns& columns = Columns(line);
+    const double column = static_cast<double>(point.x() - g.LineX(columns.Columns())) / cellWidth_;
+    return TextPos{line, columns.NearestBoundary(column)};
+}
+
+TextPos TMemo::Clamp(TextPos pos) const {
+    pos.line = std::min(pos.line, text_.LineCount() - 1);
+    pos.col = std::min(pos.col, text_.Line(pos.line).size());
+    return pos;
+}
+
+void TMemo::SetSelection(TextPos anchor, TextPos caret) {
+    anchor_ = Clamp(anchor);
+    MoveCaret(caret, true);
+}
+
+void TMemo::SelectAll() {
+    const std::size_t last = text_.LineCount() - 1;
+    anchor_ = TextPos{};
+    MoveCaret(TextPos{last, text_.Line(last).size()}, true);
+}
+
+QString TMemo::SelectedText() const {
+    const TextPos from = std::min(anchor_, caret_);
+    const TextPos to = std::max(anchor_, caret_);
+    const CodePageTable& table = CodePageForCharset(font_.Charset());
+    QString out;
+    for (std::size_t line = from.line; line <= to.line; ++line) {
+        const std::string_view bytes = text_.Line(line);
+        const std::size_t a = line == from.line ? from.col : 0;
+        const std::size_t b = line == to.line ? to.col : bytes.size();
+        if (line != from.line) out.append(QLatin1Char('\n'));
+        out.reserve(out.size() + static_cast<qsizetype>(b - a));
+        for (std::size_t i = a; i < b; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            out.append(c == '\t' ? QChar(u'\t') : QChar(table[c]));
+        }
+    }
+    return out;
+}
+
+void TMemo::CopyToClipboard() const {
+    if (HasSelection()) QApplication::clipboard()->setText(SelectedText());
+}
+
+std::size_t TMemo::OffsetOf(TextPos pos) const {
+    pos = Clamp(pos);
+    return text_.LineStart(pos.line) + pos.col;
+}
+
+TextPos TMemo::PosOfOffset(std::size_t offset) const {
+    offset = std::min(offset, text_.ByteSize());
+    const std::size_t line = text_.LineOfOffset(offset);
+    return Clamp(TextPos{line, offset - text_.LineStart(line)});
+}
+
+QString TMemo::TextOfRange(std::size_t from, std::size_t to) const {
+    to = std::min(to, text_.ByteSize());
+    if (from >= to) return {};
+    const CodePageTable& table = CodePageForCharset(font_.Charset());
+    QString out(static_cast<qsizetype>(to - from), Qt::Uninitialized);
+    const char* data = text_.Data();
+    QChar* dst = out.data();
+    for (std::size_t i = from; i < to; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        *dst++ = (c == '\t' || c == '\r' || c == '\n') ? QChar(c) : QChar(table[c]);
+    }
+    return out;
+}
+
+// ---- caret movement ------------------------------------------------------
+
+void TMemo::MoveCaret(TextPos pos, bool extend, bool keepGoal) {
+    const TextPos oldCaret = caret_, oldAnchor = anchor_;
+    caret_ = Clamp(pos);
+    if (!extend) anchor_ = caret_;
+    if (!keepGoal) goalX_ = -1;
+    EnsureCaretVisible();
+    RestartBlink();
+    viewport()->update();
+    if (caret_ != oldCaret) NotifyCaret();
+    if (QAccessible::isActive() && (anchor_ != oldAnchor || HasSelection() || oldCaret != oldAnchor)) {
+        const auto a = static_cast<int>(OffsetOf(std::min(anchor_, caret_)));
+        const auto b = static_cast<int>(OffsetOf(std::max(anchor_, caret_)));
+        QAccessibleTextSelectionEvent event(this, a, b);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TMemo::NotifyCaret() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent event(this, static_cast<int>(OffsetOf(caret_)));
+    QAccessible::updateAccessibility(&event);
+}
+
+void TMemo::ScrollToPos(TextPos pos) {
+    const TextPos keep = caret_;
+    caret_ = Clamp(pos);
+    EnsureCaretVisible();
+    caret_ = keep;
+    viewport()->update();
+}
+
+void TMemo::EnsureCaretVisible() {
+    const std::size_t rows = Geometry().FullRows();
+    const std::size_t first = FirstVisibleLine();
+    if (caret_.line < first)
+        verticalScrollBar()->setValue(static_cast<int>(caret_.line));
+    else if (caret_.line >= first + rows)
+        verticalScrollBar()->setValue(static_cast<int>(caret_.line - rows + 1));
+    // Sideways: jump a quarter of the view past the edge, as a text field does.
+    const int width = std::max(1, viewport()->width());
+    const std::int64_t x =
+        LineLeft(caret_.line) + static_cast<std::int64_t>(Columns(caret_.line).ColumnOf(caret_.col)) * cellWidth_;
+    std::int64_t scroll = scrollX_;
+    if (x < scroll) scroll = std::max<std::int64_t>(0, x - width / 4);
+    else if (x + 1 > scroll + width) scroll = x + 1 - width + width / 4;
+    if (scroll != scrollX_) {
+        scrollX_ = scroll;
+        viewport()->update();
+    }
+}
+
+void TMemo::RestartBlink() {
+    caretShown_ = true;
+    if (hasFocus()) blink_.start();
+}
+
+TextPos TMemo::WordLeft(TextPos pos) const {
+    if (pos.col == 0) {
+        if (pos.line == 0) return pos;
+        return TextPos{pos.line - 1, text_.Line(pos.line - 1).size()};
+    }
+    const std::string_view line = text_.Line(pos.line);
+    std::size_t i = pos.col;
+    while (i > 0 && IsBlank(line[i - 1])) --i;
+    while (i > 0 && !IsBlank(line[i - 1])) --i;
+    return TextPos{pos.line, i};
+}
+
+TextPos TMemo::WordRight(TextPos pos) const {
+    const std::string_view line = text_.Line(pos.line);
+    if (pos.col >= line.size()) {
+        if (pos.line + 1 >= text_.LineCount()) return pos;
+        return TextPos{pos.line + 1, 0};
+    }
+    std::size_t i = pos.col;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    return TextPos{pos.line, i};
+}
+
+TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
+    if (goalX_ < 0)
+        goalX_ = LineLeft(pos.line) + static_cast<std::int64_t>(Columns(pos.line).ColumnOf(pos.col)) * cellWidth_;
+    const std::int64_t last = static_cast<std::int64_t>(text_.LineCount()) - 1;
+    const auto target = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(pos.line) + lines, 0, last));
+    const LineColumns& columns = Columns(target);
+    const double column = static_cast<double>(goalX_ - LineLeft(target)) / cellWidth_;
+    return TextPos{target, columns.NearestBoundary(column)};
+}
+
+void TMemo::SelectWordAt(TextPos pos) {
+    pos = Clamp(pos);
+    const std::string_view line = text_.Line(pos.line);
+    if (line.empty()) {
+        MoveCaret(pos, false);
+        return;
+    }
+    // The run of blanks or of other bytes under the pointer.
+    const std::size_t at = std::min(pos.col, line.size() - 1);
+    const bool blank = IsBlank(line[at]);
+    std::size_t a = at, b = at + 1;
+    while (a > 0 && IsBlank(line[a - 1]) == blank) --a;
+    while (b < line.size() && IsBlank(line[b]) == blank) ++b;
+    anchor_ = TextPos{pos.line, a};
+    MoveCaret(TextPos{pos.line, b}, true);
+}
+
+// ---- events --------------------------------------------------------------
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy) ||
+        (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier)) {
+        CopyToClipboard();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const std::size_t lastLine = text_.LineCount() - 1;
+    const auto page = static_cast<std::int64_t>(Geometry().FullRows());
+    TextPos pos = caret_;
+    bool keepGoal = false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (ctrl) pos = WordLeft(pos);
+        else if (pos.col > 0) --pos.col;
+        else if (pos.line > 0) pos = TextPos{pos.line - 1, text_.Line(pos.line - 1).size()};
+        break;
+    case Qt::Key_Right:
+        if (ctrl) pos = WordRight(pos);
+        else if (pos.col < text_.Line(pos.line).size()) ++pos.col;
+        else if (pos.line < lastLine) pos = TextPos{pos.line + 1, 0};
+        break;
+    case Qt::Key_Up:
+        if (ctrl) {  // scrolls the view, the caret stays
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return;
+        }
+        pos = VerticalMove(pos, -1);
+        keepGoal = true;
+        break;
+    case Qt::Key_Down:
+        if (ctrl) {
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return;
+        }
+        pos = VerticalMove(pos, 1);
+        keepGoal = true;
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const std::int64_t step = event->key() == Qt::Key_PageUp ? -page : page;
+        const auto first = static_cast<std::int64_t>(FirstVisibleLine());
+        pos = VerticalMove(pos, step);
+        verticalScrollBar()->setValue(static_cast<int>(std::max<std::int64_t>(0, first + step)));
+        keepGoal = true;
+        break;
+    }
+    case Qt::Key_Home:
+        pos = ctrl ? TextPos{} : TextPos{pos.line, 0};
+        break;
+    case Qt::Key_End:
+        pos = ctrl ? TextPos{lastLine, text_.Line(lastLine).size()} : TextPos{pos.line, text_.Line(pos.line).size()};
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    MoveCaret(pos, shift, keepGoal);
+}
+
+void TMemo::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    MoveCaret(PosAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    dragging_ = true;
+    dragPoint_ = event->position().toPoint();
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    dragPoint_ = event->position().toPoint();
+    MoveCaret(PosAt(dragPoint_), true);
+    // Outside the view the selection goes on growing while the button is held.
+    if (viewport()->rect().contains(dragPoint_)) dragTimer_.stop();
+    else if (!dragTimer_.isActive()) dragTimer_.start();
+}
+
+void TMemo::DragStep() {
+    if (!dragging_) {
+        dragTimer_.stop();
+        return;
+    }
+    QPoint p = dragPoint_;
+    const QRect r = viewport()->rect();
+    if (p.y() < 0) p.setY(-cellHeight_);
+    else if (p.y() >= r.height()) p.setY(r.height() + cellHeight_);
+    if (p.x() < 0) p.setX(-cellWidth_);
+    else if (p.x() >= r.width()) p.setX(r.width() + cellWidth_);
+    MoveCaret(PosAt(p), true);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        dragTimer_.stop();
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The field's own response first, then the view's double-click event.
+    dragging_ = false;
+    dragTimer_.stop();
+    SelectWordAt(PosAt(event->position().toPoint()));
+    Q_EMIT DblClick();
 }
 
 void TMemo::resizeEvent(QResizeEvent* event) {
@@ -78,29 +470,20 @@ void TMemo::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
-void TMemo::paintEvent(QPaintEvent*) {
-    QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), ToQColor(color_));
-    painter.setFont(ToQFont(font_));
-    painter.setPen(ToQColor(font_.Color()));
-    const CodePageTable& table = CodePageForCharset(font_.Charset());
-    const int first = verticalScrollBar()->value();
-    const int rows = viewport()->height() / lineHeight_ + 1;
-    const QFontMetrics metrics(painter.font());
-    for (int row = 0; row < rows; ++row) {
-        const auto index = static_cast<std::size_t>(first + row);
-        if (index >= text_.LineCount()) break;
-        const std::u16string decoded = Decode(text_.Line(index), table);
-        const QString line = QString::fromUtf16(decoded.data(), static_cast<qsizetype>(decoded.size()));
-        const int width = metrics.horizontalAdvance(line);
-        const int x = std::max(0, (viewport()->width() - width) / 2);
-        painter.drawText(x, row * lineHeight_ + metrics.ascent(), line);
-    }
+void TMemo::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TMemo::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    RestartBlink();
+    viewport()->update();
 }
 
-void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
-    QAbstractScrollArea::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) Q_EMIT DblClick();
+void TMemo::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    blink_.stop();
+    dragging_ = false;
+    dragTimer_.stop();
+    viewport()->update();  // the selection is hidden without the focus
 }
 
 }  // namespace glintra

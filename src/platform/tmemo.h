@@ -1,15 +1,34 @@
 #pragma once
 // The read-only text view: a custom-painted scroll area that keeps the bytes of
 // the text and an index of its lines, and draws only the lines on screen, each
-// centred, through the code page of its font's character set.
+// centred, on a grid of cells through the code page of its font's character set.
+// It behaves as the platform's read-only multi-line text field: caret, keyboard
+// and mouse selection, copy, the field's context menu, an accessible text.
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QRawFont>
+#include <QTimer>
+#include <array>
+#include <compare>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
+#include "platform/core/memo_layout.h"
 #include "platform/core/tcolor.h"
 #include "platform/core/text_buffer.h"
 #include "platform/core/tfont.h"
 
+class QMenu;
+
 namespace glintra {
+
+// A caret position: a line and a byte offset in it (0 .. line length).
+struct TextPos {
+    std::size_t line = 0;
+    std::size_t col = 0;
+    auto operator<=>(const TextPos&) const = default;
+};
 
 class TMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -18,18 +37,59 @@ public:
     ~TMemo() override;
 
     // The view's file-loading operation: replaces the whole text with the
-    // file's, or throws EFOpenError / EOutOfMemo and leaves the view as it was.
+    // file's, or throws EFOpenError / EOutOfMemo. When the file cannot be
+    // opened the view is not touched; redrawing is suspended while the file is
+    // read and resumed (with one redraw) also when reading fails.
     void LoadFromFile(const std::string& path);
 
     const TextBuffer& Text() const { return text_; }
     // Replaces the text; an unchanged text keeps caret, selection and scroll.
+    // A new text is shown from its first line with the caret at its start.
     void SetText(TextBuffer text);
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
     const TFont& Font() const { return font_; }
+    // Drawn at once; the text, caret and selection stay.
     void SetFont(const TFont& font);
+
+    // The most characters a loaded text may have (CR LF counting two).
+    std::uint64_t Capacity() const { return capacity_; }
+    void SetCapacity(std::uint64_t characters) { capacity_ = characters; }
+
+    // Caret and selection. The selection runs between the anchor and the caret.
+    TextPos CaretPos() const { return caret_; }
+    TextPos AnchorPos() const { return anchor_; }
+    bool HasSelection() const { return caret_ != anchor_; }
+    void SetSelection(TextPos anchor, TextPos caret);
+    void SelectAll();
+    // The selection as Unicode text of the glyphs shown, lines joined by "\n".
+    QString SelectedText() const;
+    void CopyToClipboard() const;
+
+    // Scrolling and the cell grid, in viewport pixels.
+    std::size_t FirstVisibleLine() const;
+    std::int64_t ScrollX() const { return scrollX_; }
+    int CellWidth() const { return cellWidth_; }
+    int CellHeight() const { return cellHeight_; }
+    // Top left of the cell at `pos` in viewport coordinates, and the caret
+    // position nearest to a viewport point.
+    QPoint PointOf(TextPos pos) const;
+    TextPos PosAt(QPoint point) const;
+
+    // The field's context menu (Undo, Cut, Copy, Paste, Delete, Select All);
+    // the caller owns it.
+    QMenu* CreateContextMenu();
+
+    // Offsets for assistive technology: byte offsets of the text as read, so
+    // that each maps to its place without a pass over the text.
+    std::size_t OffsetOf(TextPos pos) const;
+    TextPos PosOfOffset(std::size_t offset) const;
+    // The characters of bytes [from, to): glyphs through the code page, line
+    // break bytes as "\r" and "\n", tab as tab.
+    QString TextOfRange(std::size_t from, std::size_t to) const;
+    void ScrollToPos(TextPos pos);
 
 Q_SIGNALS:
     // A left double-click, raised after the view's own response (word selected).
@@ -38,17 +98,59 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void UpdateMetrics();
     void UpdateScrollBars();
+    MemoGeometry Geometry() const;
+    const LineColumns& Columns(std::size_t line) const;
+    std::int64_t LineLeft(std::size_t line) const;  // unscrolled x of a line
+    void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
+    void EnsureCaretVisible();
+    void RestartBlink();
+    void NotifyCaret();
+    TextPos Clamp(TextPos pos) const;
+    TextPos WordLeft(TextPos pos) const;
+    TextPos WordRight(TextPos pos) const;
+    TextPos VerticalMove(TextPos pos, std::int64_t lines);
+    void SelectWordAt(TextPos pos);
+    void DragStep();
+    void PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line, int y, const QRect& dirty,
+                   TextPos selFrom, TextPos selTo);
 
     TextBuffer text_;
     TColor color_ = clBlack;
     TFont font_;
-    int lineHeight_ = 12;
-    int charWidth_ = 8;
+    std::uint64_t capacity_;
+
+    // Drawing resources for font_, made once per font change.
+    QFont qfont_;
+    QRawFont rawFont_;
+    std::array<quint32, 256> glyphs_{};
+    int cellWidth_ = 8;
+    int cellHeight_ = 12;
+    int ascent_ = 10;
+
+    TextPos caret_;
+    TextPos anchor_;
+    std::int64_t goalX_ = -1;  // unscrolled x kept by Up/Down, -1 for none
+    std::int64_t scrollX_ = 0;
+    bool caretShown_ = true;
+    QTimer blink_;
+    QTimer dragTimer_;
+    bool dragging_ = false;
+    QPoint dragPoint_;
+
+    mutable std::unordered_map<std::size_t, LineColumns> columns_;
 };
 
 }  // namespace glintra

@@ -1,9 +1,12 @@
 #include "platform/core/file_loader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -50,58 +53,99 @@ namespace {
     throw EFOpenError("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemErrorText(error));
 }
 
-struct Fd {
-    int fd;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
+[[noreturn]] void ThrowCapacity() { throw EOutOfMemo("Text exceeds memo capacity"); }
+
+using Clock = std::chrono::steady_clock;
+
+// A growable byte buffer that never value-initialises what it allocates.
+struct Bytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::size_t cap = 0;
+
+    explicit Bytes(std::size_t initial) : data(new char[std::max<std::size_t>(initial, 1)]), cap(std::max<std::size_t>(initial, 1)) {}
+    void Grow() {
+        const std::size_t bigger = cap * 2;
+        std::unique_ptr<char[]> grown(new char[bigger]);
+        std::memcpy(grown.get(), data.get(), size);
+        data = std::move(grown);
+        cap = bigger;
     }
 };
 
 }  // namespace
 
-TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity) {
-    // Non-blocking open: a FIFO without a writer must not hang the program.
-    Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0) ThrowOpenError(path, errno);
+TextFile TextFile::Open(const std::string& path) {
+    // Non-blocking, so that a FIFO without a writer opens at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) ThrowOpenError(path, errno);
+    TextFile file(fd, path, true, 0);
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) ThrowOpenError(path, errno);
+    if (::fstat(fd, &st) != 0) ThrowOpenError(path, errno);
     if (S_ISDIR(st.st_mode)) ThrowOpenError(path, EISDIR);
-    if (S_ISREG(st.st_mode)) {
-        // Regular files block as usual; only special files stay non-blocking.
-        const int flags = ::fcntl(file.fd, F_GETFL);
-        if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.regular_ = S_ISREG(st.st_mode);
+    file.size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (file.regular_) {
+        // A regular file reads as usual; only the special ones stay non-blocking.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
+    return file;
+}
 
-    std::size_t cap = S_ISREG(st.st_mode) && st.st_size > 0
-                          ? static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), capacity + 1)) + 1
-                          : 64 * 1024;
-    std::unique_ptr<char[]> data(new char[cap]);
-    std::size_t size = 0;
+TextFile::TextFile(TextFile&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), regular_(other.regular_), size_(other.size_) {
+    other.fd_ = -1;
+}
+
+TextFile::~TextFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+TextBuffer TextFile::Read(std::uint64_t capacity) {
+    // One byte beyond the size shows whether a regular file grew meanwhile; a
+    // text longer than the capacity is an error, so more is never read.
+    const std::uint64_t wanted = regular_ && size_ > 0 ? std::min(size_, capacity + 1) + 1 : 64 * 1024;
+    Bytes bytes(static_cast<std::size_t>(wanted));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     for (;;) {
-        if (size == cap) {
-            const std::size_t bigger = cap * 2;
-            std::unique_ptr<char[]> grown(new char[bigger]);
-            std::memcpy(grown.get(), data.get(), size);
-            data = std::move(grown);
-            cap = bigger;
-        }
-        const ssize_t n = ::read(file.fd, data.get() + size, cap - size);
+        if (bytes.size == bytes.cap) bytes.Grow();
+        const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, bytes.cap - bytes.size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) break;  // a special file with nothing more to give now
-            ThrowOpenError(path, errno);
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A special file with nothing to give now: wait for it, but only
+                // within the overall limit.
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0) break;
+                pollfd p{fd_, POLLIN, 0};
+                ::poll(&p, 1, static_cast<int>(left));
+                continue;
+            }
+            ThrowOpenError(path_, errno);
         }
         if (n == 0) break;
         // The text ends at the first zero byte: nothing after it is needed, and a
         // device that never ends (/dev/zero) stops here.
-        const void* zero = std::memchr(data.get() + size, 0, static_cast<std::size_t>(n));
-        size += static_cast<std::size_t>(n);
-        if (zero) break;
-        if (size > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+        const char* chunk = bytes.data.get() + bytes.size;
+        const void* zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
+        if (zero) {
+            bytes.size += static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
+            break;
+        }
+        bytes.size += static_cast<std::size_t>(n);
+        if (bytes.size > capacity) ThrowCapacity();
+        if (!regular_ && Clock::now() >= deadline) break;
     }
-    TextBuffer text = TextBuffer::Adopt(std::move(data), size);
-    if (text.NormalisedLength() > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+    if (bytes.size > capacity) ThrowCapacity();
+    TextBuffer text = TextBuffer::Adopt(std::move(bytes.data), bytes.size, true);
+    if (text.NormalisedLength() > capacity) ThrowCapacity();
     return text;
+}
+
+TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity) {
+    return TextFile::Open(path).Read(capacity);
 }
 
 }  // namespace glintra

@@ -7,13 +7,42 @@
 
 namespace glintra {
 
-// The most characters the view holds, as the platform's multi-line field.
+// The most characters the view holds: the platform's multi-line field with no
+// limit of its own set takes 2^31 - 2 (CR LF counts as two).
 inline constexpr std::uint64_t kMemoCapacity = 2147483646;
 
-// Opens `path` for reading only and reads it whole; the text ends at the first
-// zero byte. Throws EFOpenError ("Cannot open file "%s". %s") when it cannot be
-// opened or read, EOutOfMemo ("Text exceeds memo capacity") when the text is
-// longer than `capacity` characters.
+// How long reading a pipe, socket-like or character device may take in all,
+// in milliseconds: such a file has no size, may never end and may never
+// deliver, so it gives what arrived in this time (up to its end or first zero).
+inline constexpr int kStreamReadLimitMs = 500;
+
+// A file opened for reading only. Opening never blocks (a FIFO without a
+// writer opens at once); a directory or anything else that cannot be read as
+// a file fails here, so a caller can open before it touches anything.
+class TextFile {
+public:
+    // Throws EFOpenError ("Cannot open file "%s". %s").
+    static TextFile Open(const std::string& path);
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&&) = delete;
+    ~TextFile();
+
+    // Reads the file whole; the text ends at the first zero byte (reading stops
+    // there). Throws EFOpenError when reading fails and EOutOfMemo ("Text
+    // exceeds memo capacity") when the text is longer than `capacity` characters.
+    TextBuffer Read(std::uint64_t capacity = kMemoCapacity);
+
+private:
+    TextFile(int fd, std::string path, bool regular, std::uint64_t size)
+        : fd_(fd), path_(std::move(path)), regular_(regular), size_(size) {}
+
+    int fd_ = -1;
+    std::string path_;
+    bool regular_ = true;
+    std::uint64_t size_ = 0;
+};
+
+// Open and Read in one.
 TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity = kMemoCapacity);
 
 // `path` made absolute against the current folder, "." and ".." removed.

@@ -37,9 +37,9 @@ TextBuffer TextBuffer::FromBytes(std::string_view bytes) {
     return Adopt(std::move(copy), cut.size());
 }
 
-TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size) {
+TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree) {
     TextBuffer buffer;
-    if (data && size) {
+    if (data && size && !zeroFree) {
         const void* zero = std::memchr(data.get(), 0, size);
         if (zero) size = static_cast<std::size_t>(static_cast<const char*>(zero) - data.get());
     }
@@ -102,6 +102,11 @@ std::string_view TextBuffer::Line(std::size_t i) const {
             end -= 1;
     }
     return std::string_view(data_.get() + start, end - start);
+}
+
+std::size_t TextBuffer::LineOfOffset(std::size_t offset) const {
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return static_cast<std::size_t>(it - starts_.begin()) - 1;
 }
 
 std::string TextBuffer::NormalisedText() const {

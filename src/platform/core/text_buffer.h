@@ -22,8 +22,9 @@ public:
 
     // Copies `bytes`, cuts at the first zero and indexes the lines.
     static TextBuffer FromBytes(std::string_view bytes);
-    // Takes `data` (of `size` bytes) without copying.
-    static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size);
+    // Takes `data` (of `size` bytes) without copying. `zeroFree` says the caller
+    // already cut the bytes at their first zero, which spares a pass over them.
+    static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree = false);
 
     std::size_t LineCount() const { return starts_.size(); }
     // Line `i` without its line break.
@@ -36,6 +37,12 @@ public:
     // Longest line in bytes (tabs not expanded).
     std::size_t LongestLine() const { return longest_; }
     std::size_t ByteSize() const { return size_; }
+    // The bytes as read (line breaks not normalised), ByteSize() of them.
+    const char* Data() const { return data_.get(); }
+    // Byte offset of line `i`'s first byte, and the line holding byte `offset`
+    // (offsets inside a line break belong to the line it ends).
+    std::size_t LineStart(std::size_t i) const { return starts_[i]; }
+    std::size_t LineOfOffset(std::size_t offset) const;
 
 private:
     void Index();

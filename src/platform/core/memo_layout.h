@@ -1,0 +1,57 @@
+#pragma once
+// Layout arithmetic of the text view, without Qt: columns of a line with tab
+// stops every 8 columns, the x of a centred line, the line at a y. The view lays
+// its text out on a grid of cells of one width and one height.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace glintra {
+
+inline constexpr std::size_t kTabWidth = 8;
+
+// The display columns of one line. Only the tabs are recorded, so a line
+// without tabs costs one memchr and maps byte n to column n.
+class LineColumns {
+public:
+    LineColumns() = default;
+    explicit LineColumns(std::string_view line);
+
+    std::size_t Bytes() const { return bytes_; }
+    // Columns the whole line takes.
+    std::size_t Columns() const { return ColumnOf(bytes_); }
+    // The column where byte `b` starts (b == Bytes() gives the line's end).
+    std::size_t ColumnOf(std::size_t b) const;
+    // The byte whose cell covers `column` (Bytes() past the end).
+    std::size_t ByteAtColumn(std::size_t column) const;
+    // The caret position (0..Bytes()) nearest to `column`, a fraction of cells.
+    std::size_t NearestBoundary(double column) const;
+
+private:
+    std::size_t bytes_ = 0;
+    std::vector<std::size_t> tabs_;      // byte positions of the tabs
+    std::vector<std::size_t> tabEnds_;   // the column just after each tab
+};
+
+// Where the lines go in the viewport, in device pixels.
+struct MemoGeometry {
+    int cellWidth = 8;
+    int cellHeight = 12;
+    int viewWidth = 0;
+    int viewHeight = 0;
+    std::int64_t scrollX = 0;      // pixels the picture is shifted to the left
+    std::size_t firstLine = 0;     // line shown in the top row
+
+    // Rows that fit whole (at least 1).
+    std::size_t FullRows() const;
+    // Left edge of a line of `columns` cells: centred, a line wider than the
+    // view starts at the left edge; then shifted by the sideways scroll.
+    std::int64_t LineX(std::size_t columns) const;
+    // Line under viewport y (may be past the text; y < 0 gives lines above).
+    std::int64_t LineAtY(int y) const;
+    // Top of the row that shows `line`.
+    std::int64_t RowY(std::size_t line) const;
+};
+
+}  // namespace glintra

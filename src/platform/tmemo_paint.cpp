@@ -1,0 +1,158 @@
+// Drawing of the text view and its context menu.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGlyphRun>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <vector>
+
+#include "platform/cell_art.h"
+#include "platform/core/codepages.h"
+#include "platform/qt_font.h"
+#include "platform/tmemo.h"
+
+namespace glintra {
+
+namespace {
+
+struct ArtCell {
+    QRect rect;
+    unsigned char byte;
+    bool selected;
+};
+
+}  // namespace
+
+void TMemo::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, ToQColor(color_));
+    const MemoGeometry g = Geometry();
+    // The selection is hidden while the view lacks the focus.
+    const bool showSelection = hasFocus() && HasSelection();
+    const TextPos selFrom = showSelection ? std::min(anchor_, caret_) : TextPos{};
+    const TextPos selTo = showSelection ? std::max(anchor_, caret_) : TextPos{};
+    const int firstRow = std::max(0, dirty.top() / cellHeight_);
+    const int lastRow = std::max(0, dirty.bottom() / cellHeight_);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const std::size_t line = g.firstLine + static_cast<std::size_t>(row);
+        if (line >= text_.LineCount()) break;
+        PaintLine(painter, g, line, row * cellHeight_, dirty, selFrom, selTo);
+    }
+    if (hasFocus() && caretShown_) {
+        const QPoint at = PointOf(caret_);
+        if (at.y() + cellHeight_ > 0 && at.y() < viewport()->height()) {
+            // An inverting bar, visible on any colours.
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(QRect(at.x(), at.y(), 1, cellHeight_), Qt::white);
+        }
+    }
+}
+
+void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line, int y, const QRect& dirty,
+                      TextPos selFrom, TextPos selTo) {
+    const std::string_view bytes = text_.Line(line);
+    if (bytes.empty()) return;
+    const LineColumns& columns = Columns(line);
+    const std::int64_t x0 = g.LineX(columns.Columns());
+    const std::int64_t left = dirty.left() - x0;
+    const std::int64_t right = dirty.right() + 1 - x0;
+    if (right <= 0) return;
+    // Only the bytes of the visible columns are looked at, so a line of many
+    // megabytes costs no more than a short one.
+    const std::size_t firstColumn = left > 0 ? static_cast<std::size_t>(left / cellWidth_) : 0;
+    const std::size_t endColumn = static_cast<std::size_t>((right + cellWidth_ - 1) / cellWidth_);
+    std::size_t b = columns.ByteAtColumn(firstColumn);
+    if (b >= bytes.size()) return;
+    std::size_t column = columns.ColumnOf(b);
+
+    // Selected bytes of this line: [selA, selB).
+    std::size_t selA = 0, selB = 0;
+    if (selFrom != selTo && line >= selFrom.line && line <= selTo.line) {
+        selA = line == selFrom.line ? selFrom.col : 0;
+        selB = line == selTo.line ? selTo.col : bytes.size();
+    }
+    const QPalette& pal = palette();
+    const QColor textColor = ToQColor(font_.Color());
+    const QColor selColor = pal.color(QPalette::Active, QPalette::HighlightedText);
+    const bool oem = font_.Charset() == OEM_CHARSET;
+
+    static thread_local std::vector<quint32> glyphs[2];
+    static thread_local std::vector<QPointF> positions[2];
+    static thread_local std::vector<ArtCell> art;
+    for (int k = 0; k < 2; ++k) {
+        glyphs[k].clear();
+        positions[k].clear();
+    }
+    art.clear();
+    const int baseline = y + ascent_;
+    for (; b < bytes.size() && column < endColumn; ++b) {
+        const auto c = static_cast<unsigned char>(bytes[b]);
+        const std::size_t width = c == '\t' ? (column / kTabWidth + 1) * kTabWidth - column : 1;
+        const int x = static_cast<int>(x0 + static_cast<std::int64_t>(column) * cellWidth_);
+        const bool selected = b >= selA && b < selB;
+        if (selected)
+            painter.fillRect(QRect(x, y, static_cast<int>(width) * cellWidth_, cellHeight_),
+                             pal.color(QPalette::Active, QPalette::Highlight));
+        column += width;
+        if (c == '\t' || c == ' ') continue;
+        if (oem && IsCellArt(c)) {
+            art.push_back(ArtCell{QRect(x, y, cellWidth_, cellHeight_), c, selected});
+            continue;
+        }
+        glyphs[selected].push_back(glyphs_[c]);
+        positions[selected].push_back(QPointF(x, baseline));
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (glyphs[k].empty()) continue;
+        QGlyphRun run;
+        run.setRawFont(rawFont_);
+        run.setRawData(glyphs[k].data(), positions[k].data(), static_cast<int>(glyphs[k].size()));
+        run.setUnderline(qfont_.underline());
+        run.setStrikeOut(qfont_.strikeOut());
+        painter.setPen(k ? selColor : textColor);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const ArtCell& cell : art) DrawCellArt(painter, QRectF(cell.rect), cell.byte, cell.selected ? selColor : textColor);
+}
+
+QMenu* TMemo::CreateContextMenu() {
+    // The platform's text-field menu, in the desktop's language through Qt's
+    // own translations of these entries.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MemoContextMenu"));
+    auto add = [menu](const char* text, QKeySequence::StandardKey key, bool enabled) {
+        QString label = QCoreApplication::translate("QWidgetTextControl", text);
+        const QKeySequence seq(key);
+        if (!seq.isEmpty()) label += QLatin1Char('\t') + seq.toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(label);
+        action->setEnabled(enabled);
+        return action;
+    };
+    // A read-only field can neither undo, cut, paste nor delete.
+    add("&Undo", QKeySequence::Undo, false);
+    menu->addSeparator();
+    add("Cu&t", QKeySequence::Cut, false);
+    QAction* copy = add("&Copy", QKeySequence::Copy, HasSelection());
+    connect(copy, &QAction::triggered, this, &TMemo::CopyToClipboard);
+    add("&Paste", QKeySequence::Paste, false);
+    add("Delete", QKeySequence::UnknownKey, false);
+    menu->addSeparator();
+    const std::size_t last = text_.LineCount() - 1;
+    const bool allSelected = std::min(anchor_, caret_) == TextPos{} &&
+                             std::max(anchor_, caret_) == TextPos{last, text_.Line(last).size()};
+    QAction* selectAll = add("Select All", QKeySequence::SelectAll, text_.ByteSize() > 0 && !allSelected);
+    connect(selectAll, &QAction::triggered, this, &TMemo::SelectAll);
+    return menu;
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+    setFocus(Qt::OtherFocusReason);
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+}  // namespace glintra
