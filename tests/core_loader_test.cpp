@@ -1,0 +1,186 @@
+// Reading a file into the view's text: the two errors, special files that must
+// never hang or exhaust memory, and the bytes that arrive.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/core/errors.h"
+#include "platform/core/file_loader.h"
+
+using namespace glintra;
+
+namespace {
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/glintra-loader-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::string dir_;
+};
+
+std::string OpenErrorOf(const std::string& path) {
+    try {
+        LoadTextFile(path);
+    } catch (const EFOpenError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+bool ExceedsCapacity(const std::string& path, std::uint64_t capacity) {
+    try {
+        LoadTextFile(path, capacity);
+    } catch (const EOutOfMemo& e) {
+        EXPECT_STREQ(e.what(), "Text exceeds memo capacity");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Loader, missingFileNamesTheAbsolutePathAndTheCause) {
+    EXPECT_EQ(OpenErrorOf(dir_ + "/sub/../missing.nfo"),
+              "Cannot open file \"" + dir_ + "/missing.nfo\". No such file or directory");
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(OpenErrorOf("./nowhere.nfo"),
+              "Cannot open file \"" + std::string(cwd) + "/nowhere.nfo\". No such file or directory");
+}
+
+TEST_F(Loader, filesThatCannotBeReadAsTextGiveTheOpenError) {
+    EXPECT_EQ(OpenErrorOf(dir_), "Cannot open file \"" + dir_ + "\". Is a directory");
+
+    const std::string sock = dir_ + "/sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, sock.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(OpenErrorOf(sock), "Cannot open file \"" + sock + "\". No such device or address");
+    ::close(fd);
+
+    if (::geteuid() != 0) {  // root reads anything
+        const std::string locked = Write("locked.nfo", "x");
+        ::chmod(locked.c_str(), 0);
+        EXPECT_EQ(OpenErrorOf(locked), "Cannot open file \"" + locked + "\". Permission denied");
+    }
+}
+
+TEST_F(Loader, textLongerThanTheCapacityIsRefused) {
+    // CR LF counts two characters, and a lone LF becomes CR LF.
+    const std::string crlf = Write("crlf.nfo", "abc\r\ndef");  // 8 characters
+    const std::string lf = Write("lf.nfo", "abc\ndef");        // 7 bytes, 8 characters
+    EXPECT_FALSE(ExceedsCapacity(crlf, 8));
+    EXPECT_TRUE(ExceedsCapacity(crlf, 7));
+    EXPECT_FALSE(ExceedsCapacity(lf, 8));
+    EXPECT_TRUE(ExceedsCapacity(lf, 7));
+    // Only the text before the first zero byte counts.
+    const std::string zero = Write("zero.nfo", std::string("ab\0", 3) + std::string(100000, 'x'));
+    EXPECT_FALSE(ExceedsCapacity(zero, 2));
+    EXPECT_EQ(kMemoCapacity, 2147483646u);
+}
+
+TEST_F(Loader, bytesArriveUnchangedUpToTheFirstZero) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t size;
+        std::size_t lines;
+    };
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    const Case cases[] = {
+        {"empty", "", 0, 1},
+        {"only_ff", std::string(4096, '\xff'), 4096, 1},
+        {"every_byte", all, 255, 3},  // 0x0A and 0x0D (lone) each end a line
+        {"zero_stops", std::string("ab\r\ncd\0", 7) + std::string(1 << 20, 'z'), 6, 2},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string("\0\0", 2), 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBuffer text = LoadTextFile(Write(c.name, c.bytes));
+        EXPECT_EQ(text.ByteSize(), c.size);
+        EXPECT_EQ(text.LineCount(), c.lines);
+        EXPECT_EQ(std::string(text.Data(), text.ByteSize()), c.bytes.substr(0, c.size));
+    }
+}
+
+TEST_F(Loader, aPathThatIsNotUtf8OpensAsBytes) {
+    const std::string path = Write("\xff\xfe art.nfo", "hi");
+    EXPECT_EQ(LoadTextFile(path).NormalisedText(), "hi");
+    ::chmod(path.c_str(), 0444);  // opened for reading only
+    EXPECT_EQ(LoadTextFile(path).NormalisedText(), "hi");
+}
+
+TEST_F(Loader, fileThatVanishesAfterTheExistenceTestGivesTheOpenError) {
+    const std::string path = Write("gone.nfo", "x");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ::unlink(path.c_str());
+    EXPECT_EQ(OpenErrorOf(path), "Cannot open file \"" + path + "\". No such file or directory");
+}
+
+TEST_F(Loader, fifoWithoutWriterGivesAnEmptyTextAtOnce) {
+    const std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TextBuffer text = LoadTextFile(fifo);
+    EXPECT_EQ(text.ByteSize(), 0u);
+}
+
+TEST_F(Loader, fifoWithASlowWriterGivesWhatArrived) {
+    const std::string fifo = dir_ + "/slow";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TextFile file = TextFile::Open(fifo);
+    std::promise<void> written;
+    std::promise<void> finish;
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "first\r\n", 7), 7);
+        written.set_value();
+        // Keeps the pipe open and silent longer than a read may wait.
+        finish.get_future().wait();
+        ::close(fd);
+    });
+    written.get_future().wait();
+    const TextBuffer text = file.Read();
+    finish.set_value();
+    writer.join();
+    EXPECT_EQ(text.NormalisedText(), "first\r\n");
+}
+
+TEST_F(Loader, endlessDevicesStopWithoutExhaustingMemory) {
+    EXPECT_EQ(LoadTextFile("/dev/zero").ByteSize(), 0u);
+    // Random bytes hold a zero within a few hundred bytes.
+    const TextBuffer random = LoadTextFile("/dev/urandom");
+    EXPECT_LT(random.ByteSize(), 1u << 20);
+    EXPECT_EQ(std::memchr(random.Data(), 0, random.ByteSize()), nullptr);
+}
+
+TEST(AbsolutePath, dotsAreResolved) {
+    EXPECT_EQ(AbsolutePath("/a/./b/../c.nfo"), "/a/c.nfo");
+    EXPECT_EQ(AbsolutePath("/../x"), "/x");
+    EXPECT_EQ(AbsolutePath("/a//b"), "/a/b");
+}
