@@ -1,0 +1,88 @@
+// The view's layout arithmetic: tab stops, the column under a point, centred
+// lines and rows.
+#include <gtest/gtest.h>
+
+#include "platform/core/memo_layout.h"
+
+using glintra::LineColumns;
+using glintra::MemoGeometry;
+
+namespace {
+
+struct ColumnCase {
+    const char* name;
+    const char* line;
+    std::vector<std::size_t> columnOfByte;  // for bytes 0..size
+};
+
+class TabStops : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(TabStops, columnsOfEveryByteAndBack) {
+    const ColumnCase& c = GetParam();
+    const LineColumns columns{std::string_view(c.line)};
+    ASSERT_EQ(c.columnOfByte.size(), columns.Bytes() + 1);
+    for (std::size_t b = 0; b <= columns.Bytes(); ++b) EXPECT_EQ(columns.ColumnOf(b), c.columnOfByte[b]) << "byte " << b;
+    EXPECT_EQ(columns.Columns(), c.columnOfByte.back());
+    // Every column maps back to the byte whose cell covers it.
+    for (std::size_t b = 0; b < columns.Bytes(); ++b)
+        for (std::size_t col = c.columnOfByte[b]; col < c.columnOfByte[b + 1]; ++col)
+            EXPECT_EQ(columns.ByteAtColumn(col), b) << "column " << col;
+    EXPECT_EQ(columns.ByteAtColumn(columns.Columns()), columns.Bytes());
+    EXPECT_EQ(columns.ByteAtColumn(columns.Columns() + 100), columns.Bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, TabStops,
+    ::testing::Values(ColumnCase{"plain", "abc", {0, 1, 2, 3}},
+                      ColumnCase{"empty", "", {0}},
+                      ColumnCase{"tab_after_one", "a\tb", {0, 1, 8, 9}},
+                      ColumnCase{"leading_tabs", "\t\tx", {0, 8, 16, 17}},
+                      ColumnCase{"tab_at_seven_is_one_wide", "1234567\tx", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                      ColumnCase{"tab_at_eight_is_eight_wide", "12345678\tx", {0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 17}},
+                      ColumnCase{"trailing_tab", "ab\t", {0, 1, 2, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TabStops, nearestBoundaryRoundsToTheCloserEdge) {
+    const LineColumns columns{std::string_view("a\tb")};  // cells: a | tab x7 | b
+    EXPECT_EQ(columns.NearestBoundary(-3.0), 0u);
+    EXPECT_EQ(columns.NearestBoundary(0.4), 0u);
+    EXPECT_EQ(columns.NearestBoundary(0.6), 1u);
+    EXPECT_EQ(columns.NearestBoundary(4.0), 1u);  // left half of the tab
+    EXPECT_EQ(columns.NearestBoundary(5.0), 2u);  // right half of the tab
+    EXPECT_EQ(columns.NearestBoundary(8.6), 3u);
+    EXPECT_EQ(columns.NearestBoundary(99.0), 3u);
+}
+
+TEST(Geometry, linesAreCentredAndWideOnesStartAtTheLeftEdge) {
+    MemoGeometry g;
+    g.cellWidth = 7;
+    g.cellHeight = 14;
+    g.viewWidth = 700;
+    g.viewHeight = 100;
+    EXPECT_EQ(g.LineX(0), 350);
+    EXPECT_EQ(g.LineX(10), (700 - 70) / 2);
+    EXPECT_EQ(g.LineX(100), 0);   // exactly the width
+    EXPECT_EQ(g.LineX(1000), 0);  // wider: from the left edge
+    g.scrollX = 30;
+    EXPECT_EQ(g.LineX(10), (700 - 70) / 2 - 30);  // sideways scroll moves every line
+    EXPECT_EQ(g.LineX(1000), -30);
+    EXPECT_EQ(g.FullRows(), 7u);
+}
+
+TEST(Geometry, rowsAndLines) {
+    MemoGeometry g;
+    g.cellHeight = 12;
+    g.firstLine = 5;
+    EXPECT_EQ(g.LineAtY(0), 5);
+    EXPECT_EQ(g.LineAtY(11), 5);
+    EXPECT_EQ(g.LineAtY(12), 6);
+    EXPECT_EQ(g.LineAtY(-1), 4);
+    EXPECT_EQ(g.LineAtY(-13), 3);
+    EXPECT_EQ(g.RowY(5), 0);
+    EXPECT_EQ(g.RowY(7), 24);
+    EXPECT_EQ(g.RowY(4), -12);
+    g.viewHeight = 5;
+    EXPECT_EQ(g.FullRows(), 1u);  // never fewer than one row
+}
+
+}  // namespace

@@ -1,0 +1,406 @@
+// The text view as a user meets it: its settings, the file-loading rules,
+// keyboard and mouse, copy, the context menu, what a screen reader reads, and
+// what reaches the screen.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/core/errors.h"
+#include "platform/qt_font.h"
+#include "platform/tmemo.h"
+#include "test_support.h"
+
+using namespace glintra;
+
+namespace {
+
+std::string Lines(int count, const std::string& prefix = "line ") {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += prefix + std::to_string(i) + "\r\n";
+    return out;
+}
+
+class Memo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memo.resize(420, 220);
+        memo.show();
+        memo.activateWindow();
+        memo.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+        ASSERT_TRUE(memo.hasFocus());
+    }
+    void Show(const std::string& bytes) { memo.SetText(TextBuffer::FromBytes(bytes)); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(&memo, key, mods);
+    }
+    // The middle of the cell of `pos`, in viewport coordinates.
+    QPoint Cell(TextPos pos) const {
+        return memo.PointOf(pos) + QPoint(memo.CellWidth() / 2 - (memo.CellWidth() > 1 ? 1 : 0), memo.CellHeight() / 2);
+    }
+    std::string File(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        test::WriteFile(path, bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+    TMemo memo;
+};
+
+TEST_F(Memo, startsWithTheSettingsOfTheView) {
+    EXPECT_EQ(memo.objectName(), "Memo1");
+    EXPECT_EQ(memo.Color(), clBlack);
+    EXPECT_EQ(memo.Font().Name(), "MSI Console");
+    EXPECT_EQ(memo.Font().Height(), -12);
+    EXPECT_EQ(memo.Font().Charset(), OEM_CHARSET);
+    EXPECT_EQ(memo.Font().Color(), clLime);
+    EXPECT_EQ(memo.Font().Style(), 0u);
+    EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo.frameShadow(), QFrame::Sunken);
+    EXPECT_TRUE(memo.focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(memo.Text().ByteSize(), 0u);
+    EXPECT_EQ(memo.Text().LineCount(), 1u);
+}
+
+TEST_F(Memo, missingOemFaceIsReplacedByAFixedPitchFaceOnWholePixelCells) {
+    const QFont font = ToQFont(memo.Font());
+    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_EQ(font.hintingPreference(), QFont::PreferFullHinting);
+    const QFontMetricsF metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('M')), metrics.horizontalAdvance(QLatin1Char('i')));
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('M')), memo.CellWidth());
+
+    TFont cell = memo.Font();
+    cell.SetHeight(20);  // a positive height is the cell height
+    memo.SetFont(cell);
+    EXPECT_EQ(memo.CellHeight(), 20);
+    EXPECT_LE(QFontMetrics(ToQFont(cell)).height(), 20);
+}
+
+TEST_F(Memo, unchangedTextKeepsCaretSelectionAndScroll) {
+    const std::string text = Lines(200);
+    memo.LoadFromFile(File("a.nfo", text));
+    memo.SetSelection(TextPos{120, 1}, TextPos{130, 3});
+    const std::size_t first = memo.FirstVisibleLine();
+    ASSERT_GT(first, 0u);
+
+    std::string lf = text;  // the same text with LF line breaks
+    for (std::size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
+    for (const std::string& same : {text, lf}) {
+        memo.LoadFromFile(File("b.nfo", same));
+        EXPECT_EQ(memo.AnchorPos(), (TextPos{120, 1}));
+        EXPECT_EQ(memo.CaretPos(), (TextPos{130, 3}));
+        EXPECT_EQ(memo.FirstVisibleLine(), first);
+    }
+
+    memo.LoadFromFile(File("c.nfo", Lines(200, "other ")));
+    EXPECT_EQ(memo.CaretPos(), TextPos{});
+    EXPECT_FALSE(memo.HasSelection());
+    EXPECT_EQ(memo.FirstVisibleLine(), 0u);
+    EXPECT_EQ(memo.Text().Line(0), "other 0");
+}
+
+TEST_F(Memo, failedLoadsLeaveTheTextAndResumeDrawing) {
+    Show("kept");
+    EXPECT_THROW(memo.LoadFromFile(dir.path().toStdString() + "/missing.nfo"), EFOpenError);
+    EXPECT_EQ(memo.Text().NormalisedText(), "kept");
+    EXPECT_TRUE(memo.updatesEnabled());
+
+    memo.SetCapacity(5);
+    try {
+        memo.LoadFromFile(File("long.nfo", "123456"));
+        ADD_FAILURE() << "no capacity error";
+    } catch (const EOutOfMemo& e) {
+        EXPECT_STREQ(e.what(), "Text exceeds memo capacity");
+    }
+    EXPECT_EQ(memo.Text().NormalisedText(), "kept");
+    EXPECT_TRUE(memo.updatesEnabled());
+    memo.LoadFromFile(File("short.nfo", "12345"));
+    EXPECT_EQ(memo.Text().NormalisedText(), "12345");
+
+    memo.LoadFromFile(File("empty.nfo", ""));  // an empty file empties the view
+    EXPECT_EQ(memo.Text().ByteSize(), 0u);
+}
+
+struct KeyStep {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    TextPos caret;
+    TextPos anchor;
+};
+
+TEST_F(Memo, keysMoveTheCaretAndShiftExtendsTheSelection) {
+    // Lines 0 and 1 differ by 10 cells and lines 0 and 3 by 4, so that their
+    // centred starts fall on whole cells of each other.
+    Show("one two  three\r\nfour\r\n\r\nlast lines");
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const KeyStep steps[] = {
+        {Qt::Key_Right, none, {0, 1}, {0, 1}},
+        {Qt::Key_End, none, {0, 14}, {0, 14}},
+        {Qt::Key_Right, none, {1, 0}, {1, 0}},   // past the end to the next line
+        {Qt::Key_Left, none, {0, 14}, {0, 14}},  // and back
+        {Qt::Key_Home, none, {0, 0}, {0, 0}},
+        {Qt::Key_Right, ctrl, {0, 4}, {0, 4}},   // word by word
+        {Qt::Key_Right, ctrl, {0, 9}, {0, 9}},
+        {Qt::Key_Right, ctrl, {0, 14}, {0, 14}},
+        {Qt::Key_Right, ctrl, {1, 0}, {1, 0}},
+        {Qt::Key_Left, ctrl, {0, 14}, {0, 14}},
+        {Qt::Key_Left, ctrl, {0, 9}, {0, 9}},
+        {Qt::Key_Left, ctrl | shift, {0, 4}, {0, 9}},
+        {Qt::Key_Left, shift, {0, 3}, {0, 9}},
+        {Qt::Key_Right, none, {0, 4}, {0, 4}},
+        {Qt::Key_Right, none, {0, 5}, {0, 5}},  // the 'w' of "two", 5 cells into a line 10 wider
+        {Qt::Key_Down, none, {1, 0}, {1, 0}},   // under it: the start of "four"
+        {Qt::Key_Up, none, {0, 5}, {0, 5}},     // Up/Down keep the column they started from
+        {Qt::Key_Right, none, {0, 6}, {0, 6}},
+        {Qt::Key_Down, shift, {1, 1}, {0, 6}},
+        {Qt::Key_Down, shift, {2, 0}, {0, 6}},
+        {Qt::Key_Down, shift, {3, 4}, {0, 6}},
+        {Qt::Key_End, ctrl, {3, 10}, {3, 10}},
+        {Qt::Key_Home, ctrl | shift, {0, 0}, {3, 10}},
+        {Qt::Key_Up, none, {0, 0}, {0, 0}},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const KeyStep& s = steps[i];
+        Key(s.key, s.mods);
+        EXPECT_EQ(memo.CaretPos(), s.caret) << "step " << i << " caret at " << memo.CaretPos().line << ","
+                                            << memo.CaretPos().col;
+        EXPECT_EQ(memo.AnchorPos(), s.anchor) << "step " << i;
+    }
+}
+
+TEST_F(Memo, pageKeysAndArrowsScrollWithTheCaret) {
+    Show(Lines(100));
+    const std::size_t rows = static_cast<std::size_t>(memo.viewport()->height() / memo.CellHeight());
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(memo.CaretPos().line, rows);
+    EXPECT_EQ(memo.FirstVisibleLine(), rows);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(memo.CaretPos().line, 0u);
+    EXPECT_EQ(memo.FirstVisibleLine(), 0u);
+    Key(Qt::Key_Down, Qt::NoModifier, static_cast<int>(rows));  // one past the last full row
+    EXPECT_EQ(memo.FirstVisibleLine(), 1u);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(memo.CaretPos().line, 100u);
+    EXPECT_EQ(memo.FirstVisibleLine() + rows, 101u);
+
+    // The wheel scrolls without moving the caret.
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(10, 10), memo.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo.viewport(), &wheel);
+    EXPECT_EQ(memo.FirstVisibleLine(), static_cast<std::size_t>(QApplication::wheelScrollLines()));
+    EXPECT_EQ(memo.CaretPos(), TextPos{});
+}
+
+TEST_F(Memo, sidewaysScrollFollowsTheCaretOnALongLine) {
+    Show("short\r\n" + std::string(2000, 'x'));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End);
+    EXPECT_GT(memo.ScrollX(), 0);
+    const QPoint caret = memo.PointOf(memo.CaretPos());
+    EXPECT_GE(caret.x(), 0);
+    EXPECT_LT(caret.x(), memo.viewport()->width());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(memo.ScrollX(), 0);
+    EXPECT_EQ(memo.PointOf(memo.CaretPos()).x(), 0);  // a wide line starts at the left edge
+}
+
+TEST_F(Memo, tabsAdvanceToTheNextMultipleOfEightColumns) {
+    Show("a\tb\r\n12345678\tc");
+    const int cw = memo.CellWidth();
+    EXPECT_EQ(memo.PointOf({0, 2}).x() - memo.PointOf({0, 1}).x(), 7 * cw);
+    EXPECT_EQ(memo.PointOf({0, 3}).x() - memo.PointOf({0, 0}).x(), 9 * cw);
+    EXPECT_EQ(memo.PointOf({1, 9}).x() - memo.PointOf({1, 8}).x(), 8 * cw);
+}
+
+TEST_F(Memo, copyGivesTheGlyphsShownAsUnicode) {
+    // Frame corners, a control byte, a tab, a block, an accented letter.
+    Show("\xc9\xcd\xbb\r\n\x01\t\xdb\n\x82");
+    for (const auto& copyKey : {std::pair{Qt::Key_C, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ControlModifier}}) {
+        QApplication::clipboard()->clear();
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(copyKey.first, copyKey.second);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("╔═╗\n☺\t█\né"));
+    }
+    memo.SetSelection(TextPos{0, 1}, TextPos{1, 1});
+    EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("═╗\n☺"));
+    memo.SetSelection(TextPos{1, 1}, TextPos{0, 1});  // either direction
+    EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("═╗\n☺"));
+}
+
+TEST_F(Memo, clickPlacesTheCaretAndDragSelects) {
+    Show(Lines(100));
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({2, 3}));
+    EXPECT_EQ(memo.CaretPos(), (TextPos{2, 3}));
+    EXPECT_FALSE(memo.HasSelection());
+
+    QTest::mousePress(memo.viewport(), Qt::LeftButton, {}, Cell({1, 1}));
+    QTest::mouseMove(memo.viewport(), Cell({3, 4}));
+    EXPECT_EQ(memo.AnchorPos(), (TextPos{1, 1}));
+    EXPECT_EQ(memo.CaretPos(), (TextPos{3, 4}));
+    // Held below the view, the selection goes on growing and the view scrolls.
+    QTest::mouseMove(memo.viewport(), QPoint(10, memo.viewport()->height() + 20));
+    for (int i = 0; i < 200 && memo.FirstVisibleLine() < 3; ++i) QTest::qWait(10);
+    EXPECT_GE(memo.FirstVisibleLine(), 3u);
+    QTest::mouseRelease(memo.viewport(), Qt::LeftButton, {}, QPoint(10, memo.viewport()->height() + 20));
+    EXPECT_EQ(memo.AnchorPos(), (TextPos{1, 1}));
+    EXPECT_GT(memo.CaretPos().line, 3u);
+}
+
+TEST_F(Memo, doubleClickSelectsTheWordThenRaisesTheEvent) {
+    Show("alpha beta  gamma");
+    TextPos seenAnchor{9, 9}, seenCaret{9, 9};
+    int raised = 0;
+    QObject::connect(&memo, &TMemo::DblClick, [&] {
+        ++raised;
+        seenAnchor = memo.AnchorPos();
+        seenCaret = memo.CaretPos();
+    });
+    QTest::mouseDClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 7}));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(seenAnchor, (TextPos{0, 6}));
+    EXPECT_EQ(seenCaret, (TextPos{0, 10}));
+    EXPECT_EQ(memo.SelectedText(), "beta");
+    QTest::mouseDClick(memo.viewport(), Qt::RightButton, {}, Cell({0, 1}));
+    EXPECT_EQ(raised, 1);  // only the left button
+}
+
+TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {
+    Show("some text");
+    struct Entry {
+        QString label;
+        bool enabled;
+    };
+    auto entries = [this] {
+        std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
+        std::vector<Entry> out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) out.push_back({a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')), a->isEnabled()});
+        return out;
+    };
+    const std::vector<QString> labels{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    const std::vector<std::vector<bool>> states{
+        {false, false, false, false, false, true},  // nothing selected
+        {false, false, true, false, false, true},   // a part selected
+        {false, false, true, false, false, false},  // all selected
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (i == 1) memo.SetSelection(TextPos{0, 0}, TextPos{0, 4});
+        if (i == 2) memo.SelectAll();
+        const auto got = entries();
+        ASSERT_EQ(got.size(), labels.size());
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            EXPECT_EQ(got[k].label, labels[k]);
+            EXPECT_EQ(got[k].enabled, states[static_cast<std::size_t>(i)][k]) << labels[k].toStdString() << " in state " << i;
+        }
+    }
+    // Copy and Select All do what they say.
+    memo.SetSelection(TextPos{0, 5}, TextPos{0, 9});
+    std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
+    menu->actions()[3]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "text");
+    menu->actions().back()->trigger();
+    EXPECT_EQ(memo.SelectedText(), "some text");
+}
+
+TEST_F(Memo, screenReaderReadsTheTextCaretAndSelection) {
+    Show("\xc9\xcd\xbb\r\nab cd\nlast");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&memo);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_TRUE(iface->state().readOnly);
+    EXPECT_TRUE(iface->state().multiLine);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 15);
+    EXPECT_EQ(text->text(0, 15), QString::fromUtf8("╔═╗\r\nab cd\nlast"));
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(6, QAccessible::LineBoundary, &start, &end), "ab cd\n");
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(end, 11);
+    EXPECT_EQ(text->textAtOffset(9, QAccessible::WordBoundary, &start, &end), "cd");
+    EXPECT_EQ(text->textAfterOffset(6, QAccessible::LineBoundary, &start, &end), "last");
+    EXPECT_EQ(text->textBeforeOffset(6, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("╔═╗\r\n"));
+
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Right, Qt::ShiftModifier, 2);
+    EXPECT_EQ(text->cursorPosition(), 7);
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(end, 7);
+    text->setSelection(0, 11, 15);
+    EXPECT_EQ(memo.SelectedText(), "last");
+}
+
+// Pixels of the view as drawn.
+QImage Shot(TMemo& memo) { return memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(Memo, drawsLimeCentredGlyphsOnBlackAndHidesTheSelectionWithoutFocus) {
+    Show("\xdb\xdb\xdb\xdb MMMM \xc9\xcd\xcd\xbb");
+    const QImage image = Shot(memo);
+    int left = image.width(), right = -1;
+    const int caretX = memo.PointOf(memo.CaretPos()).x();  // the inverting caret bar
+    for (int y = 0; y < memo.CellHeight(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (x == caretX) continue;
+            if (p == qRgb(0, 0, 0)) continue;
+            EXPECT_EQ(qRed(p), 0);
+            EXPECT_EQ(qBlue(p), 0);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    ASSERT_GE(right, 0);
+    const int width = memo.viewport()->width();
+    const int textWidth = 14 * memo.CellWidth();
+    EXPECT_NEAR(left, (width - textWidth) / 2, memo.CellWidth());
+    EXPECT_NEAR(right, (width + textWidth) / 2, memo.CellWidth());
+    EXPECT_EQ(image.pixel(2, memo.CellHeight() * 3), qRgb(0, 0, 0));
+
+    const QColor highlight = memo.palette().color(QPalette::Active, QPalette::Highlight);
+    auto hasHighlight = [&](const QImage& shot) {
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, memo.CellHeight() / 2) == highlight.rgb()) return true;
+        return false;
+    };
+    memo.SelectAll();
+    EXPECT_TRUE(hasHighlight(Shot(memo)));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(memo.hasFocus());
+    EXPECT_FALSE(hasHighlight(Shot(memo)));
+}
+
+TEST_F(Memo, fontChangeKeepsTextAndCaret) {
+    Show(Lines(50));
+    memo.SetSelection(TextPos{3, 1}, TextPos{4, 2});
+    TFont bigger = memo.Font();
+    bigger.SetHeight(-24);
+    memo.SetFont(bigger);
+    EXPECT_EQ(memo.Font().Height(), -24);
+    EXPECT_EQ(memo.Text().LineCount(), 51u);
+    EXPECT_EQ(memo.CaretPos(), (TextPos{4, 2}));
+    EXPECT_EQ(memo.AnchorPos(), (TextPos{3, 1}));
+    EXPECT_GT(memo.CellHeight(), 20);
+    memo.SetColor(clLime);
+    EXPECT_EQ(memo.Color(), clLime);
+}
+
+}  // namespace
