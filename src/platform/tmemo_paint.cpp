@@ -45,7 +45,7 @@ void TMemo::paintEvent(QPaintEvent* event) {
         const QPoint at = PointOf(caret_);
         if (at.y() + cellHeight_ > 0 && at.y() < viewport()->height()) {
             // An inverting bar, visible on any colours.
-            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.setCompositionMode(QPainter::CompositionMode_Difference);
             painter.fillRect(QRect(at.x(), at.y(), 1, cellHeight_), Qt::white);
         }
     }
