@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "platform/core/errors.h"
+#include "platform/core/file_loader.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
@@ -88,6 +89,28 @@ TEST_F(Memo, missingOemFaceIsReplacedByAFixedPitchFaceOnWholePixelCells) {
     EXPECT_LE(QFontMetrics(ToQFont(cell)).height(), 20);
 }
 
+TEST(FontMatching, oemFontsGetAFixedPitchFaceOthersKeepTheirs) {
+    struct Case {
+        const char* name;
+        std::uint8_t charset;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"MSI Console", OEM_CHARSET, "DejaVu Sans Mono"},    // missing
+        {"Terminal", OEM_CHARSET, "DejaVu Sans Mono"},       // an alias of another face
+        {"DejaVu Sans", OEM_CHARSET, "DejaVu Sans Mono"},    // proportional
+        {"DejaVu Sans Mono", OEM_CHARSET, "DejaVu Sans Mono"},
+        {"DejaVu Sans", ANSI_CHARSET, "DejaVu Sans"},         // kept for other character sets
+        {"No Such Face", RUSSIAN_CHARSET, "DejaVu Sans Mono"},
+    };
+    for (const Case& c : cases) {
+        TFont font;
+        font.SetName(c.name);
+        font.SetCharset(c.charset);
+        EXPECT_EQ(QFontInfo(ToQFont(font)).family().toStdString(), c.family) << c.name;
+    }
+}
+
 TEST_F(Memo, unchangedTextKeepsCaretSelectionAndScroll) {
     const std::string text = Lines(200);
     memo.LoadFromFile(File("a.nfo", text));
@@ -131,6 +154,43 @@ TEST_F(Memo, failedLoadsLeaveTheTextAndResumeDrawing) {
 
     memo.LoadFromFile(File("empty.nfo", ""));  // an empty file empties the view
     EXPECT_EQ(memo.Text().ByteSize(), 0u);
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(Memo, loadingRedrawsOnceAlsoWhenReadingFails) {
+    PaintCounter counter;
+    memo.viewport()->installEventFilter(&counter);
+    QApplication::processEvents();
+    const std::string many = File("many.nfo", Lines(500));
+    const std::string big = File("big.nfo", std::string(100, 'x'));
+    memo.SetCapacity(50);
+    struct Step {
+        std::string path;
+        bool fails;
+    };
+    for (const Step& step : {Step{many, true}, Step{File("ok.nfo", "fits"), false}, Step{big, true}}) {
+        memo.SetCapacity(step.fails ? 50 : kMemoCapacity);
+        counter.paints = 0;
+        if (step.fails) EXPECT_THROW(memo.LoadFromFile(step.path), EOutOfMemo);
+        else memo.LoadFromFile(step.path);
+        EXPECT_TRUE(memo.updatesEnabled());
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints, 1) << step.path;
+    }
+    // A file that cannot be opened touches nothing, not even the picture.
+    counter.paints = 0;
+    EXPECT_THROW(memo.LoadFromFile(dir.path().toStdString() + "/missing.nfo"), EFOpenError);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    memo.viewport()->removeEventFilter(&counter);
 }
 
 struct KeyStep {

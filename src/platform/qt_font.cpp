@@ -1,7 +1,7 @@
 #include "platform/qt_font.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPalette>
 
@@ -12,10 +12,13 @@ const char* FallbackMonospaceFamily() { return "DejaVu Sans Mono"; }
 QFont ToQFont(const TFont& font) {
     const QString family = QString::fromUtf8(font.Name());
     QFont result(family);
-    const bool installed = QFontDatabase::hasFamily(family);
+    // What fontconfig really gives for the name; asking the font database for its
+    // families instead would load the whole list (some 20 ms at start-up).
+    const QFontInfo matched(result);
+    const bool installed = matched.family().compare(family, Qt::CaseInsensitive) == 0;
     // fontconfig would answer a missing face with a proportional one, and an OEM
     // font is a terminal face: take a named fixed-pitch face that covers CP437.
-    if (!installed || (font.Charset() == OEM_CHARSET && !QFontDatabase::isFixedPitch(family))) {
+    if (!installed || (font.Charset() == OEM_CHARSET && !matched.fixedPitch())) {
         result = QFont(QString::fromLatin1(FallbackMonospaceFamily()));
         result.setStyleHint(QFont::TypeWriter);
     }
