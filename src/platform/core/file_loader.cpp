@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,15 @@ TextFile::~TextFile() {
 }
 
 TextBuffer TextFile::Read(std::uint64_t capacity) {
+    // A text the machine has no room for is one the view cannot take.
+    try {
+        return ReadAll(capacity);
+    } catch (const std::bad_alloc&) {
+        ThrowCapacity();
+    }
+}
+
+TextBuffer TextFile::ReadAll(std::uint64_t capacity) {
     // One byte beyond the size shows whether a regular file grew meanwhile; a
     // text longer than the capacity is an error, so more is never read.
     const std::uint64_t wanted = regular_ && size_ > 0 ? std::min(size_, capacity + 1) + 1 : 64 * 1024;

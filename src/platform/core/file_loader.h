@@ -29,10 +29,12 @@ public:
 
     // Reads the file whole; the text ends at the first zero byte (reading stops
     // there). Throws EFOpenError when reading fails and EOutOfMemo ("Text
-    // exceeds memo capacity") when the text is longer than `capacity` characters.
+    // exceeds memo capacity") when the text is longer than `capacity` characters
+    // or there is no memory for it.
     TextBuffer Read(std::uint64_t capacity = kMemoCapacity);
 
 private:
+    TextBuffer ReadAll(std::uint64_t capacity);
     TextFile(int fd, std::string path, bool regular, std::uint64_t size)
         : fd_(fd), path_(std::move(path)), regular_(regular), size_(size) {}
 
