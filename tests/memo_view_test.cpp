@@ -298,6 +298,12 @@ TEST_F(Memo, copyGivesTheGlyphsShownAsUnicode) {
     EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("═╗\n☺"));
     memo.SetSelection(TextPos{1, 1}, TextPos{0, 1});  // either direction
     EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("═╗\n☺"));
+    // Another character set, another code page.
+    TFont cyrillic = memo.Font();
+    cyrillic.SetCharset(RUSSIAN_CHARSET);
+    memo.SetFont(cyrillic);
+    memo.SelectAll();
+    EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("ЙН»\n\x01\tЫ\n‚"));
 }
 
 TEST_F(Memo, clickPlacesTheCaretAndDragSelects) {
@@ -331,10 +337,13 @@ TEST_F(Memo, doubleClickSelectsTheWordThenRaisesTheEvent) {
     QTest::mouseDClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 7}));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(seenAnchor, (TextPos{0, 6}));
-    EXPECT_EQ(seenCaret, (TextPos{0, 10}));
-    EXPECT_EQ(memo.SelectedText(), "beta");
+    EXPECT_EQ(seenCaret, (TextPos{0, 12}));
+    EXPECT_EQ(memo.SelectedText(), "beta  ");  // with the blanks after it
+    QTest::mouseDClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 14}));
+    EXPECT_EQ(memo.SelectedText(), "gamma");
+    EXPECT_EQ(raised, 2);
     QTest::mouseDClick(memo.viewport(), Qt::RightButton, {}, Cell({0, 1}));
-    EXPECT_EQ(raised, 1);  // only the left button
+    EXPECT_EQ(raised, 2);  // only the left button
 }
 
 TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {

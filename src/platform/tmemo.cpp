@@ -334,12 +334,15 @@ void TMemo::SelectWordAt(TextPos pos) {
         MoveCaret(pos, false);
         return;
     }
-    // The run of blanks or of other bytes under the pointer.
+    // The word under the pointer with the blanks after it, as the text field
+    // takes a word (Ctrl+Right steps over the same span); on blanks, the blanks.
     const std::size_t at = std::min(pos.col, line.size() - 1);
     const bool blank = IsBlank(line[at]);
     std::size_t a = at, b = at + 1;
     while (a > 0 && IsBlank(line[a - 1]) == blank) --a;
     while (b < line.size() && IsBlank(line[b]) == blank) ++b;
+    if (!blank)
+        while (b < line.size() && IsBlank(line[b])) ++b;
     anchor_ = TextPos{pos.line, a};
     MoveCaret(TextPos{pos.line, b}, true);
 }
@@ -446,11 +449,12 @@ void TMemo::DragStep() {
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = false;
-        dragTimer_.stop();
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
     }
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    dragging_ = false;
+    dragTimer_.stop();
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
