@@ -455,6 +455,16 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event) {
     }
     dragging_ = false;
     dragTimer_.stop();
+    OfferSelection();
+}
+
+void TMemo::OfferSelection() const {
+    // X11 habit: what the mouse selected can be pasted with the middle button.
+    constexpr std::size_t kMaxOffered = 16u << 20;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!HasSelection() || !clipboard->supportsSelection()) return;
+    if (OffsetOf(std::max(anchor_, caret_)) - OffsetOf(std::min(anchor_, caret_)) > kMaxOffered) return;
+    clipboard->setText(SelectedText(), QClipboard::Selection);
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -466,6 +476,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
     dragging_ = false;
     dragTimer_.stop();
     SelectWordAt(PosAt(event->position().toPoint()));
+    OfferSelection();
     Q_EMIT DblClick();
 }
 

@@ -124,6 +124,7 @@ private:
     TextPos VerticalMove(TextPos pos, std::int64_t lines);
     void SelectWordAt(TextPos pos);
     void DragStep();
+    void OfferSelection() const;
     void PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line, int y, const QRect& dirty,
                    TextPos selFrom, TextPos selTo);
 

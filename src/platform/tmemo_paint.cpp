@@ -98,14 +98,14 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
                              pal.color(QPalette::Active, QPalette::Highlight));
         column += width;
         if (c == '\t' || c == ' ') continue;
-        if (oem && IsCellArt(c)) {
+        if (oem && IsCellArt(c)) {  // block and frame pieces fill their cells
             art.push_back(ArtCell{QRect(x, y, cellWidth_, cellHeight_), c, selected});
             continue;
         }
         glyphs[selected].push_back(glyphs_[c]);
         positions[selected].push_back(QPointF(x, baseline));
     }
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 2 && rawFont_.isValid(); ++k) {
         if (glyphs[k].empty()) continue;
         QGlyphRun run;
         run.setRawFont(rawFont_);
