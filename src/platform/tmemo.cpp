@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/codepages.h"
 #include "platform/core/file_loader.h"
@@ -47,7 +48,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), capacity_(kMemoCapa
     blink_.setInterval(flash > 0 ? flash / 2 : 500);
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
-        viewport()->update(QRect(PointOf(caret_), QSize(2, cellHeight_)));
+        viewport()->update(QRect(PointOf(caret_), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
     });
     dragTimer_.setInterval(50);
     connect(&dragTimer_, &QTimer::timeout, this, &TMemo::DragStep);
@@ -99,11 +100,16 @@ void TMemo::SetFont(const TFont& font) {
 }
 
 void TMemo::UpdateMetrics() {
-    qfont_ = ToQFont(font_);
+    // The grid is laid out in device pixels, so that cells are whole pixels of
+    // the screen also at a fractional scale; the font is sized for them.
+    dpr_ = std::max<qreal>(1.0 / 64, viewport()->devicePixelRatioF());
+    const QFont logical = ToQFont(font_);
+    qfont_ = logical;
+    if (dpr_ != 1) qfont_.setPixelSize(std::max(1, qRound(logical.pixelSize() * dpr_)));
     rawFont_ = QRawFont::fromFont(qfont_);
     const QFontMetrics metrics(qfont_);
     ascent_ = metrics.ascent();
-    cellHeight_ = std::max(1, font_.Height() > 0 ? font_.Height() : metrics.height());
+    cellHeight_ = std::max(1, font_.Height() > 0 ? qRound(font_.Height() * dpr_) : metrics.height());
     cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     // One glyph per byte value, looked up through the character set's code page.
     const CodePageTable& table = CodePageForCharset(font_.Charset());
@@ -127,8 +133,8 @@ MemoGeometry TMemo::Geometry() const {
     MemoGeometry g;
     g.cellWidth = cellWidth_;
     g.cellHeight = cellHeight_;
-    g.viewWidth = viewport()->width();
-    g.viewHeight = viewport()->height();
+    g.viewWidth = qRound(viewport()->width() * dpr_);
+    g.viewHeight = qRound(viewport()->height() * dpr_);
     g.scrollX = scrollX_;
     g.firstLine = FirstVisibleLine();
     return g;
@@ -151,17 +157,24 @@ std::int64_t TMemo::LineLeft(std::size_t line) const {
     return g.LineX(Columns(line).Columns());
 }
 
-QPoint TMemo::PointOf(TextPos pos) const {
+QPoint TMemo::DevicePointOf(TextPos pos) const {
     pos = Clamp(pos);
     const MemoGeometry g = Geometry();
     const std::int64_t x = g.LineX(Columns(pos.line).Columns()) +
                            static_cast<std::int64_t>(Columns(pos.line).ColumnOf(pos.col)) * cellWidth_;
     const std::int64_t y = g.RowY(pos.line);
-    auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); };
+    auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 29), 1 << 29)); };
     return QPoint(clampInt(x), clampInt(y));
 }
 
-TextPos TMemo::PosAt(QPoint point) const {
+QPoint TMemo::PointOf(TextPos pos) const {
+    const QPoint device = DevicePointOf(pos);
+    if (dpr_ == 1) return device;
+    return QPoint(static_cast<int>(std::floor(device.x() / dpr_)), static_cast<int>(std::floor(device.y() / dpr_)));
+}
+
+TextPos TMemo::PosAt(QPoint logical) const {
+    const QPoint point = dpr_ == 1 ? logical : QPoint(qRound(logical.x() * dpr_), qRound(logical.y() * dpr_));
     const MemoGeometry g = Geometry();
     const std::int64_t last = static_cast<std::int64_t>(text_.LineCount()) - 1;
     const auto line = static_cast<std::size_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
@@ -276,7 +289,7 @@ void TMemo::EnsureCaretVisible() {
     else if (caret_.line >= first + rows)
         verticalScrollBar()->setValue(static_cast<int>(caret_.line - rows + 1));
     // Sideways: jump a quarter of the view past the edge, as a text field does.
-    const int width = std::max(1, viewport()->width());
+    const int width = std::max(1, Geometry().viewWidth);
     const std::int64_t x =
         LineLeft(caret_.line) + static_cast<std::int64_t>(Columns(caret_.line).ColumnOf(caret_.col)) * cellWidth_;
     std::int64_t scroll = scrollX_;
@@ -441,10 +454,12 @@ void TMemo::DragStep() {
     }
     QPoint p = dragPoint_;
     const QRect r = viewport()->rect();
-    if (p.y() < 0) p.setY(-cellHeight_);
-    else if (p.y() >= r.height()) p.setY(r.height() + cellHeight_);
-    if (p.x() < 0) p.setX(-cellWidth_);
-    else if (p.x() >= r.width()) p.setX(r.width() + cellWidth_);
+    const int stepY = static_cast<int>(std::ceil(cellHeight_ / dpr_));
+    const int stepX = static_cast<int>(std::ceil(cellWidth_ / dpr_));
+    if (p.y() < 0) p.setY(-stepY);
+    else if (p.y() >= r.height()) p.setY(r.height() + stepY);
+    if (p.x() < 0) p.setX(-stepX);
+    else if (p.x() >= r.width()) p.setX(r.width() + stepX);
     MoveCaret(PosAt(p), true);
 }
 

@@ -68,13 +68,13 @@ public:
     QString SelectedText() const;
     void CopyToClipboard() const;
 
-    // Scrolling and the cell grid, in viewport pixels.
+    // Scrolling and the cell grid, in device pixels of the viewport.
     std::size_t FirstVisibleLine() const;
     std::int64_t ScrollX() const { return scrollX_; }
     int CellWidth() const { return cellWidth_; }
     int CellHeight() const { return cellHeight_; }
-    // Top left of the cell at `pos` in viewport coordinates, and the caret
-    // position nearest to a viewport point.
+    // Top left of the cell at `pos` in viewport coordinates (logical pixels),
+    // and the caret position nearest to a viewport point.
     QPoint PointOf(TextPos pos) const;
     TextPos PosAt(QPoint point) const;
 
@@ -111,7 +111,8 @@ protected:
 private:
     void UpdateMetrics();
     void UpdateScrollBars();
-    MemoGeometry Geometry() const;
+    MemoGeometry Geometry() const;  // in device pixels
+    QPoint DevicePointOf(TextPos pos) const;
     const LineColumns& Columns(std::size_t line) const;
     std::int64_t LineLeft(std::size_t line) const;  // unscrolled x of a line
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
@@ -140,6 +141,7 @@ private:
     int cellWidth_ = 8;
     int cellHeight_ = 12;
     int ascent_ = 10;
+    qreal dpr_ = 1;  // device pixels per viewport pixel the metrics were made for
 
     TextPos caret_;
     TextPos anchor_;

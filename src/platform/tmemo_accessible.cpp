@@ -3,6 +3,7 @@
 // the characters it asks for, however large the text.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QtMath>
 #include <mutex>
 
 #include "platform/tmemo.h"
@@ -93,7 +94,8 @@ public:
         const TMemo* memo = Memo();
         const QPoint at = memo->PointOf(Pos(offset));
         const QPoint global = memo->viewport()->mapToGlobal(at);
-        return QRect(global, QSize(memo->CellWidth(), memo->CellHeight()));
+        const qreal dpr = memo->viewport()->devicePixelRatioF();
+        return QRect(global, QSize(qCeil(memo->CellWidth() / dpr), qCeil(memo->CellHeight() / dpr)));
     }
     int offsetAtPoint(const QPoint& point) const override {
         const TMemo* memo = Memo();

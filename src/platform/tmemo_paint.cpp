@@ -26,9 +26,18 @@ struct ArtCell {
 }  // namespace
 
 void TMemo::paintEvent(QPaintEvent* event) {
+    if (viewport()->devicePixelRatioF() != dpr_) {  // moved to a screen of another scale
+        UpdateMetrics();
+        UpdateScrollBars();
+    }
     QPainter painter(viewport());
-    const QRect dirty = event->rect();
-    painter.fillRect(dirty, ToQColor(color_));
+    painter.fillRect(event->rect(), ToQColor(color_));
+    // Drawn in device pixels: the cells are whole pixels of the screen.
+    QRect dirty = event->rect();
+    if (dpr_ != 1) {
+        painter.scale(1 / dpr_, 1 / dpr_);
+        dirty = QRectF(QPointF(dirty.topLeft()) * dpr_, QSizeF(dirty.size()) * dpr_).toAlignedRect();
+    }
     const MemoGeometry g = Geometry();
     // The selection is hidden while the view lacks the focus.
     const bool showSelection = hasFocus() && HasSelection();
@@ -42,11 +51,11 @@ void TMemo::paintEvent(QPaintEvent* event) {
         PaintLine(painter, g, line, row * cellHeight_, dirty, selFrom, selTo);
     }
     if (hasFocus() && caretShown_) {
-        const QPoint at = PointOf(caret_);
-        if (at.y() + cellHeight_ > 0 && at.y() < viewport()->height()) {
+        const QPoint at = DevicePointOf(caret_);
+        if (at.y() + cellHeight_ > 0 && at.y() < g.viewHeight) {
             // An inverting bar, visible on any colours.
             painter.setCompositionMode(QPainter::CompositionMode_Difference);
-            painter.fillRect(QRect(at.x(), at.y(), 1, cellHeight_), Qt::white);
+            painter.fillRect(QRect(at.x(), at.y(), std::max(1, qRound(dpr_)), cellHeight_), Qt::white);
         }
     }
 }
