@@ -152,8 +152,24 @@ void BM_PaintScreen(benchmark::State& state) {
     }
 }
 
+// A view made, loaded with the 16 KiB file and painted once: the view's share
+// of the program's start-up.
+void BM_CreateLoadPaint(benchmark::State& state) {
+    App();
+    const std::string path = PathOf(0);
+    QImage image(QSize(724, 373), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        glintra::TMemo memo;
+        memo.resize(724, 373);
+        memo.LoadFromFile(path);
+        memo.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CreateLoadPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBaseline)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadForFirstPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScreen)->ArgsProduct({{3, 4}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
