@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QFontInfo>
 #include <QImage>
 #include <QMenu>
@@ -470,6 +471,33 @@ TEST_F(Memo, fontChangeKeepsTextAndCaret) {
     EXPECT_GT(memo.CellHeight(), 20);
     memo.SetColor(clLime);
     EXPECT_EQ(memo.Color(), clLime);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Memo, everyCorpusFileLoadsPaintsAndCopies) {
+    const std::string corpus = test::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    int files = 0;
+    for (QDirIterator it(QString::fromStdString(corpus), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const std::string path = it.next().toStdString();
+        SCOPED_TRACE(path);
+        memo.LoadFromFile(path);
+        Shot(memo);
+        Key(Qt::Key_End, Qt::ControlModifier);
+        Shot(memo);
+        memo.SelectAll();
+        // One character per byte of every line, and one "\n" per line break.
+        const QString copied = memo.SelectedText();
+        const TextBuffer& text = memo.Text();
+        std::size_t expected = text.LineCount() - 1;
+        for (std::size_t i = 0; i < text.LineCount(); ++i) expected += text.Line(i).size();
+        EXPECT_EQ(static_cast<std::size_t>(copied.size()), expected);
+        ++files;
+    }
+    EXPECT_GT(files, 10);
 }
 
 }  // namespace
