@@ -9,6 +9,9 @@
 #include <QDirIterator>
 #include <QFontInfo>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -383,6 +386,20 @@ TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {
     EXPECT_EQ(QApplication::clipboard()->text(), "text");
     menu->actions().back()->trigger();
     EXPECT_EQ(memo.SelectedText(), "some text");
+}
+
+TEST_F(Memo, contextMenuSpeaksTheDesktopLanguageThroughQtTranslations) {
+    QTranslator russian;
+    if (!russian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        GTEST_SKIP() << "no Qt translations";
+    QCoreApplication::installTranslator(&russian);
+    std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
+    QCoreApplication::removeTranslator(&russian);
+    QStringList labels;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) labels << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    EXPECT_EQ(labels.join(u'|').toStdString(), "Отменить действие|Вырезать|Копировать|Вставить|Удалить|Выделить всё");
 }
 
 TEST_F(Memo, screenReaderReadsTheTextCaretAndSelection) {
