@@ -1,11 +1,265 @@
 #include "platform/cell_art.h"
 
+#include <QBrush>
+#include <QImage>
 #include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace glintra {
 
-bool IsCellArt(unsigned char) { return false; }
+namespace {
 
-void DrawCellArt(QPainter&, const QRectF&, unsigned char, const QColor&) {}
+// A rectangle in device pixels, half-open: [x0, x1) x [y0, y1).
+struct Span {
+    int x0, y0, x1, y1;
+};
+
+// Up to 8 strokes (the double cross) or one fill.
+struct Spans {
+    std::array<Span, 8> items{};
+    int count = 0;
+    void Add(int x0, int y0, int x1, int y1) {
+        if (x1 > x0 && y1 > y0 && count < static_cast<int>(items.size())) items[count++] = {x0, y0, x1, y1};
+    }
+};
+
+// The cell in device pixels and where its strokes run. A single line is `s`
+// pixels wide; a double line is two such strokes with an `s`-pixel gap, laid
+// so that the single line of the same direction runs through that gap.
+struct Cell {
+    int L, T, R, B;  // edges, right and bottom exclusive
+    int s;           // stroke width
+    int cx, cy;      // left column / top row of the single strokes
+    int midX, midY;  // where the half blocks split
+
+    int dl() const { return cx - s; }  // left stroke of a double vertical
+    int dr() const { return cx + s; }  // right stroke of a double vertical
+    int du() const { return cy - s; }  // upper stroke of a double horizontal
+    int dd() const { return cy + s; }  // lower stroke of a double horizontal
+};
+
+// Stroke width from the cell height in device pixels: one pixel up to 18,
+// then growing with the size so lines keep their weight as the font grows.
+int StrokeWidth(double deviceHeight) { return std::max(1, static_cast<int>(std::lround(deviceHeight / 12.0))); }
+
+// Dither dot size: one pixel at the 16-pixel cell of the classic console
+// font, growing with it so the shades keep their texture when enlarged.
+int DotSize(double deviceHeight) { return std::max(1, static_cast<int>(std::lround(deviceHeight / 16.0))); }
+
+void AddBox(const Cell& c, unsigned char byte, Spans& out) {
+    const int L = c.L, T = c.T, R = c.R, B = c.B, s = c.s;
+    // Single strokes: vertical and horizontal.
+    auto V = [&](int y0, int y1) { out.Add(c.cx, y0, c.cx + s, y1); };
+    auto H = [&](int x0, int x1) { out.Add(x0, c.cy, x1, c.cy + s); };
+    // Double strokes: left/right verticals, upper/lower horizontals.
+    auto VL = [&](int y0, int y1) { out.Add(c.dl(), y0, c.dl() + s, y1); };
+    auto VR = [&](int y0, int y1) { out.Add(c.dr(), y0, c.dr() + s, y1); };
+    auto HU = [&](int x0, int x1) { out.Add(x0, c.du(), x1, c.du() + s); };
+    auto HD = [&](int x0, int x1) { out.Add(x0, c.dd(), x1, c.dd() + s); };
+    const int cx = c.cx, cy = c.cy, dl = c.dl(), dr = c.dr(), du = c.du(), dd = c.dd();
+
+    switch (byte) {
+    // Single lines.
+    case 0xB3: V(T, B); break;                          // │
+    case 0xC4: H(L, R); break;                          // ─
+    case 0xB4: V(T, B), H(L, cx + s); break;            // ┤
+    case 0xC3: V(T, B), H(cx, R); break;                // ├
+    case 0xC2: H(L, R), V(cy, B); break;                // ┬
+    case 0xC1: H(L, R), V(T, cy + s); break;            // ┴
+    case 0xC5: H(L, R), V(T, B); break;                 // ┼
+    case 0xBF: H(L, cx + s), V(cy, B); break;           // ┐
+    case 0xC0: H(cx, R), V(T, cy + s); break;           // └
+    case 0xD9: H(L, cx + s), V(T, cy + s); break;       // ┘
+    case 0xDA: H(cx, R), V(cy, B); break;               // ┌
+    // Double lines: an outer and an inner stroke meeting at each corner.
+    case 0xBA: VL(T, B), VR(T, B); break;               // ║
+    case 0xCD: HU(L, R), HD(L, R); break;               // ═
+    case 0xC9: HU(dl, R), VL(du, B), HD(dr, R), VR(dd, B); break;                  // ╔
+    case 0xBB: HU(L, dr + s), VR(du, B), HD(L, dl + s), VL(dd, B); break;          // ╗
+    case 0xC8: HD(dl, R), VL(T, dd + s), HU(dr, R), VR(T, du + s); break;          // ╚
+    case 0xBC: HD(L, dr + s), VR(T, dd + s), HU(L, dl + s), VL(T, du + s); break;  // ╝
+    case 0xCC:                                                                     // ╠
+        VL(T, B), VR(T, du + s), VR(dd, B), HU(dr, R), HD(dr, R);
+        break;
+    case 0xB9:                                                                     // ╣
+        VR(T, B), VL(T, du + s), VL(dd, B), HU(L, dl + s), HD(L, dl + s);
+        break;
+    case 0xCB:                                                                     // ╦
+        HU(L, R), HD(L, dl + s), HD(dr, R), VL(dd, B), VR(dd, B);
+        break;
+    case 0xCA:                                                                     // ╩
+        HD(L, R), HU(L, dl + s), HU(dr, R), VL(T, du + s), VR(T, du + s);
+        break;
+    case 0xCE:                                                                     // ╬
+        HU(L, dl + s), HU(dr, R), HD(L, dl + s), HD(dr, R);
+        VL(T, du + s), VL(dd, B), VR(T, du + s), VR(dd, B);
+        break;
+    // Single vertical with double horizontal.
+    case 0xB5: V(T, B), HU(L, cx + s), HD(L, cx + s); break;        // ╡
+    case 0xC6: V(T, B), HU(cx, R), HD(cx, R); break;                // ╞
+    case 0xB8: HU(L, cx + s), HD(L, cx + s), V(du, B); break;       // ╕
+    case 0xD5: HU(cx, R), HD(cx, R), V(du, B); break;               // ╒
+    case 0xBE: HU(L, cx + s), HD(L, cx + s), V(T, dd + s); break;   // ╛
+    case 0xD4: HU(cx, R), HD(cx, R), V(T, dd + s); break;           // ╘
+    case 0xCF: HU(L, R), HD(L, R), V(T, du + s); break;             // ╧
+    case 0xD1: HU(L, R), HD(L, R), V(dd, B); break;                 // ╤
+    case 0xD8: HU(L, R), HD(L, R), V(T, B); break;                  // ╪
+    // Double vertical with single horizontal.
+    case 0xB6: VL(T, B), VR(T, B), H(L, dl + s); break;             // ╢
+    case 0xC7: VL(T, B), VR(T, B), H(dr, R); break;                 // ╟
+    case 0xB7: H(L, dr + s), VL(cy, B), VR(cy, B); break;           // ╖
+    case 0xD6: H(dl, R), VL(cy, B), VR(cy, B); break;               // ╓
+    case 0xBD: H(L, dr + s), VL(T, cy + s), VR(T, cy + s); break;   // ╜
+    case 0xD3: H(dl, R), VL(T, cy + s), VR(T, cy + s); break;       // ╙
+    case 0xD0: H(L, R), VL(T, cy + s), VR(T, cy + s); break;        // ╨
+    case 0xD2: H(L, R), VL(cy, B), VR(cy, B); break;                // ╥
+    case 0xD7: H(L, R), VL(T, B), VR(T, B); break;                  // ╫
+    default: break;
+    }
+}
+
+// Solid geometry of every art byte but the shades.
+void AddSolid(const Cell& c, unsigned char byte, Spans& out) {
+    switch (byte) {
+    case 0xDB: out.Add(c.L, c.T, c.R, c.B); break;        // █
+    case 0xDC: out.Add(c.L, c.midY, c.R, c.B); break;     // ▄
+    case 0xDD: out.Add(c.L, c.T, c.midX, c.B); break;     // ▌
+    case 0xDE: out.Add(c.midX, c.T, c.R, c.B); break;     // ▐
+    case 0xDF: out.Add(c.L, c.T, c.R, c.midY); break;     // ▀
+    case 0xFE: {                                          // ■, a square of 5/8 of the width
+        const int w = c.R - c.L, h = c.B - c.T;
+        const int side = std::min(h, std::max(1, static_cast<int>(std::lround(w * 0.625))));
+        const int x = c.L + (w - side) / 2, y = c.T + (h - side) / 2;
+        out.Add(x, y, x + side, y + side);
+        break;
+    }
+    default: AddBox(c, byte, out); break;
+    }
+}
+
+// Whether the dither of `byte` (0xB0-0xB2) sets the dot at dot coordinates
+// (u, v): the classic console patterns, 1 dot in 4, 1 in 2 and 3 in 4.
+bool ShadeDot(unsigned char byte, int u, int v) {
+    const bool light = (u & 3) == ((v & 1) ? 0 : 2);
+    switch (byte) {
+    case 0xB0: return light;
+    case 0xB1: return ((u + v) & 1) != 0;
+    default: return !light;
+    }
+}
+
+// One period of a shade's dither, a few periods wide so fills take few spans.
+QImage ShadeTile(unsigned char byte, int dot, QRgb color) {
+    const int w = 4 * dot * std::max(1, 8 / dot), h = 2 * dot * std::max(1, 8 / dot);
+    QImage tile(w, h, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    const QRgb premul = qPremultiply(color);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (ShadeDot(byte, x / dot, y / dot)) line[x] = premul;
+        }
+    }
+    return tile;
+}
+
+// The shade brush for a colour, dot size and painter matrix. Its texture is
+// laid on device pixel (0, 0), whatever the painter's transform, so that
+// neighbouring cells and rows continue the same pattern. The last brush of each
+// shade is kept: within one paint they all share colour, size and matrix.
+const QBrush& ShadeBrush(unsigned char byte, int dot, QRgb color, const QTransform& toLogical) {
+    struct Entry {
+        bool valid = false;
+        int dot = 0;
+        QRgb color = 0;
+        QTransform toLogical;
+        QBrush brush;
+    };
+    static std::array<Entry, 3> cache;
+    Entry& e = cache[static_cast<std::size_t>(byte - 0xB0)];
+    if (!e.valid || e.dot != dot || e.color != color || e.toLogical != toLogical) {
+        if (!e.valid || e.dot != dot || e.color != color) {
+            e.brush = QBrush(ShadeTile(byte, dot, color));
+        }
+        e.brush.setTransform(toLogical);
+        e.valid = true;
+        e.dot = dot;
+        e.color = color;
+        e.toLogical = toLogical;
+    }
+    return e.brush;
+}
+
+}  // namespace
+
+bool IsCellArt(unsigned char byte) { return (byte >= 0xB0 && byte <= 0xDF) || byte == 0xFE; }
+
+void DrawCellArt(QPainter& painter, const QRectF& cell, unsigned char byte, const QColor& color) {
+    if (!IsCellArt(byte) || !cell.isValid()) return;
+
+    // Logical -> device. A painter that rotates or shears gets the geometry in
+    // its own units; the view never does that.
+    const QTransform& m = painter.deviceTransform();
+    const bool aligned = m.type() <= QTransform::TxScale;
+    const double sx = aligned ? m.m11() : 1.0, sy = aligned ? m.m22() : 1.0;
+    const double dx = aligned ? m.dx() : 0.0, dy = aligned ? m.dy() : 0.0;
+    auto devX = [&](double x) { return static_cast<int>(std::lround(x * sx + dx)); };
+    auto devY = [&](double y) { return static_cast<int>(std::lround(y * sy + dy)); };
+
+    // Edges by rounding, so cells that share a logical edge share a device one.
+    Cell c{};
+    c.L = devX(cell.left());
+    c.R = devX(cell.right());
+    c.T = devY(cell.top());
+    c.B = devY(cell.bottom());
+    if (c.L > c.R) std::swap(c.L, c.R);
+    if (c.T > c.B) std::swap(c.T, c.B);
+    const int w = c.R - c.L, h = c.B - c.T;
+    if (w <= 0 || h <= 0) return;
+    // Sizes come from the unrounded cell so that every cell of a grid gets the
+    // same stroke width, even where rounding makes rows differ by a pixel.
+    const double deviceHeight = std::abs(cell.height() * sy);
+    const double deviceWidth = std::abs(cell.width() * sx);
+    c.s = std::min({StrokeWidth(deviceHeight), std::max(1, static_cast<int>(deviceWidth / 3)),
+                    std::max(1, static_cast<int>(deviceHeight / 3))});
+    c.cx = c.L + (w - c.s) / 2;
+    c.cy = c.T + (h - c.s) / 2;
+    c.midX = std::clamp(devX(cell.center().x()), std::min(c.L, c.R), std::max(c.L, c.R));
+    c.midY = std::clamp(devY(cell.center().y()), std::min(c.T, c.B), std::max(c.T, c.B));
+    if (sx < 0) c.midX = c.L + (c.R - c.midX);  // keep halves on their side when mirrored
+    if (sy < 0) c.midY = c.T + (c.B - c.midY);
+
+    // Device -> logical for the fill; the painter rounds the mapped rectangle
+    // back onto exactly these device pixels.
+    auto logical = [&](const Span& r) {
+        const double x0 = (r.x0 - dx) / sx, x1 = (r.x1 - dx) / sx;
+        const double y0 = (r.y0 - dy) / sy, y1 = (r.y1 - dy) / sy;
+        return QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1)));
+    };
+
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (antialiased) painter.setRenderHint(QPainter::Antialiasing, false);
+    if (byte <= 0xB2) {
+        QTransform toLogical;  // device -> the painter's logical units, brush origin included
+        if (aligned) {
+            const QPointF o = painter.brushOrigin();
+            toLogical = (QTransform::fromTranslate(o.x(), o.y()) * m).inverted();
+        }
+        painter.fillRect(logical({c.L, c.T, c.R, c.B}), ShadeBrush(byte, DotSize(deviceHeight), color.rgba(), toLogical));
+    } else {
+        Spans spans;
+        AddSolid(c, byte, spans);
+        for (int i = 0; i < spans.count; ++i) {
+            // A cell too small for a double line keeps its strokes inside it.
+            Span r = spans.items[static_cast<std::size_t>(i)];
+            r = {std::max(r.x0, c.L), std::max(r.y0, c.T), std::min(r.x1, c.R), std::min(r.y1, c.B)};
+            if (r.x1 > r.x0 && r.y1 > r.y0) painter.fillRect(logical(r), color);
+        }
+    }
+    if (antialiased) painter.setRenderHint(QPainter::Antialiasing, true);
+}
 
 }  // namespace glintra

@@ -1,0 +1,178 @@
+#pragma once
+// Rendering and pixel checks shared by the cell art tests.
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/cell_art.h"
+#include "platform/core/codepages.h"
+#include "platform/core/tfont.h"
+#include "platform/qt_font.h"
+
+namespace glintra::test {
+
+// The font sizes and device pixel ratios art must look right at.
+inline const std::vector<int> kArtPoints = {9, 12, 14, 24};
+inline const std::vector<double> kArtRatios = {1.0, 1.25, 1.5, 2.0};
+
+// The view's cell for the OEM view font at `points`: advance by line pitch,
+// each a whole number of device pixels, given in logical pixels.
+struct CellGrid {
+    double width = 8;
+    double height = 16;
+    double dpr = 1;
+};
+
+// An image of art drawn cell by cell, with the logical-to-device arithmetic of
+// the painter, to find cells and classify pixels in device pixels.
+struct ArtImage {
+    QImage image;
+    CellGrid grid;
+    QPointF origin;  // logical offset of cell (0, 0)
+    QRgb background = 0;
+    QRgb foreground = 0;
+
+    int DeviceX(double logicalX) const;
+    int DeviceY(double logicalY) const;
+    // Device pixels of the cells [col0, col1) x [row0, row1).
+    QRect Cells(int col0, int row0, int col1, int row1) const;
+    QRect Cell(int col, int row) const { return Cells(col, row, col + 1, row + 1); }
+    bool Fg(int x, int y) const;
+    // Pixels that are neither background nor exactly the text colour (blur).
+    int StrayPixels() const;
+    int FgCount(const QRect& r) const;
+};
+
+inline CellGrid GridForFont(int points, double dpr) {
+    TFont font;
+    font.SetName("MSI Console");
+    font.SetCharset(OEM_CHARSET);
+    font.SetSize(points);
+    const QFontMetricsF metrics(ToQFont(font));
+    const double w = std::max(1.0, std::round(metrics.horizontalAdvance(QLatin1Char('M')) * dpr));
+    const double h = std::max(1.0, std::round(metrics.height() * dpr));
+    return {w / dpr, h / dpr, dpr};
+}
+
+// UTF-8 text of CP437 characters -> the CP437 bytes.
+inline std::string Oem(const std::string& utf8) {
+    std::string bytes;
+    for (const QChar ch : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+        bool found = false;
+        for (int b = 0; b < 256 && !found; ++b) {
+            if (tables::kCp437[static_cast<std::size_t>(b)] == ch.unicode()) {
+                bytes.push_back(static_cast<char>(b));
+                found = true;
+            }
+        }
+        if (!found) throw std::invalid_argument("not a CP437 character");
+    }
+    return bytes;
+}
+
+inline int ArtImage::DeviceX(double x) const { return static_cast<int>(std::lround(x * grid.dpr + origin.x() * grid.dpr)); }
+inline int ArtImage::DeviceY(double y) const { return static_cast<int>(std::lround(y * grid.dpr + origin.y() * grid.dpr)); }
+
+inline QRect ArtImage::Cells(int col0, int row0, int col1, int row1) const {
+    const int l = DeviceX(col0 * grid.width), r = DeviceX(col1 * grid.width);
+    const int t = DeviceY(row0 * grid.height), b = DeviceY(row1 * grid.height);
+    return QRect(l, t, r - l, b - t);
+}
+
+inline bool ArtImage::Fg(int x, int y) const { return image.pixel(x, y) == foreground; }
+
+inline int ArtImage::StrayPixels() const {
+    int stray = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p != foreground && p != background) ++stray;
+        }
+    }
+    return stray;
+}
+
+inline int ArtImage::FgCount(const QRect& r) const {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) n += Fg(x, y) ? 1 : 0;
+    }
+    return n;
+}
+
+// Draws each art byte of `rows` with DrawCellArt through a painter translated
+// by `origin` on an image of ratio `grid.dpr`.
+inline ArtImage RenderArt(const std::vector<std::string>& rows, const CellGrid& grid,
+                          QPointF origin = QPointF(3.3, 2.7)) {
+    std::size_t cols = 0;
+    for (const auto& row : rows) cols = std::max(cols, row.size());
+    ArtImage art;
+    art.grid = grid;
+    art.origin = origin;
+    const QColor fg(0, 255, 0), bg(0, 0, 0);
+    art.foreground = fg.rgb();
+    art.background = bg.rgb();
+    // Room for a background margin on every side.
+    const double logicalW = origin.x() * 2 + static_cast<double>(cols) * grid.width;
+    const double logicalH = origin.y() * 2 + static_cast<double>(rows.size()) * grid.height;
+    art.image = QImage(static_cast<int>(std::ceil(logicalW * grid.dpr)) + 2,
+                       static_cast<int>(std::ceil(logicalH * grid.dpr)) + 2, QImage::Format_RGB32);
+    art.image.setDevicePixelRatio(grid.dpr);
+    art.image.fill(bg);
+    QPainter painter(&art.image);
+    painter.translate(origin);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const auto byte = static_cast<unsigned char>(rows[r][c]);
+            if (!IsCellArt(byte)) continue;
+            const QRectF cell(static_cast<double>(c) * grid.width, static_cast<double>(r) * grid.height, grid.width,
+                              grid.height);
+            DrawCellArt(painter, cell, byte, fg);
+        }
+    }
+    return art;
+}
+
+// Connected regions of foreground (4-connected) or background (8-connected)
+// pixels in the whole image: a frame is closed when no background region leaks
+// through a diagonal either.
+inline int CountRegions(const ArtImage& art, bool foreground) {
+    const int w = art.image.width(), h = art.image.height();
+    std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    std::vector<std::pair<int, int>> stack;
+    int regions = 0;
+    for (int y0 = 0; y0 < h; ++y0) {
+        for (int x0 = 0; x0 < w; ++x0) {
+            auto idx = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+            if (seen[idx(x0, y0)] || art.Fg(x0, y0) != foreground) continue;
+            ++regions;
+            stack.assign(1, {x0, y0});
+            seen[idx(x0, y0)] = 1;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (dx == 0 && dy == 0) continue;
+                        if (foreground && dx != 0 && dy != 0) continue;
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        if (seen[idx(nx, ny)] || art.Fg(nx, ny) != foreground) continue;
+                        seen[idx(nx, ny)] = 1;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+        }
+    }
+    return regions;
+}
+
+}  // namespace glintra::test
