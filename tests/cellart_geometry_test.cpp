@@ -15,17 +15,27 @@ namespace {
 struct Size {
     int points;
     double dpr;
+    bool wholeLogical = false;
 };
 
+// Each font size at each ratio, with cells of whole device pixels and, at the
+// fractional ratios, of whole logical pixels.
 std::vector<Size> AllSizes() {
     std::vector<Size> sizes;
     for (int points : kArtPoints) {
-        for (double dpr : kArtRatios) sizes.push_back({points, dpr});
+        for (double dpr : kArtRatios) {
+            sizes.push_back({points, dpr});
+            if (dpr != std::floor(dpr)) sizes.push_back({points, dpr, true});
+        }
     }
     return sizes;
 }
 
-std::string SizeName(const Size& s) { return std::to_string(s.points) + "pt@" + std::to_string(s.dpr); }
+std::string SizeName(const Size& s) {
+    return std::to_string(s.points) + "pt@" + std::to_string(s.dpr) + (s.wholeLogical ? " logical grid" : "");
+}
+
+CellGrid GridFor(const Size& s) { return GridForFont(s.points, s.dpr, s.wholeLogical); }
 
 std::vector<std::string> Rows(const std::vector<std::string>& utf8Rows) {
     std::vector<std::string> rows;
@@ -52,7 +62,7 @@ TEST(CellArt, IsCellArtIsExactlyTheBlockShadeAndBoxCharacters) {
 TEST(CellArt, FullBlocksLeaveNoBackgroundInsideAndNothingOutside) {
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const auto art = RenderArt(Rows(std::vector<std::string>(6, Repeat("█", 10))), GridForFont(size.points, size.dpr));
+        const auto art = RenderArt(Rows(std::vector<std::string>(6, Repeat("█", 10))), GridFor(size));
         const QRect block = art.Cells(0, 0, 10, 6);
         EXPECT_EQ(art.FgCount(block), block.width() * block.height());
         EXPECT_EQ(art.FgCount(art.image.rect()), block.width() * block.height());
@@ -64,7 +74,7 @@ TEST(CellArt, HalfBlocksAreComplementaryHalves) {
     const std::vector<std::pair<std::string, std::string>> pairs = {{"▀", "▄"}, {"▌", "▐"}};
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const CellGrid grid = GridForFont(size.points, size.dpr);
+        const CellGrid grid = GridFor(size);
         for (const auto& [a, b] : pairs) {
             SCOPED_TRACE(a + b);
             const auto first = RenderArt(Rows(std::vector<std::string>(3, Repeat(a, 4))), grid);
@@ -89,7 +99,7 @@ TEST(CellArt, HalfBlocksAreComplementaryHalves) {
 TEST(CellArt, SquareIsCentredAndSquare) {
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const auto art = RenderArt({Oem("■")}, GridForFont(size.points, size.dpr));
+        const auto art = RenderArt({Oem("■")}, GridFor(size));
         const QRect cell = art.Cell(0, 0);
         QRect box;
         for (int y = 0; y < art.image.height(); ++y) {
@@ -127,7 +137,7 @@ TEST(CellArt, ShadesCoverTheirShareAndTileWithoutSeams) {
     const std::vector<std::pair<std::string, double>> shades = {{"░", 0.25}, {"▒", 0.5}, {"▓", 0.75}};
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const CellGrid grid = GridForFont(size.points, size.dpr);
+        const CellGrid grid = GridFor(size);
         for (const auto& [shade, share] : shades) {
             SCOPED_TRACE(shade);
             const auto art = RenderArt(Rows(std::vector<std::string>(8, Repeat(shade, 12))), grid);
@@ -196,7 +206,7 @@ TEST(CellArt, BoxLinesReachTheEdgesAndJoinEveryNeighbour) {
 
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const CellGrid grid = GridForFont(size.points, size.dpr);
+        const CellGrid grid = GridFor(size);
         const auto row = RenderArt({Oem(all)}, grid);
         std::vector<std::string> column;
         for (const auto& a : kBoxArms) column.push_back(Oem(a.glyph));
@@ -247,7 +257,7 @@ TEST(CellArt, FramesAreClosed) {
     };
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const CellGrid grid = GridForFont(size.points, size.dpr);
+        const CellGrid grid = GridFor(size);
         for (const Frame& frame : frames) {
             SCOPED_TRACE(frame.name);
             const auto art = RenderArt(Rows(frame.rows), grid);
@@ -265,7 +275,7 @@ TEST(CellArt, FrameLinesRunUnbrokenThroughEachJoint) {
                                                           {"╔═══╗", "║   ║", "║   ║", "╚═══╝"}};
     for (const Size& size : AllSizes()) {
         SCOPED_TRACE(SizeName(size));
-        const CellGrid grid = GridForFont(size.points, size.dpr);
+        const CellGrid grid = GridFor(size);
         for (const auto& frame : frames) {
             SCOPED_TRACE(frame[0]);
             const auto art = RenderArt(Rows(frame), grid);
@@ -320,7 +330,7 @@ TEST(CellArt, EveryArtByteDrawsInsideItsCellOnly) {
     for (int tiny : {3, 4, 5}) sizes.push_back({tiny, 1.0});
     for (const Size& size : sizes) {
         SCOPED_TRACE(SizeName(size));
-        const CellGrid grid = GridForFont(size.points, size.dpr);
+        const CellGrid grid = GridFor(size);
         for (int b = 0; b < 256; ++b) {
             const auto byte = static_cast<unsigned char>(b);
             if (!IsCellArt(byte)) continue;

@@ -22,8 +22,7 @@ namespace glintra::test {
 inline const std::vector<int> kArtPoints = {9, 12, 14, 24};
 inline const std::vector<double> kArtRatios = {1.0, 1.25, 1.5, 2.0};
 
-// The view's cell for the OEM view font at `points`: advance by line pitch,
-// each a whole number of device pixels, given in logical pixels.
+// A cell size in logical pixels and the ratio it is drawn at.
 struct CellGrid {
     double width = 8;
     double height = 16;
@@ -50,12 +49,20 @@ struct ArtImage {
     int FgCount(const QRect& r) const;
 };
 
-inline CellGrid GridForFont(int points, double dpr) {
+// The view's cell for the OEM view font at `points`: advance by line pitch,
+// each a whole number of device pixels, given in logical pixels.
+inline CellGrid GridForFont(int points, double dpr, bool wholeLogicalPixels = false) {
     TFont font;
     font.SetName("MSI Console");
     font.SetCharset(OEM_CHARSET);
     font.SetSize(points);
     const QFontMetricsF metrics(ToQFont(font));
+    if (wholeLogicalPixels) {
+        // A view may keep its cell in whole logical pixels instead, so that at a
+        // fractional ratio cells are 1 device pixel wider here and there.
+        return {std::max(1.0, std::round(metrics.horizontalAdvance(QLatin1Char('M')))),
+                std::max(1.0, std::round(metrics.height())), dpr};
+    }
     const double w = std::max(1.0, std::round(metrics.horizontalAdvance(QLatin1Char('M')) * dpr));
     const double h = std::max(1.0, std::round(metrics.height() * dpr));
     return {w / dpr, h / dpr, dpr};
