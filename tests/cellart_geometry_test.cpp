@@ -117,22 +117,6 @@ TEST(CellArt, SquareIsCentredAndSquare) {
     }
 }
 
-// Smallest p > 0 with pixel(x) == pixel(x + p) over the whole area, or 0.
-int Period(const ArtImage& art, const QRect& area, bool horizontal, int maxPeriod) {
-    for (int p = 1; p <= maxPeriod; ++p) {
-        bool periodic = true;
-        for (int y = area.top(); y <= area.bottom() && periodic; ++y) {
-            for (int x = area.left(); x <= area.right() && periodic; ++x) {
-                const int nx = horizontal ? x + p : x, ny = horizontal ? y : y + p;
-                if (!area.contains(nx, ny)) continue;
-                periodic = art.Fg(x, y) == art.Fg(nx, ny);
-            }
-        }
-        if (periodic) return p;
-    }
-    return 0;
-}
-
 TEST(CellArt, ShadesCoverTheirShareAndTileWithoutSeams) {
     const std::vector<std::pair<std::string, double>> shades = {{"░", 0.25}, {"▒", 0.5}, {"▓", 0.75}};
     for (const Size& size : AllSizes()) {

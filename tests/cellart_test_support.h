@@ -72,8 +72,9 @@ inline CellGrid GridForFont(int points, double dpr, bool wholeLogicalPixels = fa
 inline std::string Oem(const std::string& utf8) {
     std::string bytes;
     for (const QChar ch : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
-        bool found = false;
-        for (int b = 0; b < 256 && !found; ++b) {
+        bool found = ch.unicode() >= 0x20 && ch.unicode() < 0x7F;  // ASCII as it is
+        if (found) bytes.push_back(static_cast<char>(ch.unicode()));
+        for (int b = 0x80; b < 256 && !found; ++b) {
             if (tables::kCp437[static_cast<std::size_t>(b)] == ch.unicode()) {
                 bytes.push_back(static_cast<char>(b));
                 found = true;
@@ -180,6 +181,22 @@ inline int CountRegions(const ArtImage& art, bool foreground) {
         }
     }
     return regions;
+}
+
+// Smallest p > 0 with pixel(x) == pixel(x + p) over the whole area, or 0.
+inline int Period(const ArtImage& art, const QRect& area, bool horizontal, int maxPeriod) {
+    for (int p = 1; p <= maxPeriod; ++p) {
+        bool periodic = true;
+        for (int y = area.top(); y <= area.bottom() && periodic; ++y) {
+            for (int x = area.left(); x <= area.right() && periodic; ++x) {
+                const int nx = horizontal ? x + p : x, ny = horizontal ? y : y + p;
+                if (!area.contains(nx, ny)) continue;
+                periodic = art.Fg(x, y) == art.Fg(nx, ny);
+            }
+        }
+        if (periodic) return p;
+    }
+    return 0;
 }
 
 }  // namespace glintra::test
