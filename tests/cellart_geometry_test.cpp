@@ -330,6 +330,28 @@ TEST(CellArt, EveryArtByteDrawsInsideItsCellOnly) {
     }
 }
 
+// A run of equal bytes draws exactly the pixels of its cells one by one.
+TEST(CellArt, RunsDrawTheSamePixelsAsSingleCells) {
+    for (const Size& size : AllSizes()) {
+        SCOPED_TRACE(SizeName(size));
+        const CellGrid grid = GridFor(size);
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            if (!IsCellArt(byte)) continue;
+            SCOPED_TRACE(b);
+            const auto cells = RenderArt({std::string(7, static_cast<char>(byte))}, grid);
+            QImage run(cells.image.size(), QImage::Format_RGB32);
+            run.setDevicePixelRatio(grid.dpr);
+            run.fill(Qt::black);
+            QPainter painter(&run);
+            painter.translate(cells.origin);
+            DrawCellArtRun(painter, QRectF(0, 0, grid.width, grid.height), 7, byte, QColor(0, 255, 0));
+            painter.end();
+            EXPECT_EQ(run, cells.image);
+        }
+    }
+}
+
 // The view may paint with antialiasing on; art stays crisp and the painter
 // keeps its hints.
 TEST(CellArt, AntialiasedPainterStillDrawsCrispArtAndKeepsItsHint) {

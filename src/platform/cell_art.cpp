@@ -197,69 +197,104 @@ const QBrush& ShadeBrush(unsigned char byte, int dot, QRgb color, const QTransfo
 
 bool IsCellArt(unsigned char byte) { return (byte >= 0xB0 && byte <= 0xDF) || byte == 0xFE; }
 
-void DrawCellArt(QPainter& painter, const QRectF& cell, unsigned char byte, const QColor& color) {
-    if (!IsCellArt(byte) || !cell.isValid()) return;
+namespace {
 
-    // Logical -> device. A painter that rotates or shears gets the geometry in
-    // its own units; the view never does that.
-    const QTransform& m = painter.deviceTransform();
-    const bool aligned = m.type() <= QTransform::TxScale;
-    const double sx = aligned ? m.m11() : 1.0, sy = aligned ? m.m22() : 1.0;
-    const double dx = aligned ? m.dx() : 0.0, dy = aligned ? m.dy() : 0.0;
-    auto devX = [&](double x) { return static_cast<int>(std::lround(x * sx + dx)); };
-    auto devY = [&](double y) { return static_cast<int>(std::lround(y * sy + dy)); };
+// The painter's logical -> device mapping. A painter that rotates or shears
+// gets the geometry in its own units; the view never does that.
+struct DeviceMap {
+    explicit DeviceMap(const QPainter& painter) : m(painter.deviceTransform()) {
+        aligned = m.type() <= QTransform::TxScale;
+        if (aligned) sx = m.m11(), sy = m.m22(), dx = m.dx(), dy = m.dy();
+    }
+    int X(double x) const { return static_cast<int>(std::lround(x * sx + dx)); }
+    int Y(double y) const { return static_cast<int>(std::lround(y * sy + dy)); }
+    // Device -> logical for the fill; the painter rounds the mapped rectangle
+    // back onto exactly these device pixels.
+    QRectF Logical(const Span& r) const {
+        const double x0 = (r.x0 - dx) / sx, x1 = (r.x1 - dx) / sx;
+        const double y0 = (r.y0 - dy) / sy, y1 = (r.y1 - dy) / sy;
+        return QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1)));
+    }
 
+    QTransform m;
+    bool aligned = false;
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+};
+
+// Bytes drawn the same in every pixel column of their cell: a run of them is
+// drawn as one cell as wide as the run, in a few fills instead of many.
+bool UniformAcross(unsigned char byte) {
+    return byte <= 0xB2 || byte == 0xDB || byte == 0xDC || byte == 0xDF || byte == 0xC4 || byte == 0xCD;
+}
+
+// Draws `byte` over `area` (one cell, or a run of a byte that is uniform
+// across) with the stroke sizes of a cell `cellSize` high.
+void DrawArea(QPainter& painter, const DeviceMap& map, const QRectF& area, double cellWidth, unsigned char byte,
+              const QColor& color) {
     // Edges by rounding, so cells that share a logical edge share a device one.
     Cell c{};
-    c.L = devX(cell.left());
-    c.R = devX(cell.right());
-    c.T = devY(cell.top());
-    c.B = devY(cell.bottom());
+    c.L = map.X(area.left());
+    c.R = map.X(area.right());
+    c.T = map.Y(area.top());
+    c.B = map.Y(area.bottom());
     if (c.L > c.R) std::swap(c.L, c.R);
     if (c.T > c.B) std::swap(c.T, c.B);
     const int w = c.R - c.L, h = c.B - c.T;
     if (w <= 0 || h <= 0) return;
     // Sizes come from the unrounded cell so that every cell of a grid gets the
     // same stroke width, even where rounding makes rows differ by a pixel.
-    const double deviceHeight = std::abs(cell.height() * sy);
-    const double deviceWidth = std::abs(cell.width() * sx);
+    const double deviceHeight = std::abs(area.height() * map.sy);
+    const double deviceWidth = std::abs(cellWidth * map.sx);
     c.s = std::min({StrokeWidth(deviceHeight), std::max(1, static_cast<int>(deviceWidth / 3)),
                     std::max(1, static_cast<int>(deviceHeight / 3))});
     c.cx = c.L + (w - c.s) / 2;
     c.cy = c.T + (h - c.s) / 2;
-    c.midX = std::clamp(devX(cell.center().x()), std::min(c.L, c.R), std::max(c.L, c.R));
-    c.midY = std::clamp(devY(cell.center().y()), std::min(c.T, c.B), std::max(c.T, c.B));
-    if (sx < 0) c.midX = c.L + (c.R - c.midX);  // keep halves on their side when mirrored
-    if (sy < 0) c.midY = c.T + (c.B - c.midY);
+    c.midX = std::clamp(map.X(area.center().x()), c.L, c.R);
+    c.midY = std::clamp(map.Y(area.center().y()), c.T, c.B);
+    if (map.sx < 0) c.midX = c.L + (c.R - c.midX);  // keep halves on their side when mirrored
+    if (map.sy < 0) c.midY = c.T + (c.B - c.midY);
 
-    // Device -> logical for the fill; the painter rounds the mapped rectangle
-    // back onto exactly these device pixels.
-    auto logical = [&](const Span& r) {
-        const double x0 = (r.x0 - dx) / sx, x1 = (r.x1 - dx) / sx;
-        const double y0 = (r.y0 - dy) / sy, y1 = (r.y1 - dy) / sy;
-        return QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1)));
-    };
-
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    if (antialiased) painter.setRenderHint(QPainter::Antialiasing, false);
     if (byte <= 0xB2) {
         QTransform toLogical;  // device -> the painter's logical units, brush origin included
-        if (aligned) {
+        if (map.aligned) {
             const QPointF o = painter.brushOrigin();
-            toLogical = (QTransform::fromTranslate(o.x(), o.y()) * m).inverted();
+            toLogical = (QTransform::fromTranslate(o.x(), o.y()) * map.m).inverted();
         }
-        painter.fillRect(logical({c.L, c.T, c.R, c.B}), ShadeBrush(byte, DotSize(deviceHeight), color.rgba(), toLogical));
+        painter.fillRect(map.Logical({c.L, c.T, c.R, c.B}),
+                         ShadeBrush(byte, DotSize(deviceHeight), color.rgba(), toLogical));
+        return;
+    }
+    Spans spans;
+    AddSolid(c, byte, spans);
+    for (int i = 0; i < spans.count; ++i) {
+        // A cell too small for a double line keeps its strokes inside it.
+        Span r = spans.items[static_cast<std::size_t>(i)];
+        r = {std::max(r.x0, c.L), std::max(r.y0, c.T), std::min(r.x1, c.R), std::min(r.y1, c.B)};
+        if (r.x1 > r.x0 && r.y1 > r.y0) painter.fillRect(map.Logical(r), color);
+    }
+}
+
+}  // namespace
+
+void DrawCellArtRun(QPainter& painter, const QRectF& first, int count, unsigned char byte, const QColor& color) {
+    if (!IsCellArt(byte) || count <= 0 || !first.isValid()) return;
+    const DeviceMap map(painter);
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (antialiased) painter.setRenderHint(QPainter::Antialiasing, false);
+    if (UniformAcross(byte)) {
+        DrawArea(painter, map, QRectF(first.x(), first.y(), first.width() * count, first.height()), first.width(),
+                 byte, color);
     } else {
-        Spans spans;
-        AddSolid(c, byte, spans);
-        for (int i = 0; i < spans.count; ++i) {
-            // A cell too small for a double line keeps its strokes inside it.
-            Span r = spans.items[static_cast<std::size_t>(i)];
-            r = {std::max(r.x0, c.L), std::max(r.y0, c.T), std::min(r.x1, c.R), std::min(r.y1, c.B)};
-            if (r.x1 > r.x0 && r.y1 > r.y0) painter.fillRect(logical(r), color);
+        for (int i = 0; i < count; ++i) {
+            DrawArea(painter, map, QRectF(first.x() + first.width() * i, first.y(), first.width(), first.height()),
+                     first.width(), byte, color);
         }
     }
     if (antialiased) painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void DrawCellArt(QPainter& painter, const QRectF& cell, unsigned char byte, const QColor& color) {
+    DrawCellArtRun(painter, cell, 1, byte, color);
 }
 
 }  // namespace glintra

@@ -15,4 +15,9 @@ bool IsCellArt(unsigned char byte);
 // snapped to the painter's device pixels.
 void DrawCellArt(QPainter& painter, const QRectF& cell, unsigned char byte, const QColor& color);
 
+// Draws `count` cells of the same `byte` side by side, the first at `first`,
+// each `first.width()` further right: the same pixels as that many DrawCellArt
+// calls, but runs of blocks, shades and horizontal lines take a few fills.
+void DrawCellArtRun(QPainter& painter, const QRectF& first, int count, unsigned char byte, const QColor& color);
+
 }  // namespace glintra
