@@ -374,6 +374,39 @@ TEST(CellArt, AntialiasedPainterStillDrawsCrispArtAndKeepsItsHint) {
     EXPECT_EQ(image, plain.image);
 }
 
+// Text and selection colours alternate along a line; each cell keeps its own.
+TEST(CellArt, EachCellTakesTheColourItIsGiven) {
+    const CellGrid grid = GridForFont(12, 1.25);
+    const std::vector<QColor> colours = {Qt::red, Qt::white, Qt::blue, Qt::red, Qt::yellow, Qt::white};
+    for (unsigned char byte : {0xB0, 0xB1, 0xB2, 0xDB, 0xC5}) {
+        SCOPED_TRACE(int(byte));
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.setDevicePixelRatio(grid.dpr);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            DrawCellArt(painter, QRectF(static_cast<double>(i) * grid.width, 0, grid.width, grid.height), byte,
+                        colours[i]);
+        }
+        painter.end();
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const int l = static_cast<int>(std::lround(static_cast<double>(i) * grid.width * grid.dpr));
+            const int r = static_cast<int>(std::lround(static_cast<double>(i + 1) * grid.width * grid.dpr));
+            const int b = static_cast<int>(std::lround(grid.height * grid.dpr));
+            int own = 0, other = 0;
+            for (int y = 0; y < b; ++y) {
+                for (int x = l; x < r; ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (p == colours[i].rgb()) ++own;
+                    else if (p != qRgb(0, 0, 0)) ++other;
+                }
+            }
+            EXPECT_GT(own, 0) << "cell " << i;
+            EXPECT_EQ(other, 0) << "cell " << i;
+        }
+    }
+}
+
 TEST(CellArt, OtherBytesDrawNothing) {
     const CellGrid grid = GridForFont(12, 1.0);
     const auto art = RenderArt({"AZaz09~ \x80\xAF\xE0\xFD\xFF"}, grid);

@@ -168,29 +168,37 @@ QImage ShadeTile(unsigned char byte, int dot, QRgb color) {
 
 // The shade brush for a colour, dot size and painter matrix. Its texture is
 // laid on device pixel (0, 0), whatever the painter's transform, so that
-// neighbouring cells and rows continue the same pattern. The last brush of each
-// shade is kept: within one paint they all share colour, size and matrix.
+// neighbouring cells and rows continue the same pattern. Two brushes of each
+// shade are kept (text and selection colour): within one paint they share size
+// and matrix, so a screen builds each texture once.
 const QBrush& ShadeBrush(unsigned char byte, int dot, QRgb color, const QTransform& toLogical) {
     struct Entry {
-        bool valid = false;
-        int dot = 0;
+        int dot = 0;  // 0: unused
         QRgb color = 0;
         QTransform toLogical;
         QBrush brush;
+        unsigned used = 0;
     };
-    static std::array<Entry, 3> cache;
-    Entry& e = cache[static_cast<std::size_t>(byte - 0xB0)];
-    if (!e.valid || e.dot != dot || e.color != color || e.toLogical != toLogical) {
-        if (!e.valid || e.dot != dot || e.color != color) {
-            e.brush = QBrush(ShadeTile(byte, dot, color));
-        }
-        e.brush.setTransform(toLogical);
-        e.valid = true;
-        e.dot = dot;
-        e.color = color;
-        e.toLogical = toLogical;
+    static std::array<std::array<Entry, 2>, 3> cache;
+    static unsigned clock = 0;
+    auto& slots = cache[static_cast<std::size_t>(byte - 0xB0)];
+    Entry* e = nullptr;
+    for (Entry& slot : slots) {
+        if (slot.dot == dot && slot.color == color) e = &slot;
     }
-    return e.brush;
+    if (!e) {
+        e = slots[0].used <= slots[1].used ? &slots[0] : &slots[1];
+        e->brush = QBrush(ShadeTile(byte, dot, color));
+        e->dot = dot;
+        e->color = color;
+        e->brush.setTransform(toLogical);
+        e->toLogical = toLogical;
+    } else if (e->toLogical != toLogical) {
+        e->brush.setTransform(toLogical);
+        e->toLogical = toLogical;
+    }
+    e->used = ++clock;
+    return e->brush;
 }
 
 }  // namespace
