@@ -152,10 +152,9 @@ public:
         font_ = font;
         const std::u16string text = Decode(SampleBytes(font.Charset()), CodePageForCharset(font.Charset()));
         text_ = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        setAccessibleName(text_);
         update();
     }
-    const QString& Text() const { return text_; }
-
 protected:
     void paintEvent(QPaintEvent* e) override {
         QFrame::paintEvent(e);
