@@ -49,9 +49,10 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 // The state the window manager has recorded on the window, when it can be read.
 std::optional<Qt::WindowState> WindowManagerState(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle()) return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window.windowHandle()) return std::nullopt;
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t wmState = Atom(c, "WM_STATE");
     const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");

@@ -15,8 +15,9 @@ namespace {
 class YesNoBox : public QMessageBox {
 public:
     YesNoBox(QWidget* parent, const QString& text, const QString& caption)
-        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent,
-                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent) {
+        // A title bar without a close button (QMessageBox always asks for one).
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setObjectName(QStringLiteral("ConfirmBox"));
         setDefaultButton(QMessageBox::Yes);
     }
