@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libxcb1-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
+  xfwm4 dbus-daemon  # appearance: a second window manager for the larger-text test
   desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
