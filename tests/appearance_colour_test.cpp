@@ -172,9 +172,16 @@ TEST_F(BackgroundCommand, noCustomColourSurvivesARestart_andQtKeepsNoFile) {
         Press(d, QDialogButtonBox::Cancel);
     });
     form.reset();
+    // Nothing at all in the fresh home, and nothing of Qt's in the configuration
+    // folder the tests use.
     QStringList files;
-    QDirIterator it(QString::fromStdString(kHome), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
+    for (const QString& dir : {QString::fromStdString(kHome), qEnvironmentVariable("XDG_CONFIG_HOME")}) {
+        QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (dir == QString::fromStdString(kHome) || file.contains("QtProject")) files << file;
+        }
+    }
     EXPECT_TRUE(files.isEmpty()) << files.join(' ').toStdString();
 }
 
