@@ -209,9 +209,14 @@ bool ReallyMaximised(QWidget* window) {
     return state.contains("MAXIMIZED_VERT") && state.contains("MAXIMIZED_HORZ");
 }
 
+// The main window fits its frame to the design size during the first second of
+// its first showing; a user's first command comes after that.
+void LetTheFirstShowingSettle() { QTest::qWait(1500); }
+
 // These run under a real window manager (tests/appearance_wm_test.sh).
 TEST_F(WindowCommands, RealWindowManager_increaseAndDecreaseReallyChangeTheWindow) {
     if (!OnX11()) GTEST_SKIP() << "needs a window manager";
+    LetTheFirstShowingSettle();
     for (int round = 0; round < 2; ++round) {
         form->N43Click();
         EXPECT_TRUE(QTest::qWaitFor([this] { return ReallyMaximised(form.get()); }, 5000)) << NetWmState(form.get()).toStdString();
@@ -227,6 +232,7 @@ TEST_F(WindowCommands, RealWindowManager_increaseAndDecreaseReallyChangeTheWindo
 
 TEST_F(WindowCommands, RealWindowManager_aRefusedCommandIsNoticedAtTheNext) {
     if (!OnX11()) GTEST_SKIP() << "needs a window manager";
+    LetTheFirstShowingSettle();
     // Without the loan some window managers refuse; the form must not go on
     // believing the state Qt asked for.
     SetLendMaximizeFunction(false);
