@@ -5,40 +5,49 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <memory>
 
 namespace glintra {
 
 namespace {
 
-void PlaceOn(QWidget& dialog, const QRect& monitor) {
+QSize OuterSize(const QWidget& dialog) {
     // Before the first showing the frame is unknown: the client size stands in.
-    const QSize outer = dialog.isVisible() ? dialog.frameGeometry().size() : dialog.size();
-    dialog.move(ChooserTopLeft(monitor, outer));
+    return dialog.isVisible() ? dialog.frameGeometry().size() : dialog.size();
 }
 
-// Places the dialog again once it is framed, unless the user has moved it since.
-class PlaceWhenShown : public QObject {
+// Places the dialog, and places it again whenever its outer size changes: the
+// window manager reports the frame only some time after mapping. A move by the
+// user keeps the size and so is left alone.
+class Placer : public QObject {
 public:
-    PlaceWhenShown(QDialog& dialog, QRect monitor) : monitor_(monitor) {
+    Placer(QDialog& dialog, QRect monitor) : dialog_(dialog), monitor_(monitor) {
+        Place();
         dialog.installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            QPointer<QWidget> dialog = static_cast<QWidget*>(watched);
-            const QRect monitor = monitor_;
-            QTimer::singleShot(0, dialog, [dialog, monitor] {
-                if (dialog && dialog->isVisible()) PlaceOn(*dialog, monitor);
-            });
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (OuterSize(dialog_) != placedFor_) Place();
+            break;
+        default: break;
         }
         return false;
     }
 
 private:
+    void Place() {
+        placedFor_ = OuterSize(dialog_);
+        dialog_.move(ChooserTopLeft(monitor_, placedFor_));
+    }
+
+    QDialog& dialog_;
     QRect monitor_;
+    QSize placedFor_;
 };
 
 }  // namespace
@@ -68,11 +77,8 @@ int ExecOnMainMonitor(QDialog& dialog, QWidget* mainWindow) {
     } giveBack;
     dialog.setWindowModality(Qt::ApplicationModal);
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
-    std::unique_ptr<PlaceWhenShown> placer;
-    if (QScreen* monitor = MonitorOf(mainWindow)) {
-        PlaceOn(dialog, monitor->geometry());
-        placer = std::make_unique<PlaceWhenShown>(dialog, monitor->geometry());
-    }
+    std::unique_ptr<Placer> placer;
+    if (QScreen* monitor = MonitorOf(mainWindow)) placer = std::make_unique<Placer>(dialog, monitor->geometry());
     return dialog.exec();
 }
 

@@ -182,7 +182,8 @@ QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
 }  // namespace
 
 FontChooserWindow::FontChooserWindow(QWidget* parent, const TFont& start)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       start_(start) {
     setObjectName(QStringLiteral("FontDialog"));
     setWindowTitle(QStringLiteral("Шрифт"));
@@ -195,9 +196,16 @@ void FontChooserWindow::BuildLayout() {
     faceEdit_->setObjectName(QStringLiteral("FaceEdit"));
     faceList_ = new QListWidget(this);
     faceList_->setObjectName(QStringLiteral("FaceList"));
+    // One entry per face: the foundry Qt adds to tell same-named faces apart
+    // ("C059 [urw]") is not part of the name a font is asked for by.
+    QStringList faces;
     for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family)) faceList_->addItem(family);
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        const qsizetype foundry = family.indexOf(QLatin1String(" ["));
+        faces << (foundry > 0 && family.endsWith(QLatin1Char(']')) ? family.left(foundry) : family);
     }
+    faces.removeDuplicates();
+    faceList_->addItems(faces);
     styleList_ = new QListWidget(this);
     styleList_->setObjectName(QStringLiteral("StyleList"));
     for (const StyleRow& row : kStyles) styleList_->addItem(QString::fromUtf8(row.label));
