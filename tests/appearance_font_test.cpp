@@ -204,23 +204,26 @@ TEST_F(FontCommand, theSampleAndTheViewShowBytesThroughTheChosenScript) {
     }
 }
 
-TEST_F(FontCommand, aSizeThatIsNoNumber_isRefusedAndTheChooserStaysOpen) {
-    Font([](FontChooserWindow* d) {
-        TypeInto(Child<QLineEdit>(d, "SizeEdit"), "abc");
-        bool noticed = false;
-        test::WhenOtherModalAppears(d, [&noticed](QWidget* box) {
-            auto* message = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(message, nullptr);
-            noticed = message->text().contains("Размер");
-            QTest::keyClick(box, Qt::Key_Return);
+TEST_F(FontCommand, aSizeThatIsNoWholeNumberAboveZero_isRefused_andTheChooserStaysOpen) {
+    for (const char* size : {"abc", "0", "-5", "12.5", "2000000000"}) {
+        SCOPED_TRACE(size);
+        Font([size](FontChooserWindow* d) {
+            TypeInto(Child<QLineEdit>(d, "SizeEdit"), size);
+            bool noticed = false;
+            test::WhenOtherModalAppears(d, [&noticed](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(message, nullptr);
+                noticed = message->text().contains("Размер");
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            Press(d, QDialogButtonBox::Ok);
+            EXPECT_TRUE(noticed);
+            EXPECT_TRUE(d->isVisible());
+            Press(d, QDialogButtonBox::Cancel);
         });
-        Press(d, QDialogButtonBox::Ok);
-        EXPECT_TRUE(noticed);
-        EXPECT_TRUE(d->isVisible());
-        Press(d, QDialogButtonBox::Cancel);
-    });
-    EXPECT_EQ(form->FontDialog1->Font().Height(), -12);
-    EXPECT_EQ(form->Memo1->Font(), ViewFontBefore());
+        EXPECT_EQ(form->FontDialog1->Font().Height(), -12);
+        EXPECT_EQ(form->Memo1->Font(), ViewFontBefore());
+    }
 }
 
 TEST_F(FontCommand, theChooserIsModalToTheProgram_placedOnTheMainMonitor_andGivesFocusBack) {

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "platform/chooser_placement.h"
 #include "platform/core/codepages.h"
@@ -378,6 +379,8 @@ bool FontChooserWindow::ReadSize(int& points) const {
     bool ok = false;
     const int value = sizeEdit_->text().trimmed().toInt(&ok);
     if (!ok || value <= 0) return false;
+    // No upper limit but the one the pixel height can hold.
+    if (static_cast<long long>(value) * TFont::PixelsPerInch() / 72 > std::numeric_limits<int>::max()) return false;
     points = value;
     return true;
 }
