@@ -108,6 +108,9 @@ TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
         {"another proportional face takes the script it shows", {},
          [](FontChooserWindow* d) { ClickInList(Faces(d), "DejaVu Sans"); }, "DejaVu Sans", -12, 0, ANSI_CHARSET,
          clLime},
+        {"a proportional face typed in full", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "dejavu sans"); }, "DejaVu Sans", -12, 0,
+         ANSI_CHARSET, clLime},
         {"the same face in another case", {},
          [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "msi CONSOLE"); }, "msi CONSOLE", -12, 0,
          OEM_CHARSET, clLime},
@@ -236,6 +239,35 @@ TEST_F(FontCommand, theChooserIsModalToTheProgram_placedOnTheMainMonitor_andGive
     });
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
     EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+}
+
+// Runs with two monitors (tests/appearance_monitors_test.sh).
+TEST_F(FontCommand, SecondMonitor_theChoosersAndTheBoxFollowTheMainWindow) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) GTEST_SKIP() << "needs two monitors";
+    QScreen* second = screens.at(1);
+    QTest::qWait(1500);  // the main window settles its first showing on the primary monitor
+    form->move(second->geometry().center() - QPoint(form->width() / 2, form->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MonitorOf(form.get()) == second; }));
+    auto placedOnSecond = [second](QWidget* w) {
+        QTest::qWait(20);
+        EXPECT_EQ(w->frameGeometry().topLeft(), ChooserTopLeft(second->geometry(), w->frameGeometry().size()));
+        EXPECT_TRUE(second->geometry().contains(w->frameGeometry().center()));
+    };
+    Font([&](FontChooserWindow* d) {
+        placedOnSecond(d);
+        Press(d, QDialogButtonBox::Cancel);
+    });
+    test::WhenModalAppears([&](QWidget* w) {
+        placedOnSecond(w);
+        Press(w, QDialogButtonBox::Cancel);
+    });
+    form->N8Click();
+    test::WhenModalAppears([&](QWidget* w) {
+        placedOnSecond(w);
+        QTest::mouseClick(qobject_cast<QMessageBox*>(w)->button(QMessageBox::No), Qt::LeftButton);
+    });
+    form->N12Click();
 }
 
 TEST(ChooserPlacement, centredAcross_topAtAThirdOfTheFreeHeight) {

@@ -345,25 +345,30 @@ void FontChooserWindow::FaceTyped(const QString& text) {
         faceList_->setCurrentItem(nullptr);
     }
     syncing_ = false;
+    // A face typed in full is as good as one picked from the list.
+    const QList<QListWidgetItem*> whole = faceList_->findItems(text.trimmed(), Qt::MatchFixedString);
+    if (!whole.isEmpty()) OfferScriptsOf(whole.front()->text());
     UpdateSample();
 }
 
 void FontChooserWindow::FacePicked() {
     QListWidgetItem* item = faceList_->currentItem();
     if (!item) return;
-    const QString family = item->text();
-    faceEdit_->setText(family);
-    // A face that cannot show the shown script offers the first one it can.
+    faceEdit_->setText(item->text());
+    OfferScriptsOf(item->text());
+    UpdateSample();
+}
+
+// A face that cannot show the shown script offers the first one it can.
+void FontChooserWindow::OfferScriptsOf(const QString& family) {
     const auto charset = static_cast<std::uint8_t>(scriptList_->currentData().toUInt());
-    if (scriptList_->currentIndex() < 0 || !FaceSupports(family, charset)) {
-        for (int i = 0; i < scriptList_->count(); ++i) {
-            if (FaceSupports(family, static_cast<std::uint8_t>(scriptList_->itemData(i).toUInt()))) {
-                scriptList_->setCurrentIndex(i);
-                break;
-            }
+    if (scriptList_->currentIndex() >= 0 && FaceSupports(family, charset)) return;
+    for (int i = 0; i < scriptList_->count(); ++i) {
+        if (FaceSupports(family, static_cast<std::uint8_t>(scriptList_->itemData(i).toUInt()))) {
+            scriptList_->setCurrentIndex(i);
+            return;
         }
     }
-    UpdateSample();
 }
 
 void FontChooserWindow::SizeTyped(const QString& text) {

@@ -68,6 +68,7 @@ private:
     void FillFromStart();
     void FaceTyped(const QString& text);
     void FacePicked();
+    void OfferScriptsOf(const QString& family);
     void SizeTyped(const QString& text);
     void UpdateSample();
     bool ReadSize(int& points) const;
