@@ -16,9 +16,13 @@ QSize OuterSize(const QWidget& dialog) {
     return dialog.isVisible() ? dialog.frameGeometry().size() : dialog.size();
 }
 
-// Places the dialog, and places it again whenever its outer size changes: the
-// window manager reports the frame only some time after mapping. A move by the
-// user keeps the size and so is left alone.
+QSize FrameMargins(const QWidget& dialog) {
+    return dialog.isVisible() ? dialog.frameGeometry().size() - dialog.size() : QSize();
+}
+
+// Places the dialog, and places it again when it is shown, when it sizes itself
+// (a message box does so as it is shown) and when the window manager's frame
+// arrives, some time after mapping. The user's own moves and resizes stay.
 class Placer : public QObject {
 public:
     Placer(QDialog& dialog, QRect monitor) : dialog_(dialog), monitor_(monitor) {
@@ -29,10 +33,12 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
+        case QEvent::Show: Place(); break;
         case QEvent::Resize:
-            if (OuterSize(dialog_) != placedFor_) Place();
+            if (!event->spontaneous() || FrameMargins(dialog_) != margins_) Place();
+            break;
+        case QEvent::Move:
+            if (FrameMargins(dialog_) != margins_) Place();
             break;
         default: break;
         }
@@ -41,13 +47,13 @@ protected:
 
 private:
     void Place() {
-        placedFor_ = OuterSize(dialog_);
-        dialog_.move(ChooserTopLeft(monitor_, placedFor_));
+        margins_ = FrameMargins(dialog_);
+        dialog_.move(ChooserTopLeft(monitor_, OuterSize(dialog_)));
     }
 
     QDialog& dialog_;
     QRect monitor_;
-    QSize placedFor_;
+    QSize margins_;
 };
 
 }  // namespace
