@@ -6,9 +6,10 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev fonts-dejavu-core
+  libgl-dev libxcb1-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
+  xfwm4 dbus-daemon  # appearance: a second window manager for the larger-text test
   desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils

@@ -1,13 +1,133 @@
+// The window state the form records, and the commands that change it. Window
+// managers differ: openbox maximises a window that offers no maximise function,
+// xfwm4 refuses both maximise and restore for it while Qt still reports the
+// state it asked for. So a command lends the window that function while the
+// window manager acts, and where the window manager's own record can be read
+// (X11), the form trusts that record over Qt's.
+#include "appearance/window_state.h"
+
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <optional>
 
 #include "main/tform1.h"
 
+#ifdef GLINTRA_HAVE_XCB
+#include <xcb/xcb.h>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
 namespace glintra {
+
+namespace {
+
+int g_commandsSent = 0;
+bool g_lendMaximize = true;
+unsigned g_lendGeneration = 0;
+bool g_awaitingWindowManager = false;  // a command is less than the grace time old
+constexpr int kWindowManagerGraceMs = 300;
+
+Qt::WindowState StateOf(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) return Qt::WindowMinimized;
+    if (states & Qt::WindowMaximized) return Qt::WindowMaximized;
+    if (states & Qt::WindowFullScreen) return Qt::WindowFullScreen;
+    return Qt::WindowNoState;
+}
+
+#ifdef GLINTRA_HAVE_XCB
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                         &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The state the window manager has recorded on the window, when it can be read.
+std::optional<Qt::WindowState> WindowManagerState(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowHandle()) return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t maxVert = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t maxHorz = Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
+    if (netWmState == XCB_ATOM_NONE) return std::nullopt;
+    using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    Reply iconic(xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 2), nullptr), &std::free);
+    if (iconic && xcb_get_property_value_length(iconic.get()) >= 4) {
+        const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(iconic.get()));
+        if (value[0] == 3) return Qt::WindowMinimized;  // IconicState
+    }
+    Reply states(xcb_get_property_reply(c, xcb_get_property(c, 0, id, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr),
+                 &std::free);
+    if (!states) return std::nullopt;
+    const int count = xcb_get_property_value_length(states.get()) / 4;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(states.get()));
+    bool vert = false, horz = false;
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == hidden) return Qt::WindowMinimized;
+        vert = vert || atoms[i] == maxVert;
+        horz = horz || atoms[i] == maxHorz;
+    }
+    return vert && horz ? Qt::WindowMaximized : Qt::WindowNoState;
+}
+#else
+std::optional<Qt::WindowState> WindowManagerState(QWidget&) { return std::nullopt; }
+#endif
+
+}  // namespace
+
+int WindowStateCommandsSent() { return g_commandsSent; }
+
+void SetLendMaximizeFunction(bool on) { g_lendMaximize = on; }
 
 void TForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // Every maximise, minimise and restore, the user's too.
+    if (e->type() == QEvent::WindowStateChange) recordedState_ = StateOf(windowState());
 }
 
-void TForm1::ApplyWindowState(Qt::WindowState) {}
+// WindowState := state: sent to the window only when it differs from the
+// recorded one; a hidden window takes it at its next showing.
+void TForm1::ApplyWindowState(Qt::WindowState state) {
+    if (!isVisible()) {
+        if (StateOf(windowState()) != state) setWindowState(state);
+        return;
+    }
+    if (!g_awaitingWindowManager) {
+        if (const auto truth = WindowManagerState(*this); truth && *truth != StateOf(windowState())) {
+            // A refused command left Qt believing the state it asked for: bring
+            // Qt (and so the record) back to what the window manager did.
+            setWindowState(*truth);
+        }
+    }
+    if (recordedState_ == state) return;
+
+    ++g_commandsSent;
+    QWindow* handle = windowHandle();
+    const bool lend = g_lendMaximize && handle && !(windowFlags() & Qt::WindowMaximizeButtonHint);
+    if (lend) handle->setFlag(Qt::WindowMaximizeButtonHint, true);
+    if (state == Qt::WindowMaximized) showMaximized();
+    else showNormal();
+    activateWindow();
+    raise();
+    g_awaitingWindowManager = true;
+    const unsigned generation = ++g_lendGeneration;
+    QTimer::singleShot(kWindowManagerGraceMs, this, [this, generation, lend] {
+        if (generation != g_lendGeneration) return;  // a later command holds the loan
+        g_awaitingWindowManager = false;
+        if (lend) {
+            if (QWindow* h = windowHandle()) h->setFlag(Qt::WindowMaximizeButtonHint, false);
+        }
+    });
+}
 
 }  // namespace glintra

@@ -12,6 +12,7 @@
 #include "platform/core/tfont.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
+#include "platform/translations.h"  // appearance
 
 namespace glintra {
 
@@ -64,6 +65,7 @@ int RunApplication(int argc, char** argv) {
     static int qtArgc = 1;
     TApplication app(qtArgc, argv);
     app.SetRawArguments(std::move(arguments));
+    InstallQtTranslations(app);  // appearance: Qt's own buttons in the user's language
     KeepQtFromWritingSettings();
     RouteTerminationSignals(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())

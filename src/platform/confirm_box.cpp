@@ -1,0 +1,44 @@
+#include "platform/confirm_box.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include "platform/chooser_placement.h"
+
+namespace glintra {
+
+namespace {
+
+// QMessageBox would make No its escape button; this box answers only by its
+// buttons.
+class YesNoBox : public QMessageBox {
+public:
+    YesNoBox(QWidget* parent, const QString& text, const QString& caption)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent) {
+        // A title bar without a close button (QMessageBox always asks for one).
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setObjectName(QStringLiteral("ConfirmBox"));
+        setDefaultButton(QMessageBox::Yes);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+}  // namespace
+
+int ConfirmYesNo(QWidget* mainWindow, const QString& text, const QString& caption) {
+    YesNoBox box(mainWindow, text, caption);
+    ExecOnMainMonitor(box, mainWindow);
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
+}
+
+}  // namespace glintra

@@ -1,0 +1,87 @@
+#include "platform/tcolordialog.h"
+
+#include <QColorDialog>
+#include <QSettings>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/chooser_placement.h"
+#include "platform/qt_font.h"
+
+namespace glintra {
+
+TColor CustomColorValue(const std::string& text) {
+    if (text.empty() || text.size() > 8) return -1;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        int digit = 0;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return -1;
+        value = value * 16u + static_cast<std::uint32_t>(digit);
+    }
+    return static_cast<TColor>(value);
+}
+
+std::string CustomColorText(TColor color) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%06X", static_cast<unsigned>(static_cast<std::uint32_t>(color)));
+    return buffer;
+}
+
+namespace {
+
+// Qt's colour dialog writes its custom colours into a settings file of its own
+// whenever they were set, as they are at every showing here. Qt's native
+// settings are pointed at a place where no file can be made, so none survives.
+void KeepQtCustomColoursOffDisk() {
+    static const bool done = [] {
+        const QString nowhere = QStringLiteral("/dev/null/glintra-no-qt-settings");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, nowhere);
+        return true;
+    }();
+    (void)done;
+}
+
+// What a custom box shows for a stored value: its RGB part.
+QRgb BoxColour(TColor value) {
+    return qRgb(RedOf(value), GreenOf(value), BlueOf(value));
+}
+
+}  // namespace
+
+TColorDialog::TColorDialog(QWidget* owner) : QObject(owner), owner_(owner) {
+    for (std::size_t i = 0; i < customColors_.size(); ++i) {
+        customColors_[i].name = std::string("Color") + static_cast<char>('A' + i);
+        customColors_[i].value = "FFFFFFFF";
+    }
+}
+
+bool TColorDialog::Execute() {
+    KeepQtCustomColoursOffDisk();
+    std::array<TColor, 16> shown{};
+    for (int i = 0; i < 16; ++i) {
+        shown[static_cast<std::size_t>(i)] = CustomColorValue(customColors_[static_cast<std::size_t>(i)].value);
+        QColorDialog::setCustomColor(i, QColor::fromRgb(BoxColour(shown[static_cast<std::size_t>(i)])));
+    }
+    QColorDialog dialog(ToQColor(color_), owner_);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    dialog.setWindowTitle(QStringLiteral("Цвет"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    if (ExecOnMainMonitor(dialog, owner_) != QDialog::Accepted) return false;
+
+    const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+    color_ = RGB(chosen.red(), chosen.green(), chosen.blue());
+    for (int i = 0; i < 16; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const QRgb box = QColorDialog::customColor(i).rgb();
+        // A box the user left alone keeps its value exactly (-1 stays FFFFFFFF).
+        const TColor value = box == BoxColour(shown[index]) ? shown[index] : RGB(qRed(box), qGreen(box), qBlue(box));
+        customColors_[index].value = CustomColorText(value);
+    }
+    return true;
+}
+
+}  // namespace glintra

@@ -1,0 +1,289 @@
+// The Font command and its chooser, driven as a user would.
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QScreen>
+#include <memory>
+
+#include "appearance_test_support.h"
+#include "main/tform1.h"
+#include "platform/chooser_placement.h"
+#include "platform/core/codepages.h"
+#include "platform/tfontdialog.h"
+#include "platform/tmemo.h"
+
+namespace glintra {
+namespace {
+
+using test::Child;
+using test::ClickInList;
+using test::PickInCombo;
+using test::Press;
+using test::TypeInto;
+
+using Answer = std::function<void(FontChooserWindow*)>;
+
+TFont ViewFontBefore() {
+    TFont font;
+    font.SetName("DejaVu Serif");
+    font.SetHeight(-30);
+    font.SetPitch(TFontPitch::fpFixed);
+    font.SetStyle(fsItalic);
+    font.SetCharset(EASTEUROPE_CHARSET);
+    font.SetColor(clRed);
+    return font;
+}
+
+class FontCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        form->Memo1->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Memo1->SetFont(ViewFontBefore());
+    }
+
+    // Runs the Font command; `answer` acts in the chooser and closes it.
+    void Font(const Answer& answer) {
+        test::WhenModalAppears([answer](QWidget* w) {
+            auto* dialog = qobject_cast<FontChooserWindow*>(w);
+            ASSERT_NE(dialog, nullptr);
+            answer(dialog);
+        });
+        form->N6Click();
+    }
+    void FontOk(const Answer& act) {
+        Font([act](FontChooserWindow* d) {
+            act(d);
+            Press(d, QDialogButtonBox::Ok);
+        });
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+QListWidget* Faces(QWidget* d) { return Child<QListWidget>(d, "FaceList"); }
+QComboBox* Scripts(QWidget* d) { return Child<QComboBox>(d, "ScriptList"); }
+QComboBox* Colours(QWidget* d) { return Child<QComboBox>(d, "ColorList"); }
+
+TEST_F(FontCommand, startsFromItsOwnFont_notTheView) {
+    Font([](FontChooserWindow* d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "FaceEdit")->text(), "MSI Console");
+        EXPECT_EQ(Child<QListWidget>(d, "StyleList")->currentItem()->text(), "Обычный");
+        EXPECT_EQ(Child<QLineEdit>(d, "SizeEdit")->text(), "9");
+        EXPECT_FALSE(Child<QCheckBox>(d, "StrikeOut")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(d, "Underline")->isChecked());
+        EXPECT_EQ(Colours(d)->currentText(), "Лайм");
+        EXPECT_EQ(Colours(d)->count(), 16);
+        EXPECT_EQ(Scripts(d)->currentText(), "OEM/DOS");
+        EXPECT_EQ(Scripts(d)->count(), 11);
+        EXPECT_EQ(d->findChild<QDialogButtonBox*>()->buttons().size(), 2);  // OK and Cancel, no Apply
+        Press(d, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(form->Memo1->Font(), ViewFontBefore());
+}
+
+struct OkRow {
+    const char* name;
+    Answer before;  // an earlier accepted choice, or empty
+    Answer act;
+    std::string face;
+    int height;
+    TFontStyles style;
+    std::uint8_t charset;
+    TColor color;
+};
+
+TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
+    const auto pickSansMono = [](FontChooserWindow* d) { ClickInList(Faces(d), "DejaVu Sans Mono"); };
+    const std::vector<OkRow> rows = {
+        {"untouched: the chooser's font, not the view's", {}, [](FontChooserWindow*) {}, "MSI Console", -12, 0,
+         OEM_CHARSET, clLime},
+        {"another script", {}, [](FontChooserWindow* d) { PickInCombo(Scripts(d), "Кириллица"); }, "MSI Console", -12,
+         0, RUSSIAN_CHARSET, clLime},
+        {"the shown script selected again", {}, [](FontChooserWindow* d) { PickInCombo(Scripts(d), "OEM/DOS"); },
+         "MSI Console", -12, 0, OEM_CHARSET, clLime},
+        {"another fixed-pitch face keeps OEM", {}, pickSansMono, "DejaVu Sans Mono", -12, 0, OEM_CHARSET, clLime},
+        {"another proportional face takes the script it shows", {},
+         [](FontChooserWindow* d) { ClickInList(Faces(d), "DejaVu Sans"); }, "DejaVu Sans", -12, 0, ANSI_CHARSET,
+         clLime},
+        {"a proportional face typed in full", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "dejavu sans"); }, "DejaVu Sans", -12, 0,
+         ANSI_CHARSET, clLime},
+        {"the same face in another case", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "msi CONSOLE"); }, "msi CONSOLE", -12, 0,
+         OEM_CHARSET, clLime},
+        {"back to the starting face: the shown script is not taken", pickSansMono,
+         [](FontChooserWindow* d) {
+             ClickInList(Faces(d), "DejaVu Sans");
+             ClickInList(Faces(d), "DejaVu Sans Mono");
+             EXPECT_EQ(Scripts(d)->currentText(), "Западноевропейский");
+         },
+         "DejaVu Sans Mono", -12, 0, OEM_CHARSET, clLime},
+        {"back to the starting face, then the shown script selected", pickSansMono,
+         [](FontChooserWindow* d) {
+             ClickInList(Faces(d), "DejaVu Sans");
+             ClickInList(Faces(d), "DejaVu Sans Mono");
+             PickInCombo(Scripts(d), "Западноевропейский");
+         },
+         "DejaVu Sans Mono", -12, 0, ANSI_CHARSET, clLime},
+        {"a colour selected", {}, [](FontChooserWindow* d) { PickInCombo(Colours(d), "Красный"); }, "MSI Console", -12,
+         0, OEM_CHARSET, clRed},
+        {"bold", {}, [](FontChooserWindow* d) { ClickInList(Child<QListWidget>(d, "StyleList"), "Полужирный"); },
+         "MSI Console", -12, fsBold, OEM_CHARSET, clLime},
+        {"bold italic, underline, strike-out", {},
+         [](FontChooserWindow* d) {
+             ClickInList(Child<QListWidget>(d, "StyleList"), "Полужирный курсив");
+             QTest::mouseClick(Child<QCheckBox>(d, "Underline"), Qt::LeftButton);
+             QTest::mouseClick(Child<QCheckBox>(d, "StrikeOut"), Qt::LeftButton);
+         },
+         "MSI Console", -12, fsBold | fsItalic | fsUnderline | fsStrikeOut, OEM_CHARSET, clLime},
+        {"size typed", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "14"); },
+         "MSI Console", -19, 0, OEM_CHARSET, clLime},
+        {"size picked in the list", {}, [](FontChooserWindow* d) { ClickInList(Child<QListWidget>(d, "SizeList"), "12"); },
+         "MSI Console", -16, 0, OEM_CHARSET, clLime},
+        {"a size far beyond the list", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "300"); }, "MSI Console", -400, 0,
+         OEM_CHARSET, clLime},
+    };
+    for (const OkRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        if (row.before) FontOk(row.before);
+        form->Memo1->SetFont(ViewFontBefore());
+        FontOk(row.act);
+        const TFont& chooser = form->FontDialog1->Font();
+        EXPECT_EQ(chooser.Name(), row.face);
+        EXPECT_EQ(chooser.Height(), row.height);
+        EXPECT_EQ(chooser.Style(), row.style);
+        EXPECT_EQ(int(chooser.Charset()), int(row.charset));
+        EXPECT_EQ(chooser.Color(), row.color);
+        EXPECT_EQ(chooser.Pitch(), TFontPitch::fpDefault);
+        // The view takes a copy of all six attributes.
+        EXPECT_EQ(form->Memo1->Font(), chooser);
+    }
+}
+
+TEST_F(FontCommand, cancel_changesNothing_andTheNextFontStartsFromTheLastAcceptedChoice) {
+    FontOk([](FontChooserWindow* d) {
+        PickInCombo(Scripts(d), "Кириллица");
+        ClickInList(Child<QListWidget>(d, "StyleList"), "Полужирный");
+        TypeInto(Child<QLineEdit>(d, "SizeEdit"), "14");
+    });
+    const TFont accepted = form->FontDialog1->Font();
+    form->Memo1->SetFont(ViewFontBefore());
+    Font([](FontChooserWindow* d) {
+        EXPECT_EQ(Scripts(d)->currentText(), "Кириллица");
+        EXPECT_EQ(Child<QListWidget>(d, "StyleList")->currentItem()->text(), "Полужирный");
+        EXPECT_EQ(Child<QLineEdit>(d, "SizeEdit")->text(), "14");
+        PickInCombo(Colours(d), "Синий");
+        PickInCombo(Scripts(d), "Греческий");
+        ClickInList(Faces(d), "DejaVu Serif");
+        Press(d, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(form->Memo1->Font(), ViewFontBefore());
+    EXPECT_EQ(form->FontDialog1->Font(), accepted);
+    Font([](FontChooserWindow* d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "FaceEdit")->text(), "MSI Console");
+        EXPECT_EQ(Colours(d)->currentText(), "Лайм");
+        EXPECT_EQ(Scripts(d)->currentText(), "Кириллица");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(form->FontDialog1->Font(), accepted);
+}
+
+TEST_F(FontCommand, theSampleAndTheViewShowBytesThroughTheChosenScript) {
+    FontOk([](FontChooserWindow* d) {
+        QWidget* sample = Child<QWidget>(d, "Sample");
+        EXPECT_EQ(sample->accessibleName(), QString::fromUtf8("AaBb ╔═╗ ░▒▓█"));
+        PickInCombo(Scripts(d), "Кириллица");
+        EXPECT_EQ(sample->accessibleName(), QString::fromUtf8("AaBbАаБбЯя"));
+    });
+    // 0xC0-0xFF read as А..я, one letter per byte, through CP1251.
+    const CodePageTable& table = CodePageForCharset(form->Memo1->Font().Charset());
+    for (int byte = 0xC0; byte <= 0xFF; ++byte) {
+        EXPECT_EQ(int(table[static_cast<std::size_t>(byte)]), 0x0410 + (byte - 0xC0)) << byte;
+    }
+}
+
+TEST_F(FontCommand, aSizeThatIsNoWholeNumberAboveZero_isRefused_andTheChooserStaysOpen) {
+    for (const char* size : {"abc", "0", "-5", "12.5", "2000000000"}) {
+        SCOPED_TRACE(size);
+        Font([size](FontChooserWindow* d) {
+            TypeInto(Child<QLineEdit>(d, "SizeEdit"), size);
+            bool noticed = false;
+            test::WhenOtherModalAppears(d, [&noticed](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(message, nullptr);
+                noticed = message->text().contains("Размер");
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            Press(d, QDialogButtonBox::Ok);
+            EXPECT_TRUE(noticed);
+            EXPECT_TRUE(d->isVisible());
+            Press(d, QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(form->FontDialog1->Font().Height(), -12);
+        EXPECT_EQ(form->Memo1->Font(), ViewFontBefore());
+    }
+}
+
+TEST_F(FontCommand, theChooserIsModalToTheProgram_placedOnTheMainMonitor_andGivesFocusBack) {
+    Font([this](FontChooserWindow* d) {
+        EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
+        QTest::qWait(20);  // the placement after framing runs first
+        const QRect monitor = MonitorOf(form.get())->geometry();
+        EXPECT_EQ(d->frameGeometry().topLeft(), ChooserTopLeft(monitor, d->frameGeometry().size()));
+        Press(d, QDialogButtonBox::Cancel);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+}
+
+// Runs with two monitors (tests/appearance_monitors_test.sh).
+TEST_F(FontCommand, SecondMonitor_theChoosersAndTheBoxFollowTheMainWindow) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) GTEST_SKIP() << "needs two monitors";
+    QScreen* second = screens.at(1);
+    QTest::qWait(1500);  // the main window settles its first showing on the primary monitor
+    form->move(second->geometry().center() - QPoint(form->width() / 2, form->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MonitorOf(form.get()) == second; }));
+    auto placedOnSecond = [second](QWidget* w) {
+        QTest::qWait(20);
+        EXPECT_EQ(w->frameGeometry().topLeft(), ChooserTopLeft(second->geometry(), w->frameGeometry().size()));
+        EXPECT_TRUE(second->geometry().contains(w->frameGeometry().center()));
+    };
+    Font([&](FontChooserWindow* d) {
+        placedOnSecond(d);
+        Press(d, QDialogButtonBox::Cancel);
+    });
+    test::WhenModalAppears([&](QWidget* w) {
+        placedOnSecond(w);
+        Press(w, QDialogButtonBox::Cancel);
+    });
+    form->N8Click();
+    test::WhenModalAppears([&](QWidget* w) {
+        placedOnSecond(w);
+        QTest::mouseClick(qobject_cast<QMessageBox*>(w)->button(QMessageBox::No), Qt::LeftButton);
+    });
+    form->N12Click();
+}
+
+TEST(ChooserPlacement, centredAcross_topAtAThirdOfTheFreeHeight) {
+    struct Row {
+        QRect monitor;
+        QSize size;
+        QPoint expected;
+    };
+    const Row rows[] = {
+        {{0, 0, 1024, 768}, {400, 300}, {312, 156}},
+        {{1920, 0, 1280, 1024}, {401, 301}, {1920 + 439, 241}},  // the second monitor; div truncates
+        {{0, -600, 800, 600}, {300, 200}, {250, -600 + 133}},
+        {{0, 0, 800, 600}, {1000, 700}, {-100, -33}},  // larger than the monitor: toward zero
+    };
+    for (const Row& row : rows) EXPECT_EQ(ChooserTopLeft(row.monitor, row.size), row.expected);
+}
+
+}  // namespace
+}  // namespace glintra
