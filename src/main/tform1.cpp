@@ -96,12 +96,14 @@ void TForm1::CentreOnPrimaryScreen() {
 void TForm1::FitFrameToDesignSize() {
     // The design size is the outer size, frame included; the frame is known
     // only once the window manager has framed the window.
+    // A maximised or minimised window is the window manager's to place.
+    if (windowState() != Qt::WindowNoState) return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame == appliedFrame_) return;
     appliedFrame_ = frame;
     const QSize client(kDesignWidth - frame.width(), kDesignHeight - frame.height());
     setMinimumSize(client);
-    if (windowState() == Qt::WindowNoState) resize(client);
+    resize(client);
     CentreOnPrimaryScreen();
 }
 
