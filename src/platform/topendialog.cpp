@@ -22,6 +22,16 @@ QStringList QtNameFilters(const QString& filter) {
     return result;
 }
 
+namespace {
+
+// "Description (patterns)" without its pattern part.
+QString FilterDescription(const QString& qtFilter) {
+    const qsizetype open = qtFilter.lastIndexOf(QStringLiteral(" ("));
+    return open < 0 ? qtFilter : qtFilter.left(open);
+}
+
+}  // namespace
+
 TOpenDialog::TOpenDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool TOpenDialog::Execute() {
@@ -55,8 +65,14 @@ bool TOpenDialog::Execute() {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     FileName = QFile::encodeName(chosen.front()).toStdString();
-    const qsizetype selected = filters.indexOf(dialog.selectedNameFilter());
-    if (selected >= 0) FilterIndex = static_cast<int>(selected) + 1;
+    // The dialog names the choice by its shown text (the description alone).
+    const QString chosenFilter = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == chosenFilter || FilterDescription(filters[i]) == chosenFilter) {
+            FilterIndex = static_cast<int>(i) + 1;
+            break;
+        }
+    }
     return true;
 }
 
