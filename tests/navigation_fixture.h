@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +54,36 @@ inline void MakeSocket(const std::string& path) {
 }
 
 inline void Touch(const std::string& path, const std::string& bytes = {}) { WriteFile(path, bytes); }
+
+inline QFileDialog* AsFileDialog(QWidget* modal) { return qobject_cast<QFileDialog*>(modal); }
+
+// The dialog reads its folder in the background; a user sees the files before
+// typing, and the typed name then selects its file in the list.
+inline void WaitForFolderListing(QFileDialog* dialog) {
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    for (int i = 0; i < 1000 && view->model()->rowCount(view->rootIndex()) == 0; ++i) QTest::qWait(5);
+}
+
+// Types `name` into the dialog's name field and presses Enter, as a user would.
+inline void TypeAndConfirm(QFileDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    WaitForFolderListing(dialog);
+    // The user clicks into the field first: with the focus there, the typed
+    // name replaces the file selected in the list.
+    dialog->activateWindow();
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::qWait(1);
+    // Pasted rather than typed key by key, so that no completion list takes the Enter.
+    edit->setText(name);
+    Q_EMIT edit->textEdited(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+inline void Cancel(QFileDialog* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    buttons->button(QDialogButtonBox::Cancel)->click();
+}
 
 class NavigationTest : public ::testing::Test {
 protected:

@@ -16,6 +16,10 @@ namespace {
 using test::NavigationTest;
 using test::Touch;
 using test::WhenModalAppears;
+using test::AsFileDialog;
+using test::Cancel;
+using test::TypeAndConfirm;
+using test::WaitForFolderListing;
 
 class OpenFileTest : public NavigationTest {
 protected:
@@ -129,36 +133,6 @@ TEST_F(OpenFileTest, NameThatIsNotUtf8IsOpenedAndShownWithReplacementCharacters)
 }
 
 // --- The Open command and its dialog --------------------------------------
-
-QFileDialog* AsFileDialog(QWidget* modal) { return qobject_cast<QFileDialog*>(modal); }
-
-// The dialog reads its folder in the background; a user sees the files before
-// typing, and the typed name then selects its file in the list.
-void WaitForFolderListing(QFileDialog* dialog) {
-    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-    for (int i = 0; i < 1000 && view->model()->rowCount(view->rootIndex()) == 0; ++i) QTest::qWait(5);
-}
-
-// Types `name` into the dialog's name field and presses Enter, as a user would.
-void TypeAndConfirm(QFileDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    WaitForFolderListing(dialog);
-    // The user clicks into the field first: with the focus there, the typed
-    // name replaces the file selected in the list.
-    dialog->activateWindow();
-    edit->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(1);
-    // Pasted rather than typed key by key, so that no completion list takes the Enter.
-    edit->setText(name);
-    Q_EMIT edit->textEdited(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void Cancel(QFileDialog* dialog) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    buttons->button(QDialogButtonBox::Cancel)->click();
-}
 
 struct DialogSeen {
     QStringList filters;
