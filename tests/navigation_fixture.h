@@ -90,9 +90,8 @@ protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
         FolderFiles = std::make_unique<TFolderFiles>();
-        // Stand-ins until the toolbar exists on this branch.
-        if (!form->ToolButton11) form->ToolButton11 = new QToolButton(form.get());
-        if (!form->ToolButton9) form->ToolButton9 = new QToolButton(form.get());
+        ASSERT_NE(form->ToolButton11, nullptr);
+        ASSERT_NE(form->ToolButton9, nullptr);
         dir = MakeTempDir();
         // Answers every message box with OK, as a user would, and notes what it said.
         answerer = new QTimer(form.get());

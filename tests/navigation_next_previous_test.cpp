@@ -37,7 +37,8 @@ protected:
             const Row& r = rows[i];
             const std::string before = Shown();
             TApplication::Instance()->Guard([&] {
-                r.command == Command::Next ? form->N11Click() : form->N21Click();
+                // As chosen from the View menu, which runs whatever the buttons show.
+                (r.command == Command::Next ? form->N11 : form->N21)->trigger();
             });
             Settle();
             SCOPED_TRACE("row " + std::to_string(i));
@@ -105,6 +106,13 @@ TEST_F(NextPreviousTest, DisabledButtonOutlivesAFolderChangeAndTheMenuStillSteps
     EXPECT_FALSE(NextEnabled());
     EXPECT_TRUE(PreviousEnabled());
     EXPECT_EQ(FolderFiles->Position(), 0);
+    // The disabled button cannot be pressed; its menu item stays enabled.
+    form->show();
+    QTest::mouseClick(form->ToolButton11, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(FolderFiles->Position(), 0);
+    EXPECT_TRUE(form->N11->isEnabled());
+    EXPECT_TRUE(form->N21->isEnabled());
     Run({
         {Command::Next, 1, 1, false, true},  // from the menu: the handler runs anyway
         {Command::Previous, 0, 0, true, true},
