@@ -47,7 +47,9 @@ TEST_F(DialogFilesTest, UsingTheOpenDialogWritesNothingToTheHomeFolder) {
     EXPECT_EQ(FilesUnder(g_home), std::vector<std::string>{});
     // The test entry gives every test a configuration folder of its own.
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    if (!config.isEmpty()) EXPECT_EQ(FilesUnder(config.toStdString()), std::vector<std::string>{});
+    if (!config.isEmpty()) {
+        EXPECT_EQ(FilesUnder(config.toStdString()), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
