@@ -49,6 +49,11 @@ class EventPump {
 public:
     // True when events were handled (so the world may have changed).
     bool Pump() {
+        // Reading the clock costs about as much as examining an entry, so it
+        // is read at every few points only (every point when asked to pump
+        // always); a few entries take microseconds.
+        if (--untilClock_ > 0) return false;
+        untilClock_ = g_pumpInterval.count() == 0 ? 1 : kPointsPerClockRead;
         const Clock::time_point now = Clock::now();
         if (!first_ && now - last_ < g_pumpInterval) return false;
         first_ = false;
@@ -58,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr int kPointsPerClockRead = 16;
+    int untilClock_ = 1;  // the first point always pumps
     bool first_ = true;
     Clock::time_point last_{};
 };
