@@ -50,6 +50,7 @@ TEST_F(DialogFilesTest, UsingTheOpenDialogWritesNothingToTheHomeFolder) {
     if (!config.isEmpty()) {
         EXPECT_EQ(FilesUnder(config.toStdString()), std::vector<std::string>{});
     }
+    std::filesystem::remove_all(g_home);
 }
 
 }  // namespace
