@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -149,6 +150,10 @@ private:
     int scanDepth_ = 0;          // > 0 while FindFiles runs
     unsigned scanGeneration_ = 0;  // bumped by every rebuild of FolderFiles
     bool closePending_ = false;  // a close that waits for the running command
+    // navigation: Next (+1) and Previous (-1) that came during a rebuild, run
+    // in order once it has ended.
+    std::vector<int> pendingSteps_;
+    void RunPendingStepsLater();
 
 public:
     // For the subsystems: whether a command that pumps events is running.

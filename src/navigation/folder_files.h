@@ -1,6 +1,8 @@
 #pragma once
 // The ordered list of full paths of the current folder's .nfo and .diz files,
 // with a position: -1 or a valid index.
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,24 @@ private:
 };
 
 // Appends to `list` folder + name of every file (not folder) of `folder` whose
-// name matches `mask`, handling waiting window events between entries.
+// name matches `mask`, handling waiting window events between entries. The
+// folder gets a trailing "/" when it lacks one; an empty folder is the current
+// folder and its entries are the bare names.
 void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles& list);
+
+// The same, stopping as soon as `stillWanted` (asked after each round of event
+// handling) says that a newer command has taken the list over.
+void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles& list,
+               const std::function<bool()>& stillWanted);
+
+// How often the scan lets waiting events run (it always does at its first entry).
+// Handling events when none wait does nothing, so checking the clock between
+// rounds keeps the window responsive at a fraction of the cost. Tests set 0 to
+// have events handled at every entry.
+void SetFindFilesPumpInterval(std::chrono::microseconds interval);
+
+// The folder part of `path`: everything up to and including its last "/", or
+// an empty string when it has none.
+std::string FolderPart(const std::string& path);
 
 }  // namespace glintra

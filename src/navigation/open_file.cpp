@@ -1,34 +1,99 @@
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QFile>
+#include <QTimer>
 
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
 #include "platform/message_boxes.h"
 #include "platform/tmemo.h"
+#include "platform/topendialog.h"
 #include "platform/tstatusbar.h"
 
 namespace glintra {
 
-void TForm1::CreateOpenDialog() {}
+namespace {
+
+QString DecodePath(const std::string& path) {
+    // Bytes that are no valid name in the locale show as replacement characters;
+    // the path itself stays the bytes it was.
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+void TForm1::CreateOpenDialog() {
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->Filter = QStringLiteral("NFO, DIZ|*.nfo;*.diz|Все файлы (*.*)|*.*");
+    OpenDialog1->FilterIndex = 1;
+    OpenDialog1->DefaultExt = "nfo";
+    OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
+}
 
 bool TForm1::ShowFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        ShowMessage(QStringLiteral("Файл %1 не найден!").arg(QFile::decodeName(path.c_str())));
+        ShowMessage(QStringLiteral("Файл %1 не найден!").arg(DecodePath(path)));
         return false;
     }
     Memo1->LoadFromFile(path);
-    StatusBar1->SetPanelText(QStringLiteral(" ") + QFile::decodeName(path.c_str()));
+    StatusBar1->SetPanelText(QStringLiteral(" ") + DecodePath(path));
     return true;
 }
 
+// The rebuild pumps events, so other commands can run inside it. The rule:
+// - each rebuild takes a new generation; a scan whose generation is no longer
+//   the newest stops at once and appends nothing more, so a newer open (from
+//   the dialog or a drop) owns the list alone;
+// - Next and Previous wait until the outermost rebuild has ended and then run
+//   in the order they came, on the finished list (see next_previous.cpp);
+//   a newer open drops those meant for the list it replaces;
+// - a close waits for the outermost rebuild and follows it.
 void TForm1::OpenFile(const std::string& path) {
     if (!ShowFile(path)) return;
+    const std::string folder = FolderPart(path);
+    const unsigned generation = ++scanGeneration_;
+    pendingSteps_.clear();
+
+    struct Scan {
+        TForm1& form;
+        unsigned generation;
+        bool finished = false;
+        explicit Scan(TForm1& f, unsigned g) : form(f), generation(g) { ++form.scanDepth_; }
+        ~Scan() {
+            // A rebuild that failed leaves no finished list to step through.
+            if (!finished && form.scanGeneration_ == generation) form.pendingSteps_.clear();
+            if (--form.scanDepth_ > 0) return;
+            if (form.closePending_) {
+                form.closePending_ = false;
+                form.pendingSteps_.clear();
+                QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            form.RunPendingStepsLater();
+        }
+    } scan(*this, generation);
+
+    const auto stillWanted = [this, generation] { return scanGeneration_ == generation; };
+    FolderFiles->Clear();
+    FindFiles(folder, "*.nfo", *FolderFiles, stillWanted);
+    if (!stillWanted()) return;
+    FindFiles(folder, "*.diz", *FolderFiles, stillWanted);
+    if (!stillWanted()) return;
+    FolderFiles->SetPosition(0);
+    scan.finished = true;
 }
 
-void TForm1::N19Click() {}
+void TForm1::N19Click() {
+    if (OpenDialog1->Execute()) OpenFile(OpenDialog1->FileName);
+}
 
-void TForm1::Memo1DblClick() { N19Click(); }
+void TForm1::Memo1DblClick() {
+    // Clicks the menu item, which runs the Open command only while it is enabled.
+    if (N19) N19->trigger();
+    else N19Click();
+}
 
 }  // namespace glintra

@@ -1,0 +1,201 @@
+// Commands that arrive while a folder scan lets events run: each is issued from
+// inside the scan's event handling, and the list must come out whole and of
+// one folder.
+#include <fcntl.h>
+#include <set>
+
+#include "navigation_fixture.h"
+#include "platform/topendialog.h"
+
+namespace glintra {
+namespace {
+
+using test::NavigationTest;
+using test::Touch;
+using test::WhenModalAppears;
+
+constexpr int kBigEntries = 20000;
+
+class ScanCommandsTest : public NavigationTest {
+protected:
+    static void SetUpTestSuite() {
+        big = test::MakeTempDir();
+        // A third .nfo, a third .diz, the rest other names; all empty but the first.
+        for (int i = 0; i < kBigEntries; ++i) {
+            const char* ext = i % 3 == 0 ? ".nfo" : i % 3 == 1 ? ".DIZ" : ".txt";
+            const std::string path = big + "/e" + std::to_string(i) + ext;
+            const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            if (i % 3 != 2) ++bigMatches;
+        }
+        Touch(big + "/e0.nfo", "big");
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(big); }
+
+    void SetUp() override {
+        NavigationTest::SetUp();
+        SetFindFilesPumpInterval(std::chrono::microseconds(0));  // events at every entry
+        small = Path("small");
+        std::filesystem::create_directory(small);
+        for (const char* name : {"s0.nfo", "s1.nfo", "s2.diz"}) Touch(small + "/" + name, name);
+    }
+
+    // Runs `command` once, from inside the scan's event handling, as soon as a
+    // scan runs and the list holds at least `entries` entries.
+    void DuringScan(int entries, std::function<void()> command) {
+        auto* timer = new QTimer(form.get());
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, entries, command] {
+            if (!form->CommandRunning() || FolderFiles->Count() < entries) return;
+            timer->stop();
+            timer->deleteLater();
+            ++commandsRun;
+            TApplication::Instance()->Guard(command);
+        });
+        timer->start();
+    }
+
+    // The list is whole, holds one folder only and has no entry twice.
+    void ExpectWholeListOf(const std::string& folder, int count) {
+        EXPECT_EQ(FolderFiles->Count(), count);
+        std::set<std::string> unique;
+        for (int i = 0; i < FolderFiles->Count(); ++i) {
+            const std::string& e = FolderFiles->Entry(i);
+            EXPECT_EQ(e.substr(0, folder.size() + 1), folder + "/") << e;
+            unique.insert(e);
+        }
+        EXPECT_EQ(static_cast<int>(unique.size()), FolderFiles->Count());
+    }
+
+    static inline std::string big;
+    static inline int bigMatches = 0;
+    std::string small;
+    int commandsRun = 0;
+};
+
+TEST_F(ScanCommandsTest, NextAndPreviousWaitForTheWholeListAndRunInOrder) {
+    struct Case {
+        std::vector<char> presses;  // 'n' Next, 'p' Previous, issued during the scan
+        int position;
+        bool nextEnabled, previousEnabled;
+    };
+    for (const Case& c : {Case{{'n'}, 1, true, true}, Case{{'p'}, 0, true, false},
+                          Case{{'n', 'n', 'p'}, 1, true, true}, Case{{'p', 'n'}, 1, true, true}}) {
+        form->ToolButton11->setEnabled(true);
+        form->ToolButton9->setEnabled(true);
+        commandsRun = 0;
+        int at = 100;
+        for (char press : c.presses) {
+            DuringScan(at, [this, press] { press == 'n' ? form->N11Click() : form->N21Click(); });
+            at += 500;
+        }
+        Open(big + "/e0.nfo");
+        EXPECT_EQ(commandsRun, static_cast<int>(c.presses.size()));
+        ExpectWholeListOf(big, bigMatches);
+        EXPECT_EQ(FolderFiles->Position(), c.position);
+        EXPECT_EQ(NextEnabled(), c.nextEnabled);
+        EXPECT_EQ(PreviousEnabled(), c.previousEnabled);
+        EXPECT_EQ(Shown(), c.position == 0 ? std::string("big") : std::string());
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ScanCommandsTest, OpenFromTheDialogSupersedesTheRunningScan) {
+    // A Next pressed before the newer open belonged to the list it replaced.
+    DuringScan(50, [this] { form->N11Click(); });
+    DuringScan(100, [this] {
+        WhenModalAppears([this](QWidget* modal) {
+            if (QFileDialog* d = test::AsFileDialog(modal))
+                test::TypeAndConfirm(d, QString::fromStdString(small + "/s1.nfo"));
+        });
+        form->N19Click();
+    });
+    Open(big + "/e0.nfo");
+    EXPECT_EQ(commandsRun, 2);
+    ExpectWholeListOf(small, 3);
+    EXPECT_EQ(FolderFiles->Position(), 0);
+    EXPECT_EQ(Shown(), "s1.nfo");
+    EXPECT_EQ(form->OpenDialog1->FileName, small + "/s1.nfo");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ScanCommandsTest, DroppedFileSupersedesTheRunningScanAlsoNested) {
+    // A drop opens its file with OpenFile; a rebuild of the same folder must not
+    // get the old scan's entries twice, and the newest of nested opens wins.
+    struct Case {
+        std::vector<std::string> opens;  // each issued during the scan before it
+        std::string folder;
+        int count;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{big + "/e3.nfo"}, big, bigMatches, ""},
+        {{small + "/s2.diz"}, small, 3, "s2.diz"},
+        {{big + "/e3.nfo", small + "/s0.nfo"}, small, 3, "s0.nfo"},
+        {{small + "/s0.nfo", big + "/e0.nfo"}, big, bigMatches, "big"},
+    };
+    for (const Case& c : cases) {
+        commandsRun = 0;
+        // The first open is issued during the outer scan; each later one during
+        // the scan of the open before it.
+        std::function<void()> chain;
+        for (auto it = c.opens.rbegin(); it != c.opens.rend(); ++it) {
+            const std::string path = *it;
+            std::function<void()> inner = chain;
+            chain = [this, path, inner] {
+                if (inner) DuringScan(1, inner);  // inside the scan this open starts
+                form->OpenFile(path);
+            };
+        }
+        DuringScan(100, chain);
+        Open(big + "/e0.nfo");
+        EXPECT_EQ(commandsRun, static_cast<int>(c.opens.size()));
+        ExpectWholeListOf(c.folder, c.count);
+        EXPECT_EQ(FolderFiles->Position(), 0);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(form->CommandRunning(), false);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ScanCommandsTest, FailedOpenDuringTheScanLeavesTheScanRunning) {
+    const std::string sock = small + "/socket.nfo";
+    test::MakeSocket(sock);
+    DuringScan(100, [this] { form->OpenFile(small + "/missing.nfo"); });
+    DuringScan(200, [this, sock] { form->OpenFile(sock); });
+    Open(big + "/e0.nfo");
+    EXPECT_EQ(commandsRun, 2);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, NotFound(small + "/missing.nfo"));
+    EXPECT_EQ(errors.size(), 1u);
+    ExpectWholeListOf(big, bigMatches);
+    EXPECT_EQ(FolderFiles->Position(), 0);
+    EXPECT_EQ(Shown(), "big");
+}
+
+TEST_F(ScanCommandsTest, CloseWaitsForTheScanAndThenCloses) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    form->show();
+    bool visibleAfterClose = false;
+    DuringScan(100, [&] {
+        form->close();
+        visibleAfterClose = form->isVisible();
+    });
+    DuringScan(300, [this] { form->N11Click(); });  // dropped: the program ends
+    form->OpenFile(big + "/e0.nfo");
+    // The scan ran to its end with the window open.
+    EXPECT_TRUE(visibleAfterClose);
+    ExpectWholeListOf(big, bigMatches);
+    EXPECT_EQ(FolderFiles->Position(), 0);
+    EXPECT_TRUE(form->isVisible());
+    Settle();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(FolderFiles->Position(), 0);
+    EXPECT_EQ(Shown(), "big");
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+}  // namespace
+}  // namespace glintra
