@@ -168,6 +168,24 @@ TEST_F(MainWindow, commandLineFileIsShownWithItsPath) {
     EXPECT_EQ(form->Memo1->Text().Line(0), "hello");
 }
 
+TEST_F(MainWindow, commandLineFolderListFollowsOnceTheLoopRuns) {
+    QTemporaryDir dir;
+    const std::string a = dir.filePath(QStringLiteral("a.nfo")).toStdString();
+    const std::string b = dir.filePath(QStringLiteral("b.nfo")).toStdString();
+    test::WriteFile(a, "first\r\n");
+    test::WriteFile(b, "second\r\n");
+    Start({a});
+    // The file is shown before the window; its folder is listed right after.
+    EXPECT_EQ(form->Memo1->Text().Line(0), "first");
+    EXPECT_TRUE(form->CommandRunning());
+    form->N11Click();  // waits for the list instead of finding it empty
+    QTest::qWait(100);
+    EXPECT_FALSE(form->CommandRunning());
+    ASSERT_EQ(FolderFiles->Count(), 2);
+    EXPECT_EQ(FolderFiles->Position(), 1);
+    EXPECT_NE(form->Memo1->Text().Line(0), "first");
+}
+
 // An exception that escapes anything the event loop runs reaches the error box,
 // and the program goes on.
 class Thrower : public QObject {

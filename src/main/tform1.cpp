@@ -73,7 +73,7 @@ void TForm1::FormCreate() {
     const auto& args = app->RawArguments();
     if (!args.empty()) {
         // An error here is reported and start-up goes on.
-        app->Guard([&] { OpenFile(args.front()); });
+        app->Guard([&] { OpenCommandLineFile(args.front()); });
     }
     RegisterDropTarget();
     LoadSettings();

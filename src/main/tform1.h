@@ -154,6 +154,11 @@ private:
     // in order once it has ended.
     std::vector<int> pendingSteps_;
     void RunPendingStepsLater();
+    // The command-line route: the file now, its folder list once the loop runs.
+    void OpenCommandLineFile(const std::string& path);
+    void RebuildFolderFiles(const std::string& folder, unsigned generation);
+    // After the outermost scan: a waiting close, else the waiting steps.
+    void EndOfScan();
 
 public:
     // For the subsystems: whether a command that pumps events is running.

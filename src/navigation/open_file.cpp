@@ -7,6 +7,7 @@
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
 #include "platform/message_boxes.h"
+#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/topendialog.h"
 #include "platform/tstatusbar.h"
@@ -53,10 +54,41 @@ bool TForm1::ShowFile(const std::string& path) {
 // - a close waits for the outermost rebuild and follows it.
 void TForm1::OpenFile(const std::string& path) {
     if (!ShowFile(path)) return;
-    const std::string folder = FolderPart(path);
     const unsigned generation = ++scanGeneration_;
     pendingSteps_.clear();
+    RebuildFolderFiles(FolderPart(path), generation);
+}
 
+void TForm1::OpenCommandLineFile(const std::string& path) {
+    if (!ShowFile(path)) return;
+    // The window shows the file at once; the list of its folder, which can take
+    // long in a big folder, is built as soon as the event loop runs. Until then
+    // commands wait exactly as they do during a scan.
+    const unsigned generation = ++scanGeneration_;
+    pendingSteps_.clear();
+    ++scanDepth_;
+    QTimer::singleShot(0, this, [this, folder = FolderPart(path), generation] {
+        --scanDepth_;
+        if (scanGeneration_ == generation) {
+            TApplication::Instance()->Guard([&] { RebuildFolderFiles(folder, generation); });
+        } else {
+            EndOfScan();  // a newer open came first and owns the list
+        }
+    });
+}
+
+void TForm1::EndOfScan() {
+    if (scanDepth_ > 0) return;
+    if (closePending_) {
+        closePending_ = false;
+        pendingSteps_.clear();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    RunPendingStepsLater();
+}
+
+void TForm1::RebuildFolderFiles(const std::string& folder, unsigned generation) {
     struct Scan {
         TForm1& form;
         unsigned generation;
@@ -65,14 +97,8 @@ void TForm1::OpenFile(const std::string& path) {
         ~Scan() {
             // A rebuild that failed leaves no finished list to step through.
             if (!finished && form.scanGeneration_ == generation) form.pendingSteps_.clear();
-            if (--form.scanDepth_ > 0) return;
-            if (form.closePending_) {
-                form.closePending_ = false;
-                form.pendingSteps_.clear();
-                QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
-                return;
-            }
-            form.RunPendingStepsLater();
+            --form.scanDepth_;
+            form.EndOfScan();
         }
     } scan(*this, generation);
 
