@@ -91,7 +91,22 @@ void BM_FindFilesTwoPasses(benchmark::State& state) {
     state.counters["entries"] = list.Count();
 }
 
+// What opening a file does: one enumeration serving both masks.
+void BM_FindFilesOnePassBothMasks(benchmark::State& state) {
+    EnsureApplication();
+    const std::string folder = BenchFolder() + "/";
+    const std::vector<std::string> masks{"*.nfo", "*.diz"};
+    glintra::TFolderFiles list;
+    for (auto _ : state) {
+        list.Clear();
+        glintra::FindFiles(folder, masks, list, {});
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.counters["entries"] = list.Count();
+}
+
 }  // namespace
 
+BENCHMARK(BM_FindFilesOnePassBothMasks)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareReaddirTwoPasses)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindFilesTwoPasses)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -95,4 +95,39 @@ void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles&
     }
 }
 
+void FindFiles(const std::string& folder, const std::vector<std::string>& masks, TFolderFiles& list,
+               const std::function<bool()>& stillWanted) {
+    // One pass serves every mask: matches of the first go to the list at once,
+    // the others wait in their groups and follow in mask order, so the list is
+    // the same as one pass per mask would give, at a fraction of the cost.
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    TDirEnum entries(prefix.empty() ? std::string(".") : prefix);
+    std::vector<std::vector<std::string>> groups(masks.size());
+    EventPump pump;
+    const auto superseded = [&] { return stillWanted && !stillWanted(); };
+    while (entries.Next()) {
+        if (pump.Pump() && superseded()) return;
+        const char* name = entries.Name();
+        for (std::size_t m = 0; m < masks.size(); ++m) {
+            if (!MatchesMask(name, masks[m])) continue;
+            if (!entries.IsFolder()) {
+                if (m == 0) {
+                    list.Append(prefix + name);
+                } else {
+                    try {
+                        groups[m].push_back(prefix + name);
+                    } catch (const std::bad_alloc&) {
+                        throw EOutOfResources("Unable to insert a line");
+                    }
+                }
+            }
+            break;
+        }
+        if (pump.Pump() && superseded()) return;
+    }
+    for (auto& group : groups)
+        for (auto& path : group) list.Append(std::move(path));
+}
+
 }  // namespace glintra

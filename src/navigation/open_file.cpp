@@ -104,9 +104,8 @@ void TForm1::RebuildFolderFiles(const std::string& folder, unsigned generation) 
 
     const auto stillWanted = [this, generation] { return scanGeneration_ == generation; };
     FolderFiles->Clear();
-    FindFiles(folder, "*.nfo", *FolderFiles, stillWanted);
-    if (!stillWanted()) return;
-    FindFiles(folder, "*.diz", *FolderFiles, stillWanted);
+    static const std::vector<std::string> kMasks{"*.nfo", "*.diz"};
+    FindFiles(folder, kMasks, *FolderFiles, stillWanted);
     if (!stillWanted()) return;
     FolderFiles->SetPosition(0);
     scan.finished = true;
