@@ -33,11 +33,17 @@ if command -v openbox >/dev/null; then
   sleep 1
   "$BIN" "$SRC/samples/glintra-sample.nfo" & P=$!
   W=$(wait_for '^Glintra v1.0$') || { echo "FAIL no window under openbox"; exit 1; }
-  sleep 1.5
-  ext=$(xprop -id "$W" _NET_FRAME_EXTENTS | sed 's/.*= //; s/ //g')
-  IFS=, read -r l r t b <<<"$ext"
-  read -r pos size <<<"$(geometry "$W")"
-  IFS=, read -r x y <<<"$pos"; IFS=x read -r w h <<<"$size"
+  # The window manager frames the window a little later on a busy machine.
+  for _ in $(seq 60); do
+    ext=$(xprop -id "$W" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    if [ -n "$ext" ]; then
+      IFS=, read -r l r t b <<<"$ext"
+      read -r pos size <<<"$(geometry "$W")"
+      IFS=, read -r x y <<<"$pos"; IFS=x read -r w h <<<"$size"
+      [ "$((w + l + r))x$((h + t + b))" = 732x480 ] && [ "$((x - l)),$((y - t))" = 146,144 ] && break
+    fi
+    sleep 0.1
+  done
   check "outer origin under openbox" "$((x - l)),$((y - t))" "146,144"
   check "outer size under openbox" "$((w + l + r))x$((h + t + b))" "732x480"
   kill -TERM $P; wait $P; check "exit code under openbox" "$?" "0"

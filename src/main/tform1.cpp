@@ -113,12 +113,13 @@ void TForm1::showEvent(QShowEvent* e) {
     centred_ = true;
     CentreOnPrimaryScreen();
     // Window managers report the frame a little after mapping: follow it for
-    // the first second of the first showing only, never against the user.
+    // the first showing until the frame has come (a few seconds at most, on a
+    // busy machine), and once only, never against the user.
     auto* poll = new QTimer(this);
     poll->setInterval(25);
     connect(poll, &QTimer::timeout, this, [this, poll, ticks = 0]() mutable {
         FitFrameToDesignSize();
-        if (++ticks >= 40) {
+        if (!appliedFrame_.isNull() || ++ticks >= 200) {
             poll->stop();
             poll->deleteLater();
         }
