@@ -1,17 +1,107 @@
+// The main window as a target for files dropped from the file manager.
+#include <QCoreApplication>
 #include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "main/tform1.h"
+#include "platform/core/drop_path.h"
 
 namespace glintra {
 
-void TForm1::RegisterDropTarget() {}
+namespace {
 
-void TForm1::dragEnterEvent(QDragEnterEvent* e) { QMainWindow::dragEnterEvent(e); }
+const QString& UriListFormat() {
+    static const QString format = QStringLiteral("text/uri-list");
+    return format;
+}
 
-void TForm1::dragMoveEvent(QDragMoveEvent* e) { QMainWindow::dragMoveEvent(e); }
+// Drag events that reach a widget inside the main window (the view and its
+// viewport, the toolbar, the status line) are handled by the window itself:
+// nothing in it takes drops of its own, and the view must not swallow them.
+// Watching at the application level also covers widgets created later.
+class DropRouter final : public QObject {
+public:
+    explicit DropRouter(QWidget* window) : QObject(window), window_(window) {}
 
-void TForm1::dropEvent(QDropEvent* e) { QMainWindow::dropEvent(e); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        if (watched == window_ || !watched->isWidgetType()) return false;
+        // Other windows (dialogs, popup menus) keep their own drops.
+        if (static_cast<QWidget*>(watched)->window() != window_) return false;
+        QCoreApplication::sendEvent(window_, event);
+        return true;
+    }
 
-void TForm1::WMDropFiles(QDropEvent*) {}
+private:
+    QWidget* window_;
+};
+
+// Accepts a drag that carries file URIs, as a copy: accepting a move would let
+// the file manager delete the file once it is dropped. A drag that can only be
+// moved is refused.
+bool AcceptAsCopy(QDropEvent* e) {
+    const QMimeData* data = e->mimeData();
+    if (!data || !data->hasFormat(UriListFormat())) return false;
+    if (e->possibleActions() & Qt::CopyAction) {
+        e->setDropAction(Qt::CopyAction);
+    } else if (e->possibleActions() & Qt::LinkAction) {
+        e->setDropAction(Qt::LinkAction);
+    } else {
+        return false;
+    }
+    e->accept();
+    return true;
+}
+
+}  // namespace
+
+void TForm1::RegisterDropTarget() {
+    if (acceptsDrops_) return;
+    acceptsDrops_ = true;
+    setAcceptDrops(true);
+    QCoreApplication::instance()->installEventFilter(new DropRouter(this));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e) {
+    if (!acceptsDrops_ || !AcceptAsCopy(e)) e->ignore();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* e) {
+    if (!acceptsDrops_ || !AcceptAsCopy(e)) e->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* e) {
+    if (!acceptsDrops_ || !AcceptAsCopy(e)) {
+        e->ignore();
+        return;
+    }
+    WMDropFiles(e);
+}
+
+void TForm1::WMDropFiles(QDropEvent* e) {
+    // The raw bytes of the list, not a decoded QString or QUrl: a name that is
+    // not valid UTF-8 must reach OpenFile unchanged. Only the first item is read.
+    const QByteArray list = e->mimeData()->data(UriListFormat());
+    std::optional<std::string> path =
+        FirstDroppedPath(std::string_view(list.constData(), static_cast<std::size_t>(list.size())));
+    if (!path || !DropQualifies(*path)) return;
+    // Opened once the drop is over, so the file manager is not held waiting for
+    // the end of the drop while a notice or the error box is up or a folder is
+    // scanned. An error still reaches the error box through the application.
+    QMetaObject::invokeMethod(
+        this, [this, dropped = std::move(*path)] { OpenFile(dropped); }, Qt::QueuedConnection);
+}
 
 }  // namespace glintra
