@@ -240,6 +240,25 @@ TEST_F(DropTest, onlyAFirstItemWithAQualifyingExtensionOpens_onEveryPartOfTheWin
     }
 }
 
+// The platform delivers a drop to the innermost widget under the pointer that
+// takes drops; a child that took them would keep them from the window.
+TEST_F(DropTest, everyPointOfTheWindowHandsItsDropsToTheWindow) {
+    form_->FormCreate();
+    form_->show();
+    QCoreApplication::processEvents();
+    int points = 0;
+    for (int y = 0; y < form_->height(); y += 4) {
+        for (int x = 0; x < form_->width(); x += 4) {
+            QWidget* target = form_->childAt(x, y);
+            if (!target) target = form_.get();
+            while (!target->isWindow() && !target->acceptDrops()) target = target->parentWidget();
+            ASSERT_EQ(target, form_.get()) << "at " << x << "," << y << ": " << target->metaObject()->className();
+            ++points;
+        }
+    }
+    EXPECT_GT(points, 1000);
+}
+
 TEST_F(DropTest, theOpenedPathIsShownInTheStatusLineAsDropped) {
     form_->FormCreate();
     const std::string path = Make("with blank & #hash%.nfo", "X");

@@ -1,8 +1,6 @@
 // The main window as a target for files dropped from the file manager.
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QWidget>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,35 +16,6 @@ const QString& UriListFormat() {
     static const QString format = QStringLiteral("text/uri-list");
     return format;
 }
-
-// Drag events that reach a widget inside the main window (the view and its
-// viewport, the toolbar, the status line) are handled by the window itself:
-// nothing in it takes drops of its own, and the view must not swallow them.
-// Watching at the application level also covers widgets created later.
-class DropRouter final : public QObject {
-public:
-    explicit DropRouter(QWidget* window) : QObject(window), window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::DragLeave:
-        case QEvent::Drop:
-            break;
-        default:
-            return false;
-        }
-        if (watched == window_ || !watched->isWidgetType()) return false;
-        // Other windows (dialogs, popup menus) keep their own drops.
-        if (static_cast<QWidget*>(watched)->window() != window_) return false;
-        QCoreApplication::sendEvent(window_, event);
-        return true;
-    }
-
-private:
-    QWidget* window_;
-};
 
 // Accepts a drag that carries file URIs, as a copy: accepting a move would let
 // the file manager delete the file once it is dropped. A drag that can only be
@@ -70,8 +39,9 @@ bool AcceptAsCopy(QDropEvent* e) {
 void TForm1::RegisterDropTarget() {
     if (acceptsDrops_) return;
     acceptsDrops_ = true;
+    // No widget inside the window takes drops, so a drop anywhere on it (the
+    // view, the toolbar, the status line) comes to the window itself.
     setAcceptDrops(true);
-    QCoreApplication::instance()->installEventFilter(new DropRouter(this));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* e) {
