@@ -14,7 +14,7 @@ done
 
 if [ -z "${GLINTRA_XDND_DISPLAY:-}" ]; then
   export GLINTRA_XDND_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
 WORK=$(mktemp -d)
@@ -35,8 +35,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$WORK/glintra.err" "$WORK/source.err"; exit 1; }
 
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$WORK XDG_CONFIG_HOME=$WORK/config
-mkdir -p "$WORK/config" "$WORK/files"
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$WORK XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$WORK/config" "$WORK/files" "$WORK/run"
+chmod 700 "$WORK/run"
 
 # 40 lines of 80 full blocks cover the whole view in lime; blanks leave it black.
 blocks() { for _ in $(seq 40); do printf '\xdb%.0s' $(seq 80); printf '\r\n'; done; }
