@@ -20,6 +20,7 @@ fi
 WORK=$(mktemp -d)
 GLINTRA_PID=
 SOURCE_PID=
+WM_PID=
 end_source() {
   if [ -n "$SOURCE_PID" ]; then
     kill "$SOURCE_PID" 2>/dev/null || true
@@ -30,10 +31,11 @@ end_source() {
 cleanup() {
   end_source
   [ -n "$GLINTRA_PID" ] && kill "$GLINTRA_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$WORK/glintra.err" "$WORK/source.err"; exit 1; }
+fail() { echo "FAIL: $*"; cat "$WORK/glintra.err" "$WORK/source.err" 2>/dev/null; exit 1; }
 
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$WORK XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$WORK/config" "$WORK/files" "$WORK/run"
@@ -69,16 +71,23 @@ status_strip() {  # -> a file with the status line's pixels
 drop_at() {
   local x=$1 y=$2
   shift 2
+  end_source
+  : >"$WORK/action"
   QT_LOGGING_RULES="qt.qpa.xdnd*=true" "$DRAG_SOURCE" "$@" >"$WORK/action" 2>"$WORK/source.err" &
   SOURCE_PID=$!
   wait_for xdotool search --onlyvisible --pid "$SOURCE_PID" >/dev/null || fail "the drag source did not appear"
   sleep 0.5
-  xdotool mousemove 60 60
+  local sid sx sy
+  sid=$(xdotool search --onlyvisible --pid "$SOURCE_PID" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$sid" | sed 's/^/SOURCE_/')"
+  sx=$((SOURCE_X + SOURCE_WIDTH / 2))
+  sy=$((SOURCE_Y + SOURCE_HEIGHT / 2))
+  xdotool mousemove "$sx" "$sy"
   sleep 0.2
   xdotool mousedown 1
   sleep 0.3
   for i in 1 2 3 4 5; do
-    xdotool mousemove $((60 + (x - 60) * i / 5)) $((60 + (y - 60) * i / 5))
+    xdotool mousemove $((sx + (x - sx) * i / 5)) $((sy + (y - sy) * i / 5))
     sleep 0.2
   done
   # A few small moves on the spot, so that the window has answered the last
@@ -92,16 +101,29 @@ drop_at() {
   ACTION=$(cat "$WORK/action")
 }
 
-QT_LOGGING_RULES="qt.qpa.xdnd*=true" "$GLINTRA" 2>"$WORK/glintra.err" &
-GLINTRA_PID=$!
-wait_for xdotool search --onlyvisible --pid "$GLINTRA_PID" >/dev/null || fail "the window did not appear"
-WID=$(xdotool search --onlyvisible --pid "$GLINTRA_PID" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-W=$WIDTH
-H=$HEIGHT
-CX=$((X + W / 2))
-CY=$((Y + H / 2))
-wait_for centre_is 000000 || fail "the view is not black at start ($(pixel "$CX" "$CY"))"
+start_glintra() {
+  QT_LOGGING_RULES="qt.qpa.xdnd*=true" "$GLINTRA" 2>"$WORK/glintra.err" &
+  GLINTRA_PID=$!
+  wait_for xdotool search --onlyvisible --pid "$GLINTRA_PID" >/dev/null || fail "the window did not appear"
+  sleep 1  # the window is centred again once it is framed
+  local wid
+  wid=$(xdotool search --onlyvisible --pid "$GLINTRA_PID" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  W=$WIDTH
+  H=$HEIGHT
+  CX=$((X + W / 2))
+  CY=$((Y + H / 2))
+  wait_for centre_is 000000 || fail "the view is not black at start ($(pixel "$CX" "$CY"))"
+}
+stop_glintra() {
+  kill -TERM "$GLINTRA_PID"
+  local rc=0
+  wait "$GLINTRA_PID" || rc=$?
+  GLINTRA_PID=
+  [ "$rc" -eq 0 ] || fail "glintra ended with $rc"
+}
+
+start_glintra
 status_strip start
 
 # A first item in capitals is ignored, even with a qualifying one after it.
@@ -127,9 +149,18 @@ drop_at "$CX" $((Y + H - 8)) "$QUIET"
 wait_for centre_is 000000 || fail "the file dropped on the status line is not shown"
 
 # The program closes normally afterwards.
-kill -TERM "$GLINTRA_PID"
-rc=0
-wait "$GLINTRA_PID" || rc=$?
-GLINTRA_PID=
-[ "$rc" -eq 0 ] || { cat "$WORK/glintra.err"; fail "glintra ended with $rc"; }
+stop_glintra
+
+# Once more under a window manager, where both windows are framed and placed.
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  WM_PID=$!
+  sleep 1
+  start_glintra
+  drop_at "$CX" "$CY" "$BLOCKS_RAW"
+  [ "$ACTION" = copy ] || fail "under a window manager the drop was taken as '$ACTION'"
+  wait_for centre_is 00FF00 || fail "under a window manager the dropped file is not shown"
+  end_source
+  stop_glintra
+fi
 echo "PASS"
