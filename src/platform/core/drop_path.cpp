@@ -59,6 +59,8 @@ std::optional<std::string> LocalPathFromFileUri(std::string_view uri) {
     }
     if (rest.empty() || rest.front() != '/') return std::nullopt;
 
+    // A "%" without two hex digits after it stands for itself, as lenient
+    // senders write it.
     std::string path;
     path.reserve(rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -67,8 +69,6 @@ std::optional<std::string> LocalPathFromFileUri(std::string_view uri) {
             c = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
             i += 2;
         }
-        // A "%" without two hex digits after it is taken as itself, as lenient
-        // senders write it.
         if (c == '\0') return std::nullopt;
         path.push_back(c);
     }
