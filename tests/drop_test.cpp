@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <ftw.h>
 #include <sys/socket.h>
@@ -28,6 +29,7 @@
 
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
+#include "platform/topendialog.h"
 #include "platform/core/drop_path.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
@@ -377,6 +379,60 @@ TEST_F(DropTest, anErrorWhileOpeningReachesTheErrorBox_andTheNextDropStillWorks)
     Drop(form_.get(), UriList({Uri("first.nfo")}));
     EXPECT_TRUE(modals.Seen().empty());
     EXPECT_EQ(Shown(), "FIRST");
+}
+
+TEST_F(DropTest, aDroppedDizIsShownAndItsFolderListIsBuiltAtPositionZero) {
+    form_->FormCreate();
+    Make("a.nfo", "A");
+    Make("Readme.NFO", "UPPER");  // the folder list takes any case
+    Make("b.diz", "B");
+    ASSERT_EQ(::mkdir((folder_ + "old.nfo").c_str(), 0755), 0);
+    Drop(form_->StatusBar1, UriList({Uri("b.diz")}));
+    EXPECT_EQ(Shown(), "B");
+    ASSERT_EQ(FolderFiles->Count(), 3);
+    EXPECT_EQ(FolderFiles->Position(), 0);
+    const std::set<std::string> nfoGroup{FolderFiles->Entry(0), FolderFiles->Entry(1)};
+    EXPECT_EQ(nfoGroup, (std::set<std::string>{folder_ + "a.nfo", folder_ + "Readme.NFO"}));
+    EXPECT_EQ(FolderFiles->Entry(2), folder_ + "b.diz");
+}
+
+TEST_F(DropTest, aDropDuringAFolderScanSupersedesTheScan) {
+    form_->FormCreate();
+    // A large folder whose scan pumps events long enough to drop into it.
+    const std::string large = folder_ + "large/";
+    ASSERT_EQ(::mkdir(large.c_str(), 0755), 0);
+    for (int i = 0; i < 2000; ++i) test::WriteFile(large + "f" + std::to_string(i) + ".nfo", "L");
+    const std::string small = folder_ + "small/";
+    ASSERT_EQ(::mkdir(small.c_str(), 0755), 0);
+    test::WriteFile(small + "one.nfo", "ONE");
+    test::WriteFile(small + "two.diz", "TWO");
+
+    bool droppedDuringScan = false;
+    QTimer::singleShot(0, form_.get(), [&] {
+        droppedDuringScan = form_->CommandRunning();
+        Drop(form_->Memo1->viewport(), UriList({FileUriFromPath(small + "two.diz")}));
+    });
+    form_->OpenFile(large + "f0.nfo");
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(droppedDuringScan);
+    EXPECT_EQ(Shown(), "TWO");
+    ASSERT_EQ(FolderFiles->Count(), 2);
+    EXPECT_EQ(FolderFiles->Entry(0), small + "one.nfo");
+    EXPECT_EQ(FolderFiles->Entry(1), small + "two.diz");
+    EXPECT_EQ(FolderFiles->Position(), 0);
+}
+
+TEST_F(DropTest, aDropLeavesTheOpenDialogsRememberedPathAndFilter) {
+    form_->FormCreate();
+    Make("first.nfo", "FIRST");
+    form_->OpenDialog1->FileName = folder_ + "earlier.nfo";
+    form_->OpenDialog1->FilterIndex = 2;
+    Drop(form_->Memo1->viewport(), UriList({Uri("first.nfo")}));
+    EXPECT_EQ(Shown(), "FIRST");
+    EXPECT_EQ(form_->OpenDialog1->FileName, folder_ + "earlier.nfo");
+    EXPECT_EQ(form_->OpenDialog1->FilterIndex, 2);
 }
 
 }  // namespace
