@@ -6,6 +6,7 @@
 
 #include "main/tform1.h"
 #include "main/toolbar.h"
+#include "platform/tapplication.h"
 #include "platform/timagelist.h"
 
 namespace glintra {
@@ -63,7 +64,10 @@ void TForm1::CreateMenus() {
         action->setIcon(ImageList1->Icon(picture));
         action->setIconVisibleInMenu(true);
         action->setMenuRole(QAction::NoRole);
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        // An error ends the command and reaches the error box here, before it
+        // could unwind through Qt's own code.
+        connect(action, &QAction::triggered, this,
+                [this, handler] { TApplication::Instance()->Guard([&] { (this->*handler)(); }); });
         return action;
     };
 

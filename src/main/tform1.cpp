@@ -57,7 +57,8 @@ TForm1::~TForm1() {
 void TForm1::CreateMemo() {
     Memo1 = new TMemo(this);
     setCentralWidget(Memo1);
-    connect(Memo1, &TMemo::DblClick, this, &TForm1::Memo1DblClick);
+    connect(Memo1, &TMemo::DblClick, this,
+            [this] { TApplication::Instance()->Guard([this] { Memo1DblClick(); }); });
     Memo1->setFocus();
 }
 

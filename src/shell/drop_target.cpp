@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "main/tform1.h"
+#include "platform/tapplication.h"
 #include "platform/core/drop_path.h"
 
 namespace glintra {
@@ -69,9 +70,12 @@ void TForm1::WMDropFiles(QDropEvent* e) {
     if (!path || !DropQualifies(*path)) return;
     // Opened once the drop is over, so the file manager is not held waiting for
     // the end of the drop while a notice or the error box is up or a folder is
-    // scanned. An error still reaches the error box through the application.
+    // scanned. An error reaches the error box here, before it could unwind
+    // through Qt's own code.
     QMetaObject::invokeMethod(
-        this, [this, dropped = std::move(*path)] { OpenFile(dropped); }, Qt::QueuedConnection);
+        this,
+        [this, dropped = std::move(*path)] { TApplication::Instance()->Guard([&] { OpenFile(dropped); }); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace glintra
