@@ -264,6 +264,19 @@ TEST_F(IniFile, integersAreWrittenAsPlainDecimal) {
     }
 }
 
+TEST_F(IniFile, aWriteThatChangesNothingLeavesTheFileAlone) {
+    TIniFile ini = Ini();
+    ini.WriteInteger("Options", "FontSize", 9);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    ini.WriteInteger("Options", "FontSize", 9);
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced
+    ini.WriteInteger("Options", "FontSize", 10);
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+}
+
 TEST_F(IniFile, replacingKeepsModeAndFollowsALink) {
     ASSERT_EQ(::mkdir(folder_.c_str(), 0755), 0);
     const std::string real = root_ + "/dotfiles.ini";

@@ -405,6 +405,9 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         FailWrite();
     }
     const std::string updated = ProfileWithValue(bytes, section, key, value);
+    // A write that changes nothing leaves the disk alone (the checks above
+    // still hold, so a read-only file still reports its error).
+    if (exists && updated == bytes) return;
     if (!ReplaceFile(target, updated, exists ? &st : nullptr)) FailWrite();
 }
 
