@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (offscreen): the normal
 # build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and every fuzz target for a minute.
+# and every fuzz target for a minute. Ends with one "N passed, N failed" line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
+LOG=$(mktemp)
+trap 'rm -f "$LOG"' EXIT
 
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)" 2>&1 | tee -a "$LOG"
 
 if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
-  bash scripts/sanitize.sh
-  bash scripts/fuzz.sh "${GLINTRA_FUZZ_SECONDS:-60}"
+  bash scripts/sanitize.sh 2>&1 | tee -a "$LOG"
+  bash scripts/fuzz.sh "${GLINTRA_FUZZ_SECONDS:-60}" 2>&1 | tee -a "$LOG"
 fi
+
+# pipefail has stopped us on any failure above; count what ran.
+passed=0 failed=0
+while read -r total fails; do
+  passed=$((passed + total - fails)); failed=$((failed + fails))
+done < <(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$LOG")
+fuzzers=$(grep -c '^fuzz .*: Done' "$LOG" || true)
+echo "$((passed + fuzzers)) passed, $failed failed"
