@@ -42,13 +42,13 @@ struct MenuRow {
     int picture;          // -1: none
 };
 
-struct MenuSpec {
+struct MenuTable {
     const char* name;
     const char* caption;
     std::vector<MenuRow> items;
 };
 
-const std::vector<MenuSpec> kMenus = {
+const std::vector<MenuTable> kMenus = {
     {"N1", "Файл",
      {{"N19", "Открыть", "Открыть файл", 8}, {"N20", "-", "", -1}, {"N23", "Выход", "Выйти", 3}}},
     {"N40", "Вид",
@@ -76,20 +76,20 @@ TEST(MainMenu, hasTheFourMenusWithTheirItemsInOrder) {
     ASSERT_EQ(tops.size(), static_cast<int>(kMenus.size()));
     const QMenu* fields[] = {form.N1, form.N40, form.N2, form.N3};
     for (std::size_t m = 0; m < kMenus.size(); ++m) {
-        const MenuSpec& spec = kMenus[m];
-        SCOPED_TRACE(spec.name);
+        const MenuTable& menuRow = kMenus[m];
+        SCOPED_TRACE(menuRow.name);
         QMenu* menu = tops[static_cast<int>(m)]->menu();
         ASSERT_EQ(menu, fields[m]);
-        EXPECT_EQ(menu->objectName(), QString::fromLatin1(spec.name));
-        EXPECT_EQ(menu->title(), QString::fromUtf8(spec.caption));
+        EXPECT_EQ(menu->objectName(), QString::fromLatin1(menuRow.name));
+        EXPECT_EQ(menu->title(), QString::fromUtf8(menuRow.caption));
         EXPECT_TRUE(menu->menuAction()->icon().isNull()) << "top-level menus have no picture";
         EXPECT_TRUE(QKeySequence::mnemonic(menu->title()).isEmpty());
         EXPECT_FALSE(menu->toolTipsVisible()) << "hints are not shown in the open menu";
 
         const QList<QAction*> items = menu->actions();
-        ASSERT_EQ(items.size(), static_cast<int>(spec.items.size()));
-        for (std::size_t i = 0; i < spec.items.size(); ++i) {
-            const MenuRow& row = spec.items[i];
+        ASSERT_EQ(items.size(), static_cast<int>(menuRow.items.size()));
+        for (std::size_t i = 0; i < menuRow.items.size(); ++i) {
+            const MenuRow& row = menuRow.items[i];
             SCOPED_TRACE(row.name);
             QAction* item = items[static_cast<int>(i)];
             EXPECT_EQ(item->objectName(), QString::fromLatin1(row.name));
