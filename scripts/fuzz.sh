@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)" >/dev/null
+# The fuzz build does not make undefined behaviour fatal by itself: without
+# halt_on_error a UBSan report would be printed and the run would still pass.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 pids=()
