@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The first command-line argument is a file name, whatever it looks like: one
+# that reads like an option of the toolkit (-platform, -reverse, -style x, ...)
+# or begins with a dash must reach OpenFile. Each run names a file that does not
+# exist, so the not-found notice (captioned with the application title) proves
+# the name got there; without it the main window would come up with no notice.
+set -u
+BIN=$(realpath "$1")
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache \
+       XDG_DATA_HOME=$WORK/data XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$WORK/cwd" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+cat > "$WORK/inner.sh" <<'INNER'
+set -u
+BIN=$1
+unset QT_QPA_PLATFORM   # a real window on the X server
+P=
+trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
+# Waits for a window of the program named exactly $1 (xdotool matches without
+# regard to case, and the toolkit's hidden leader window is named "glintra");
+# gives up when the program ends.
+wait_for() {
+  for _ in $(seq 150); do
+    for W in $(xdotool search --pid "$P" --name "$1" 2>/dev/null); do
+      [ "$(xdotool getwindowname "$W" 2>/dev/null)" = "$1" ] && { echo "$W"; return 0; }
+    done
+    kill -0 "$P" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+fail=0
+# Each line: the arguments of one run. The first is the missing file.
+while IFS= read -r line; do
+  eval "set -- $line"
+  "$BIN" "$@" >/dev/null 2>&1 & P=$!
+  if N=$(wait_for Glintra); then
+    xdotool windowfocus --sync "$N" 2>/dev/null; xdotool key --window "$N" Return 2>/dev/null
+    if wait_for 'Glintra v1.0' >/dev/null; then
+      kill -TERM $P; wait $P; rc=$?
+      if [ $rc = 0 ]; then echo "ok   $line"; else echo "FAIL $line: exit code $rc"; fail=1; fi
+    else
+      echo "FAIL $line: no main window after the notice"; fail=1
+    fi
+  else
+    if kill -0 $P 2>/dev/null; then echo "FAIL $line: no not-found notice (the name did not reach OpenFile)"
+    else wait $P; echo "FAIL $line: the program ended with code $? before any notice"; fi
+    fail=1
+  fi
+  kill -KILL $P 2>/dev/null; wait $P 2>/dev/null; P=
+done <<'CASES'
+-platform
+-platform x.nfo
+-reverse
+-style
+-style x.nfo
+-stylesheet x.nfo
+-geometry
+-geometry 10x10
+-title
+-qwindowtitle
+-qwindowgeometry
+-qwindowicon
+-widgetcount
+-nograb
+-dograb
+-session x
+-display :99
+-name
+-x.nfo
+--
+-
+--help
+--version
+CASES
+exit $fail
+INNER
+cd "$WORK/cwd" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh" "$BIN"
