@@ -138,7 +138,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        TApplication::Instance()->SetRawArgumentsForTesting({});
+        TApplication::Instance()->SetRawArguments({});
         form_ = std::make_unique<TForm1>();
         form_->FormCreate();
         // A known state before each case: one ordinary file shown.

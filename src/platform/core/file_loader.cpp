@@ -121,7 +121,10 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
-        const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, bytes.cap - bytes.size);
+        // In slices: the first zero byte ends the text, so a huge file of zeros
+        // (a sparse one) costs one slice of memory rather than its size.
+        constexpr std::size_t kReadSlice = 16u << 20;
+        const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, std::min(bytes.cap - bytes.size, kReadSlice));
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
