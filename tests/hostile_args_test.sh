@@ -2,7 +2,8 @@
 # The first command-line argument is a file name, whatever it looks like: one
 # that reads like an option of the toolkit (-platform, -reverse, -style x, ...)
 # or begins with a dash must reach OpenFile. Each run names a file that does not
-# exist, so the not-found notice (captioned with the application title) proves
+# exist, so the not-found notice (captioned with the application title,
+# "glintra") proves
 # the name got there; without it the main window would come up with no notice.
 set -u
 BIN=$(realpath "$1")
@@ -19,12 +20,13 @@ BIN=$1
 unset QT_QPA_PLATFORM   # a real window on the X server
 P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
-# Waits for a window of the program named exactly $1 (xdotool matches without
-# regard to case, and the toolkit's hidden leader window is named "glintra");
-# gives up when the program ends.
+# Waits for a shown window of the program named exactly $1 (xdotool matches
+# without regard to case; the toolkit's hidden leader window shares the
+# notice's caption, the application title "glintra"); gives up when the
+# program ends.
 wait_for() {
   for _ in $(seq 150); do
-    for W in $(xdotool search --pid "$P" --name "$1" 2>/dev/null); do
+    for W in $(xdotool search --onlyvisible --pid "$P" --name "$1" 2>/dev/null); do
       [ "$(xdotool getwindowname "$W" 2>/dev/null)" = "$1" ] && { echo "$W"; return 0; }
     done
     kill -0 "$P" 2>/dev/null || return 1
@@ -37,7 +39,7 @@ fail=0
 while IFS= read -r line; do
   eval "set -- $line"
   "$BIN" "$@" >/dev/null 2>&1 & P=$!
-  if N=$(wait_for Glintra); then
+  if N=$(wait_for glintra); then
     xdotool windowfocus --sync "$N" 2>/dev/null; xdotool key --window "$N" Return 2>/dev/null
     if wait_for 'Glintra v1.0' >/dev/null; then
       kill -TERM $P; wait $P; rc=$?
