@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The program writes nothing but its settings file. The real program runs on an
+# X server with fresh home, configuration, cache, data, state and runtime
+# folders; a user opens a file through the Open dialog (a double-click on the
+# view), picks a font in the font chooser and a background in the colour
+# chooser, and ends the program with Exit. Afterwards the only file created or
+# changed under those folders and the current folder is Glintra_v1.0.ini.
+set -u
+BIN=$(realpath "$1")
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null || exit 77
+WORK=$(mktemp -d)
+# KEEP_WORK=1 keeps the folders (and failed.png, the screen at a failure) to look at.
+trap '[ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache \
+       XDG_DATA_HOME=$WORK/data XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" \
+         "$XDG_RUNTIME_DIR" "$WORK/cwd"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf 'stray writes test\r\n\xdb\xdb\xdb\r\n' > "$WORK/cwd/shown.nfo"
+printf 'neighbour\r\n' > "$WORK/cwd/other.diz"
+
+# Every entry with its type, size and change time; the current folder too.
+snapshot() {
+  find "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" \
+       "$XDG_RUNTIME_DIR" "$WORK/cwd" -mindepth 1 -printf '%y %s %T@ %C@ %p\n' 2>/dev/null | sort -k5
+}
+snapshot > "$WORK/before"
+
+cat > "$WORK/inner.sh" <<'INNER'
+set -u
+BIN=$1 WORK=$2
+unset QT_QPA_PLATFORM   # a real window on the X server, not offscreen
+P=
+trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
+step() { echo "---- $*"; }
+die() { echo "FAIL $*"; import -window root "$WORK/failed.png" 2>/dev/null; exit 1; }
+# The shown window of the program named exactly $1.
+window_named() {
+  for W in $(xdotool search --onlyvisible --pid "$P" --name "$1" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$W" 2>/dev/null)" = "$1" ] && { echo "$W"; return 0; }
+  done
+  return 1
+}
+wait_named() { for _ in $(seq 150); do window_named "$1" && return 0; sleep 0.1; done; return 1; }
+# A shown, named window of the program other than the main window: a chooser
+# or a box (xdotool also reports the nameless root window).
+other_window() {
+  for W in $(xdotool search --onlyvisible --pid "$P" --name '' 2>/dev/null); do
+    [ "$W" != "$MAIN" ] && [ -n "$(xdotool getwindowname "$W" 2>/dev/null)" ] && { echo "$W"; return 0; }
+  done
+  return 1
+}
+wait_other() { for _ in $(seq 150); do other_window && return 0; sleep 0.1; done; return 1; }
+wait_no_other() { for _ in $(seq 150); do other_window >/dev/null || return 0; sleep 0.1; done; return 1; }
+# Opens the menu at position $1 (0 = Файл) from the menu bar and runs its item $2
+# (0 = the first), by keyboard, as a user who clicked the first menu would. A
+# menu reached with Right opens with its first item already selected.
+menu_item() {
+  xdotool windowactivate --sync "$MAIN" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+  xdotool mousemove --sync $((X + 14)) $((Y + 10)) click 1
+  sleep 0.3
+  for _ in $(seq "$1"); do xdotool key Right; sleep 0.1; done
+  local downs=$2
+  [ "$1" = 0 ] && downs=$(($2 + 1))
+  for _ in $(seq "$downs"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+}
+
+cd "$WORK/cwd"
+"$BIN" & P=$!
+MAIN=$(wait_named 'Glintra v1.0') || die "no main window"
+sleep 0.5
+
+step "Open dialog (double-click on the view)"
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --delay 80 1
+D=$(wait_other) || die "no Open dialog"
+xdotool windowactivate --sync "$D" 2>/dev/null
+sleep 0.5
+xdotool type --delay 20 "$WORK/cwd/shown.nfo"
+xdotool key Return
+wait_no_other || die "Open dialog stayed"
+
+step "font chooser (Опции, Шрифт)"
+menu_item 2 0
+F=$(wait_other) || die "no font chooser"
+[ "$(xdotool getwindowname "$F")" = "Шрифт" ] || die "not the font chooser: $(xdotool getwindowname "$F")"
+sleep 0.5
+xdotool key Return
+wait_no_other || die "font chooser stayed"
+
+step "colour chooser (Опции, Фон)"
+menu_item 2 1
+C=$(wait_other) || die "no colour chooser"
+[ "$(xdotool getwindowname "$C")" = "Цвет" ] || die "not the colour chooser: $(xdotool getwindowname "$C")"
+sleep 0.5
+xdotool key Return
+wait_no_other || die "colour chooser stayed"
+
+step "Exit (Файл, Выход)"
+menu_item 0 1
+for _ in $(seq 100); do kill -0 $P 2>/dev/null || break; sleep 0.1; done
+kill -0 $P 2>/dev/null && die "the program did not end after Exit"
+wait $P; rc=$?; P=
+[ $rc = 0 ] || die "exit code $rc"
+echo "ok   the program ended with code 0"
+INNER
+timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh" "$BIN" "$WORK" || exit 1
+
+snapshot > "$WORK/after"
+fail=0
+# Entries that are new or changed (size or times), each judged on its own.
+diff "$WORK/before" "$WORK/after" | sed -n 's/^> //p' > "$WORK/changed"
+while read -r type size mtime ctime path; do
+  case "$path" in
+    "$XDG_CONFIG_HOME/Glintra_v1.0.ini") echo "ok   written: ${path#$WORK/} ($size bytes)"; continue ;;
+    # The system's font library keeps a cache of its own under the cache folder.
+    "$XDG_CACHE_HOME/fontconfig"|"$XDG_CACHE_HOME/fontconfig/"*) continue ;;
+  esac
+  # A folder that is merely touched (its entries changed) is judged by them.
+  if [ "$type" = d ] && grep -q " $path\$" "$WORK/before"; then continue; fi
+  echo "FAIL stray write: $type ${path#$WORK/}"; fail=1
+done < "$WORK/changed"
+grep -q "^f .* $XDG_CONFIG_HOME/Glintra_v1.0.ini\$" "$WORK/after" || { echo "FAIL no settings file written"; fail=1; }
+# The file shown and its neighbour are as they were (content and times).
+grep " $WORK/cwd/" "$WORK/before" > "$WORK/cwd-before"
+grep " $WORK/cwd/" "$WORK/after" > "$WORK/cwd-after"
+cmp -s "$WORK/cwd-before" "$WORK/cwd-after" || { echo "FAIL the current folder changed"; diff "$WORK/cwd-before" "$WORK/cwd-after"; fail=1; }
+[ $fail = 0 ] && echo "ok   nothing else was written"
+exit $fail
