@@ -7,9 +7,10 @@
 # the name got there; without it the main window would come up with no notice.
 set -u
 BIN=$(realpath "$1")
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || exit 77
+. "$2/tests/hostile_support.sh"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache \
        XDG_DATA_HOME=$WORK/data XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$HOME" "$WORK/cwd" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -80,4 +81,4 @@ done <<'CASES'
 CASES
 exit $fail
 INNER
-cd "$WORK/cwd" && timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh" "$BIN"
+cd "$WORK/cwd" && with_xvfb timeout 300 bash "$WORK/inner.sh" "$BIN"

@@ -7,10 +7,11 @@
 # changed under those folders and the current folder is Glintra_v1.0.ini.
 set -u
 BIN=$(realpath "$1")
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null || exit 77
+. "$2/tests/hostile_support.sh"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null || exit 77
 WORK=$(mktemp -d)
 # KEEP_WORK=1 keeps the folders (and failed.png, the screen at a failure) to look at.
-trap '[ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; [ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache \
        XDG_DATA_HOME=$WORK/data XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" \
@@ -28,44 +29,13 @@ snapshot > "$WORK/before"
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
-BIN=$1 WORK=$2
+BIN=$1 WORK=$2 SUPPORT=$3
 unset QT_QPA_PLATFORM   # a real window on the X server, not offscreen
 P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
 step() { echo "---- $*"; }
 die() { echo "FAIL $*"; import -window root "$WORK/failed.png" 2>/dev/null; exit 1; }
-# The shown window of the program named exactly $1.
-window_named() {
-  for W in $(xdotool search --onlyvisible --pid "$P" --name "$1" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$W" 2>/dev/null)" = "$1" ] && { echo "$W"; return 0; }
-  done
-  return 1
-}
-wait_named() { for _ in $(seq 150); do window_named "$1" && return 0; sleep 0.1; done; return 1; }
-# A shown, named window of the program other than the main window: a chooser
-# or a box (xdotool also reports the nameless root window).
-other_window() {
-  for W in $(xdotool search --onlyvisible --pid "$P" --name '' 2>/dev/null); do
-    [ "$W" != "$MAIN" ] && [ -n "$(xdotool getwindowname "$W" 2>/dev/null)" ] && { echo "$W"; return 0; }
-  done
-  return 1
-}
-wait_other() { for _ in $(seq 150); do other_window && return 0; sleep 0.1; done; return 1; }
-wait_no_other() { for _ in $(seq 150); do other_window >/dev/null || return 0; sleep 0.1; done; return 1; }
-# Opens the menu at position $1 (0 = Файл) from the menu bar and runs its item $2
-# (0 = the first), by keyboard, as a user who clicked the first menu would. A
-# menu reached with Right opens with its first item already selected.
-menu_item() {
-  xdotool windowactivate --sync "$MAIN" 2>/dev/null
-  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-  xdotool mousemove --sync $((X + 14)) $((Y + 10)) click 1
-  sleep 0.3
-  for _ in $(seq "$1"); do xdotool key Right; sleep 0.1; done
-  local downs=$2
-  [ "$1" = 0 ] && downs=$(($2 + 1))
-  for _ in $(seq "$downs"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
-}
+. "$SUPPORT"
 
 cd "$WORK/cwd"
 "$BIN" & P=$!
@@ -100,13 +70,11 @@ wait_no_other || die "colour chooser stayed"
 
 step "Exit (Файл, Выход)"
 menu_item 0 1
-for _ in $(seq 100); do kill -0 $P 2>/dev/null || break; sleep 0.1; done
-kill -0 $P 2>/dev/null && die "the program did not end after Exit"
-wait $P; rc=$?; P=
-[ $rc = 0 ] || die "exit code $rc"
+wait_end || die "the program did not end after Exit"
+[ $RC = 0 ] || die "exit code $RC"
 echo "ok   the program ended with code 0"
 INNER
-timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh" "$BIN" "$WORK" || exit 1
+with_xvfb timeout 240 bash "$WORK/inner.sh" "$BIN" "$WORK" "$2/tests/hostile_support.sh" || exit 1
 
 snapshot > "$WORK/after"
 fail=0
