@@ -323,6 +323,46 @@ TEST_F(HostileFiles, fileOfSizeZeroWithContentShowsItsContent) {
     EXPECT_EQ(ViewText(), NormaliseLineBreaks(expected));
 }
 
+// --- Permissions ----------------------------------------------------------------
+
+// Root reads every file whatever its mode, so these run only as another user:
+// tests/hostile_permissions_test.sh runs them so when the suite runs as root.
+TEST_F(HostileFiles, asAnotherUser_unreadableEntries) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files of mode 000; hostile_permissions_test.sh runs this as another user";
+    // A file no one may read: the error box, nothing changes.
+    const std::string locked = Path("locked.nfo");
+    test::WriteFile(locked, "secret\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ExpectError(Open(locked),
+                QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(QString::fromStdString(locked)));
+
+    // A file in a folder that may not be searched: its existence cannot be
+    // learnt, which is the notice.
+    const std::string closed = Path("closed");
+    ASSERT_EQ(::mkdir(closed.c_str(), 0755), 0);
+    test::WriteFile(closed + "/inside.nfo", "inside\r\n");
+    ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+    ExpectNotice(Open(closed + "/inside.nfo"), closed + "/inside.nfo");
+
+    // A folder that may be searched but not listed: the file shows, the list
+    // stays empty.
+    const std::string unlisted = Path("unlisted");
+    ASSERT_EQ(::mkdir(unlisted.c_str(), 0755), 0);
+    test::WriteFile(unlisted + "/shown.nfo", "shown\r\n");
+    test::WriteFile(unlisted + "/other.nfo", "other\r\n");
+    ASSERT_EQ(::chmod(unlisted.c_str(), 0311), 0);
+    const Seen seen = Open(unlisted + "/shown.nfo");
+    ExpectView(seen, unlisted + "/shown.nfo");
+    EXPECT_EQ(ViewText(), "shown\r\n");
+    EXPECT_EQ(FolderFiles->Count(), 0);
+    EXPECT_EQ(FolderFiles->Position(), -1);
+
+    // QTemporaryDir must be able to remove everything again.
+    ::chmod(closed.c_str(), 0755);
+    ::chmod(unlisted.c_str(), 0755);
+}
+
 // --- Files that change under the program -------------------------------------
 
 TEST_F(HostileFiles, fileDeletedAfterTheExistenceTestGivesTheErrorBox) {
