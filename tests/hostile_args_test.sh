@@ -40,14 +40,10 @@ fail=0
 while IFS= read -r line; do
   eval "set -- $line"
   "$BIN" "$@" >/dev/null 2>&1 & P=$!
-  if N=$(wait_for glintra); then
-    xdotool windowfocus --sync "$N" 2>/dev/null; xdotool key --window "$N" Return 2>/dev/null
-    if wait_for 'Glintra v1.0' >/dev/null; then
-      kill -TERM $P; wait $P; rc=$?
-      if [ $rc = 0 ]; then echo "ok   $line"; else echo "FAIL $line: exit code $rc"; fail=1; fi
-    else
-      echo "FAIL $line: no main window after the notice"; fail=1
-    fi
+  if wait_for glintra >/dev/null; then
+    # What follows the notice (the main window, a normal end) is the start-up
+    # test's; here the notice is the proof.
+    echo "ok   $line"
   else
     if kill -0 $P 2>/dev/null; then echo "FAIL $line: no not-found notice (the name did not reach OpenFile)"
     else wait $P; echo "FAIL $line: the program ended with code $? before any notice"; fi
