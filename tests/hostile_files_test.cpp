@@ -406,7 +406,9 @@ TEST_F(HostileFiles, sparseFileOfThreeGibibytesShowsAnEmptyText) {
     const long peak = PeakKiB() - before;
     ExpectView(seen, path);
     EXPECT_EQ(ViewText(), "");
-    EXPECT_LT(peak, 256 * 1024) << "KiB more at the peak, for an empty text";
+    // Under AddressSanitizer the shadow of the file-sized buffer (one eighth)
+    // counts too; reading the whole file would cost its 2 GiB and more.
+    EXPECT_LT(peak, 512 * 1024) << "KiB more at the peak, for an empty text";
     std::printf("sparse 3 GiB: peak +%ld KiB\n", peak);
 }
 

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -11,7 +12,9 @@ namespace glintra::test {
 
 void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs) {
     auto* timer = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
+    // hardening: owned by the lambda, so a watcher still waiting when the
+    // program ends is freed with its timer rather than leaked.
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, answer, timeoutMs] {
@@ -19,14 +22,12 @@ void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs) {
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            delete clock;
             answer(modal);
             return;
         }
         if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            delete clock;
         }
     });
     timer->start();
