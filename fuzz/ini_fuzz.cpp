@@ -22,18 +22,11 @@
 #include "platform/core/errors.h"
 #include "platform/core/int_conversion.h"
 #include "platform/core/tinifile.h"
+#include "fuzz_check.h"
 
 using namespace glintra;
 
 namespace {
-
-#define CHECK(cond)                                                               \
-    do {                                                                          \
-        if (!(cond)) {                                                            \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
 
 // The conversion rule read step by step, written apart from the real one.
 std::optional<int> ReferenceStrToInt(std::string text) {

@@ -17,18 +17,11 @@
 #include <vector>
 
 #include "platform/core/mask.h"
+#include "fuzz_check.h"
 
 using glintra::MatchesMask;
 
 namespace {
-
-#define CHECK(cond)                                                               \
-    do {                                                                          \
-        if (!(cond)) {                                                            \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (0)
 
 char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
