@@ -52,21 +52,19 @@ xdotool type --delay 20 "$WORK/cwd/shown.nfo"
 xdotool key Return
 wait_no_other || die "Open dialog stayed"
 
-step "font chooser (Опции, Шрифт)"
-menu_item 2 0
-F=$(wait_other) || die "no font chooser"
-[ "$(xdotool getwindowname "$F")" = "Шрифт" ] || die "not the font chooser: $(xdotool getwindowname "$F")"
-sleep 0.5
-xdotool key Return
-wait_no_other || die "font chooser stayed"
-
-step "colour chooser (Опции, Фон)"
-menu_item 2 1
-C=$(wait_other) || die "no colour chooser"
-[ "$(xdotool getwindowname "$C")" = "Цвет" ] || die "not the colour chooser: $(xdotool getwindowname "$C")"
-sleep 0.5
-xdotool key Return
-wait_no_other || die "colour chooser stayed"
+# Opens a chooser from the Options menu, checks its title and accepts it.
+accept_chooser() {
+  local item=$1 title=$2 W
+  step "$title (Опции)"
+  menu_item 2 "$item"
+  W=$(wait_other) || die "no $title chooser"
+  [ "$(xdotool getwindowname "$W")" = "$title" ] || die "not the $title chooser: $(xdotool getwindowname "$W")"
+  sleep 0.5
+  xdotool key Return
+  wait_no_other || die "$title chooser stayed"
+}
+accept_chooser 0 "Шрифт"
+accept_chooser 1 "Цвет"
 
 step "Exit (Файл, Выход)"
 menu_item 0 1
