@@ -2,8 +2,8 @@
 """Writes src/platform/core/codepages_tables.cpp: one 256-entry byte-to-Unicode
 table per character set. Run by hand when a table changes; the output is committed.
 
-CP437 carries the glyphs the DOS screen showed for the control bytes (smileys,
-arrows, the house for 0x7F); byte 0 shows as a blank. In the Windows pages a byte
+The DOS pages (437, 866, 850) carry the glyphs the DOS screen showed for the
+control bytes (smileys, arrows, the house for 0x7F); byte 0 shows as a blank. In the Windows pages a byte
 the page leaves undefined maps to the code point of the same value, as the
 system's own conversion does."""
 import sys
@@ -16,14 +16,17 @@ CP437_CONTROLS = [0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022
 PAGES = [("Cp437", "cp437"), ("Cp1252", "cp1252"), ("Cp1250", "cp1250"),
          ("Cp1251", "cp1251"), ("Cp1253", "cp1253"), ("Cp1254", "cp1254"),
          ("Cp1255", "cp1255"), ("Cp1256", "cp1256"), ("Cp1257", "cp1257"),
-         ("Cp1258", "cp1258"), ("Cp874", "cp874")]
+         ("Cp1258", "cp1258"), ("Cp874", "cp874"), ("Cp866", "cp866"),
+         ("Cp850", "cp850"), ("Latin1", "latin-1")]
+
+DOS_PAGES = ("cp437", "cp866", "cp850")
 
 def table(codec):
     out = []
     for b in range(256):
-        if codec == "cp437" and b < 0x20:
+        if codec in DOS_PAGES and b < 0x20:
             out.append(CP437_CONTROLS[b]); continue
-        if codec == "cp437" and b == 0x7F:
+        if codec in DOS_PAGES and b == 0x7F:
             out.append(0x2302); continue
         try:
             ch = bytes([b]).decode(codec)
