@@ -7,7 +7,6 @@
 #include <QWindow>
 #include <memory>
 
-#include "appearance/window_state.h"
 #include "appearance_test_support.h"
 #include "main/tform1.h"
 #include "platform/chooser_placement.h"
@@ -27,11 +26,10 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        sentBefore = WindowStateCommandsSent();
+        sentBefore = form->WindowStateCommandsSent();
     }
-    void TearDown() override { SetLendMaximizeFunction(true); }
 
-    int Sent() const { return WindowStateCommandsSent() - sentBefore; }
+    int Sent() const { return form->WindowStateCommandsSent() - sentBefore; }
 
     // Runs Defaults and answers its box with `button`.
     void Defaults(QMessageBox::StandardButton button) {
@@ -235,10 +233,10 @@ TEST_F(WindowCommands, RealWindowManager_aRefusedCommandIsNoticedAtTheNext) {
     LetTheFirstShowingSettle();
     // Without the loan some window managers refuse; the form must not go on
     // believing the state Qt asked for.
-    SetLendMaximizeFunction(false);
+    form->SetLendMaximizeFunction(false);
     form->N43Click();
     QTest::qWait(800);
-    SetLendMaximizeFunction(true);
+    form->SetLendMaximizeFunction(true);
     form->N43Click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return ReallyMaximised(form.get()); }, 5000)) << NetWmState(form.get()).toStdString();
     EXPECT_EQ(form->RecordedWindowState(), Qt::WindowMaximized);

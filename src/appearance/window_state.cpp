@@ -4,8 +4,6 @@
 // state it asked for. So a command lends the window that function while the
 // window manager acts, and where the window manager's own record can be read
 // (X11), the form trusts that record over Qt's.
-#include "appearance/window_state.h"
-
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -26,10 +24,6 @@ namespace glintra {
 
 namespace {
 
-int g_commandsSent = 0;
-bool g_lendMaximize = true;
-unsigned g_lendGeneration = 0;
-bool g_awaitingWindowManager = false;  // a command is less than the grace time old
 constexpr int kWindowManagerGraceMs = 300;
 
 Qt::WindowState StateOf(Qt::WindowStates states) {
@@ -85,10 +79,6 @@ std::optional<Qt::WindowState> WindowManagerState(QWidget&) { return std::nullop
 
 }  // namespace
 
-int WindowStateCommandsSent() { return g_commandsSent; }
-
-void SetLendMaximizeFunction(bool on) { g_lendMaximize = on; }
-
 void TForm1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     // Every maximise, minimise and restore, the user's too.
@@ -102,7 +92,7 @@ void TForm1::ApplyWindowState(Qt::WindowState state) {
         if (StateOf(windowState()) != state) setWindowState(state);
         return;
     }
-    if (!g_awaitingWindowManager) {
+    if (!stateCommands_.awaitingWindowManager) {
         if (const auto truth = WindowManagerState(*this); truth && *truth != StateOf(windowState())) {
             // A refused command left Qt believing the state it asked for: bring
             // Qt (and so the record) back to what the window manager did.
@@ -111,19 +101,19 @@ void TForm1::ApplyWindowState(Qt::WindowState state) {
     }
     if (recordedState_ == state) return;
 
-    ++g_commandsSent;
+    ++stateCommands_.sent;
     QWindow* handle = windowHandle();
-    const bool lend = g_lendMaximize && handle && !(windowFlags() & Qt::WindowMaximizeButtonHint);
+    const bool lend = stateCommands_.lendMaximize && handle && !(windowFlags() & Qt::WindowMaximizeButtonHint);
     if (lend) handle->setFlag(Qt::WindowMaximizeButtonHint, true);
     if (state == Qt::WindowMaximized) showMaximized();
     else showNormal();
     activateWindow();
     raise();
-    g_awaitingWindowManager = true;
-    const unsigned generation = ++g_lendGeneration;
+    stateCommands_.awaitingWindowManager = true;
+    const unsigned generation = ++stateCommands_.lendGeneration;
     QTimer::singleShot(kWindowManagerGraceMs, this, [this, generation, lend] {
-        if (generation != g_lendGeneration) return;  // a later command holds the loan
-        g_awaitingWindowManager = false;
+        if (generation != stateCommands_.lendGeneration) return;  // a later command holds the loan
+        stateCommands_.awaitingWindowManager = false;
         if (lend) {
             if (QWindow* h = windowHandle()) h->setFlag(Qt::WindowMaximizeButtonHint, false);
         }

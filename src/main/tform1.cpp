@@ -24,7 +24,8 @@ constexpr int kDesignWidth = 732;
 constexpr int kDesignHeight = 480;
 }  // namespace
 
-TForm1::TForm1() : QMainWindow(nullptr) {
+TForm1::TForm1()
+    : QMainWindow(nullptr), scanRules_([this](TScanRules::Due due) { AfterScan(std::move(due)); }) {
     Form1 = this;  // valid throughout FormCreate
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glintra v1.0"));
@@ -135,9 +136,8 @@ bool TForm1::event(QEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    if (CommandRunning()) {
+    if (scanRules_.RequestClose()) {
         // The running command finishes first; the close follows it.
-        closePending_ = true;
         e->ignore();
         return;
     }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "navigation/scan_rules.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -111,6 +113,13 @@ public:
     // Window state as the program records it (follows the window manager).
     Qt::WindowState RecordedWindowState() const { return recordedState_; }
 
+    // How many show-maximised or show-normal commands the form has sent to its
+    // window so far (for tests).
+    int WindowStateCommandsSent() const { return stateCommands_.sent; }
+    // Whether a command lends the window a maximise function while the window
+    // manager acts on it (on by default; tests turn it off to see a refusal).
+    void SetLendMaximizeFunction(bool on) { stateCommands_.lendMaximize = on; }
+
     // Centres the window on the primary screen, as on its first showing.
     void CentreOnPrimaryScreen();
 
@@ -138,6 +147,12 @@ private:
 
     // Appearance helpers (appearance/).
     void ApplyWindowState(Qt::WindowState state);
+    struct WindowStateCommands {
+        int sent = 0;
+        bool lendMaximize = true;
+        unsigned lendGeneration = 0;  // of the latest loan of the maximise function
+        bool awaitingWindowManager = false;  // a command is less than the grace time old
+    } stateCommands_;
 
     void FitFrameToDesignSize();
 
@@ -147,22 +162,17 @@ private:
     bool acceptsDrops_ = false;
 
     // Commands that run while a folder scan pumps events (navigation/).
-    int scanDepth_ = 0;          // > 0 while FindFiles runs
-    unsigned scanGeneration_ = 0;  // bumped by every rebuild of FolderFiles
-    bool closePending_ = false;  // a close that waits for the running command
-    // navigation: Next (+1) and Previous (-1) that came during a rebuild, run
-    // in order once it has ended.
-    std::vector<int> pendingSteps_;
-    void RunPendingStepsLater();
+    TScanRules scanRules_;
+    // What follows the outermost scan: a waiting close, else the waiting steps.
+    void AfterScan(TScanRules::Due due);
+    void RunStepsLater(std::vector<int> steps, unsigned generation);
     // The command-line route: the file now, its folder list once the loop runs.
     void OpenCommandLineFile(const std::string& path);
     void RebuildFolderFiles(const std::string& folder, unsigned generation);
-    // After the outermost scan: a waiting close, else the waiting steps.
-    void EndOfScan();
 
 public:
     // For the subsystems: whether a command that pumps events is running.
-    bool CommandRunning() const { return scanDepth_ > 0; }
+    bool CommandRunning() const { return scanRules_.Running(); }
 };
 
 // The main window, valid from before FormCreate runs until the program ends.

@@ -17,11 +17,8 @@ void SetButtonEnabled(QToolButton* button, bool enabled) {
 }  // namespace
 
 void TForm1::N11Click() {
-    if (CommandRunning()) {
-        // The list is being rebuilt: step once it is whole.
-        pendingSteps_.push_back(+1);
-        return;
-    }
+    // The list is being rebuilt: step once it is whole.
+    if (scanRules_.DeferStep(+1)) return;
     if (!FolderFiles || FolderFiles->Count() == 0) return;
     const int position = FolderFiles->Position();
     if (position == FolderFiles->Count() - 1) {
@@ -36,10 +33,7 @@ void TForm1::N11Click() {
 }
 
 void TForm1::N21Click() {
-    if (CommandRunning()) {
-        pendingSteps_.push_back(-1);
-        return;
-    }
+    if (scanRules_.DeferStep(-1)) return;
     if (!FolderFiles || FolderFiles->Count() == 0) return;
     const int position = FolderFiles->Position();
     // Without a position there is nothing before it: treated as the first entry.
@@ -53,16 +47,13 @@ void TForm1::N21Click() {
     ShowFile(FolderFiles->Entry(position - 1));
 }
 
-void TForm1::RunPendingStepsLater() {
-    if (pendingSteps_.empty()) return;
-    std::vector<int> steps;
-    steps.swap(pendingSteps_);
-    const unsigned generation = scanGeneration_;
+void TForm1::RunStepsLater(std::vector<int> steps, unsigned generation) {
+    if (steps.empty()) return;
     // Each step runs as its own command: an error ends that step only.
-    QTimer::singleShot(0, this, [this, steps, generation] {
+    QTimer::singleShot(0, this, [this, steps = std::move(steps), generation] {
         for (int step : steps) {
             // A newer open has replaced the list these steps were meant for.
-            if (scanGeneration_ != generation) return;
+            if (!scanRules_.IsNewest(generation)) return;
             TApplication::Instance()->Guard([&] { step > 0 ? N11Click() : N21Click(); });
         }
     });

@@ -44,18 +44,11 @@ bool TForm1::ShowFile(const std::string& path) {
     return true;
 }
 
-// The rebuild pumps events, so other commands can run inside it. The rule:
-// - each rebuild takes a new generation; a scan whose generation is no longer
-//   the newest stops at once and appends nothing more, so a newer open (from
-//   the dialog or a drop) owns the list alone;
-// - Next and Previous wait until the outermost rebuild has ended and then run
-//   in the order they came, on the finished list (see next_previous.cpp);
-//   a newer open drops those meant for the list it replaces;
-// - a close waits for the outermost rebuild and follows it.
+// The rebuild pumps events, so other commands can run inside it; the rules
+// that keep them safe are the scan rules (navigation/scan_rules.h).
 void TForm1::OpenFile(const std::string& path) {
     if (!ShowFile(path)) return;
-    const unsigned generation = ++scanGeneration_;
-    pendingSteps_.clear();
+    const unsigned generation = scanRules_.NewOpen();
     RebuildFolderFiles(FolderPart(path), generation);
 }
 
@@ -64,51 +57,33 @@ void TForm1::OpenCommandLineFile(const std::string& path) {
     // The window shows the file at once; the list of its folder, which can take
     // long in a big folder, is built as soon as the event loop runs. Until then
     // commands wait exactly as they do during a scan.
-    const unsigned generation = ++scanGeneration_;
-    pendingSteps_.clear();
-    ++scanDepth_;
+    const unsigned generation = scanRules_.NewOpen();
+    scanRules_.Wait();
     QTimer::singleShot(0, this, [this, folder = FolderPart(path), generation] {
-        --scanDepth_;
-        if (scanGeneration_ == generation) {
-            TApplication::Instance()->Guard([&] { RebuildFolderFiles(folder, generation); });
-        } else {
-            EndOfScan();  // a newer open came first and owns the list
-        }
+        // A newer open that came first owns the list.
+        const bool wanted = scanRules_.StillWanted(generation);
+        scanRules_.EndWait(wanted);
+        if (wanted) TApplication::Instance()->Guard([&] { RebuildFolderFiles(folder, generation); });
     });
 }
 
-void TForm1::EndOfScan() {
-    if (scanDepth_ > 0) return;
-    if (closePending_) {
-        closePending_ = false;
-        pendingSteps_.clear();
+void TForm1::AfterScan(TScanRules::Due due) {
+    if (due.close) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    RunPendingStepsLater();
+    RunStepsLater(std::move(due.steps), due.generation);
 }
 
 void TForm1::RebuildFolderFiles(const std::string& folder, unsigned generation) {
-    struct Scan {
-        TForm1& form;
-        unsigned generation;
-        bool finished = false;
-        explicit Scan(TForm1& f, unsigned g) : form(f), generation(g) { ++form.scanDepth_; }
-        ~Scan() {
-            // A rebuild that failed leaves no finished list to step through.
-            if (!finished && form.scanGeneration_ == generation) form.pendingSteps_.clear();
-            --form.scanDepth_;
-            form.EndOfScan();
-        }
-    } scan(*this, generation);
-
-    const auto stillWanted = [this, generation] { return scanGeneration_ == generation; };
+    TScanRules::Scan scan(scanRules_, generation);
+    const auto stillWanted = [&scan] { return scan.StillWanted(); };
     FolderFiles->Clear();
     static const std::vector<std::string> kMasks{"*.nfo", "*.diz"};
     FindFiles(folder, kMasks, *FolderFiles, stillWanted);
     if (!stillWanted()) return;
     FolderFiles->SetPosition(0);
-    scan.finished = true;
+    scan.Finished();
 }
 
 void TForm1::N19Click() {
