@@ -5,6 +5,10 @@ set(GLINTRA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 # The AppStream component id must be a reverse domain name. The project owns no domain yet, so it
 # is built from the reserved glintra.invalid of the maintainer address; change it here only.
 set(GLINTRA_APPSTREAM_ID "invalid.glintra.Glintra")
+# Where the screenshots of the metainfo are published: AppStream takes web addresses only. Until
+# the project has a site of its own this names the same reserved domain.
+set(GLINTRA_SCREENSHOT_URL "https://glintra.invalid/screenshots" CACHE STRING
+    "Web folder that holds the README's screenshots, for the AppStream metainfo")
 
 # --- Icons: the SVG as is, plus PNGs rendered from it for the fixed sizes of the theme.
 set(GLINTRA_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/icons/mainicon.svg)
@@ -72,9 +76,15 @@ configure_file(${GLINTRA_DESKTOP_DIR}/glintra.metainfo.xml.in
 install(FILES ${PROJECT_BINARY_DIR}/desktop/${GLINTRA_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# --- The sample NFO, so a fresh install has something to open, and the licence.
+# --- The manual page, and the sample NFO so a fresh install has something to open.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/man/glintra.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/glintra-sample.nfo
         DESTINATION ${CMAKE_INSTALL_DATADIR}/glintra)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        RENAME copyright)
+# The licence; a Debian package carries debian/copyright there instead.
+option(GLINTRA_INSTALL_LICENSE "Install LICENSE as the documentation's copyright file" ON)
+if(GLINTRA_INSTALL_LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          RENAME copyright)
+endif()

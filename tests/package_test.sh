@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package end to end: cpack builds it, apt-get installs it on this machine, the
-# installed /usr/bin/glintra shows the installed sample NFO on a private X server, and apt-get
-# removes it again, also when any step fails. Needs root or password-less sudo (else skipped).
+# The Debian package end to end: dpkg-buildpackage builds it from a copy of the source tree,
+# lintian and hardening-check pass it, apt-get installs it on this machine, its manual page reads,
+# the installed /usr/bin/glintra shows the installed sample NFO on a private X server, and
+# apt-get removes it again, also when any step fails. Needs root or password-less sudo (else skipped).
 #
 #   bash package_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -18,7 +19,7 @@ elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
 else
     skip "installing a package needs root or password-less sudo"
 fi
-for tool in cpack dpkg-deb dpkg-shlibdeps apt-get xvfb-run; do
+for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get xvfb-run; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done
 
@@ -46,14 +47,34 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# --- Build the package from the build tree, outside it.
-cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/pkg" >"$TMP/cpack.log" 2>&1 ||
-    { cat "$TMP/cpack.log"; fail "cpack failed"; }
-VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
+# --- Build the package the Debian way, from a copy of the source tree (dpkg-buildpackage writes
+# its results beside the tree it builds, so never beside the user's checkout).
+SRC=$(cd "$2" && pwd)
+mkdir -p "$TMP/pkg/glintra"
+if git -C "$SRC" rev-parse --show-toplevel >/dev/null 2>&1; then
+    # Tracked files and new ones not ignored: what a clean clone of this work would hold.
+    (cd "$SRC" && git ls-files -z -co --exclude-standard | xargs -0 -r stat -c '%n' 2>/dev/null |
+        tar -cf - -T -) | tar -xf - -C "$TMP/pkg/glintra"
+else
+    tar -C "$SRC" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$TMP/pkg/glintra"
+fi
+(cd "$TMP/pkg/glintra" && dpkg-buildpackage -us -uc -b) >"$TMP/dpkg-buildpackage.log" 2>&1 ||
+    { tail -40 "$TMP/dpkg-buildpackage.log"; fail "dpkg-buildpackage failed"; }
+VERSION=$(cd "$TMP/pkg/glintra" && dpkg-parsechangelog -S Version)
 DEB=$TMP/pkg/glintra_${VERSION}_$(dpkg --print-architecture).deb
 [ -s "$DEB" ] || { ls -l "$TMP/pkg"; fail "no $(basename "$DEB")"; }
 chmod 644 "$DEB"
 echo "built $(basename "$DEB")"
+
+# --- What a distribution checks: lintian clean of errors and warnings (every override that
+# remains says why in debian/), and Debian's hardening in the binary.
+lintian --pedantic --info --display-experimental "$TMP/pkg"/glintra_*.changes >"$TMP/lintian.log" 2>&1 || true
+grep -v 'running with root privileges' "$TMP/lintian.log" || true
+! grep -q '^[EW]: ' "$TMP/lintian.log" || fail "lintian reports errors or warnings"
+dpkg-deb -x "$DEB" "$TMP/unpacked"
+# Control-flow protection is not among Debian 12's hardening flags; everything else is.
+hardening-check --nocfprotection "$TMP/unpacked/usr/bin/glintra" || fail "hardening-check"
+echo "lintian and hardening-check: clean"
 
 field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Package)" = glintra ] || fail "Package is \"$(field Package)\""
@@ -65,7 +86,7 @@ echo "Depends: $depends"
 # Found by dpkg-shlibdeps, and the run-time pieces it cannot see.
 dep_names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-           qt6-qpa-plugins libqt6svg6 fonts-dejavu-core shared-mime-info; do
+           qt6-qpa-plugins libqt6svg6 fonts-dejavu-core shared-mime-info qt6-translations-l10n; do
     grep -qxF "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
 done
 dpkg-deb -c "$DEB" | awk '{print $6}' >"$TMP/contents"
@@ -73,7 +94,8 @@ outside=$(grep -v -E '^\./(usr/?)?$|^\./usr/(bin|share)/' "$TMP/contents" || tru
 [ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
 for f in usr/bin/glintra usr/share/applications/glintra.desktop usr/share/mime/packages/glintra.xml \
          usr/share/icons/hicolor/scalable/apps/glintra.svg usr/share/icons/hicolor/48x48/apps/glintra.png \
-         usr/share/glintra/glintra-sample.nfo usr/share/doc/glintra/copyright; do
+         usr/share/glintra/glintra-sample.nfo usr/share/doc/glintra/copyright \
+         usr/share/man/man1/glintra.1.gz; do
     grep -qx "\./$f" "$TMP/contents" || fail "the package lacks /$f"
 done
 grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$TMP/contents" || fail "the package lacks its metainfo"
@@ -89,6 +111,19 @@ grep -qx '[0-9]*:text/x-diz:\*\.diz' /usr/share/mime/globs2 || fail "the system 
 grep -qx 'text/x-nfo=\(.*;\)\?glintra.desktop;.*' /usr/share/applications/mimeinfo.cache ||
     fail "the desktop database does not offer glintra.desktop for text/x-nfo"
 echo "installed; MIME and desktop databases know it"
+[ "$(dpkg-deb -f "$DEB" Recommends)" = qt6-wayland ] || fail "Recommends is \"$(dpkg-deb -f "$DEB" Recommends)\""
+
+# --- The manual page as man reads it: its name line, and every section it promises.
+lexgrog /usr/share/man/man1/glintra.1.gz | grep -q 'glintra - ' || fail "lexgrog finds no NAME line"
+page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/glintra.1.gz 2>"$TMP/man.err") || fail "man -l failed"
+[ ! -s "$TMP/man.err" ] || { cat "$TMP/man.err"; fail "man warns"; }
+for section in NAME SYNOPSIS DESCRIPTION ARGUMENTS FILES "EXIT STATUS"; do
+    grep -qx "$section" <<<"$page" || fail "the manual page has no $section section"
+done
+for key in MemoColor FontName FontSize FontColor Glintra_v1.0.ini; do
+    grep -q "$key" <<<"$page" || fail "the manual page does not name $key"
+done
+echo "manual page: reads, names the settings file and its keys"
 
 # --- The installed program shows the installed sample, with a user of its own.
 RUN=$TMP/user
