@@ -14,6 +14,10 @@ PACKAGES=(
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
   clang libclang-rt-14-dev valgrind
+  # the Debian package: its build, lintian, hardening-check (devscripts), the manual page
+  debhelper lintian devscripts man-db
+  # the Wayland test: a headless compositor, Qt's Wayland plugin, the accessibility bus and a reader
+  weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 
 missing=()
