@@ -6,22 +6,15 @@
 #include <cstdlib>
 
 #include "platform/chooser_placement.h"
+#include "platform/core/ascii.h"
 #include "platform/qt_font.h"
 
 namespace glintra {
 
 TColor CustomColorValue(const std::string& text) {
-    if (text.empty() || text.size() > 8) return -1;
-    std::uint32_t value = 0;
-    for (char c : text) {
-        int digit = 0;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else return -1;
-        value = value * 16u + static_cast<std::uint32_t>(digit);
-    }
-    return static_cast<TColor>(value);
+    if (text.size() > 8) return -1;
+    const std::optional<std::uint32_t> value = HexValue32(text);
+    return value ? static_cast<TColor>(*value) : -1;
 }
 
 std::string CustomColorText(TColor color) {

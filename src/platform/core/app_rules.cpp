@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/core/ascii.h"
 #include "platform/core/tfont.h"
 
 namespace glintra {
@@ -12,8 +13,7 @@ std::string ApplicationTitleFromPath(const std::string& path) {
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const auto dot = name.find('.');
     if (dot != std::string::npos) name.erase(dot);
-    for (std::size_t i = 1; i < name.size(); ++i)
-        if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    for (std::size_t i = 1; i < name.size(); ++i) name[i] = AsciiLower(name[i]);
     return name;
 }
 

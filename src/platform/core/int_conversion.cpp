@@ -2,20 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/core/ascii.h"
+
 namespace glintra {
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<int> StrToIntOrNothing(std::string_view text) {
     // A leading "0x" of a text longer than two characters counts as "$"; the
@@ -35,16 +24,9 @@ std::optional<int> StrToIntOrNothing(std::string_view text) {
         prefix = 2;
     }
     if (prefix > 0) {
-        const std::string_view digits = rest.substr(prefix);
-        if (digits.empty()) return std::nullopt;
-        std::uint64_t value = 0;
-        for (char c : digits) {
-            const int d = HexDigit(c);
-            if (d < 0) return std::nullopt;
-            value = value * 16 + static_cast<unsigned>(d);
-            if (value > 0xFFFFFFFFu) return std::nullopt;
-        }
-        auto pattern = static_cast<std::uint32_t>(value);
+        const std::optional<std::uint32_t> value = HexValue32(rest.substr(prefix));
+        if (!value) return std::nullopt;
+        std::uint32_t pattern = *value;
         if (negative) pattern = 0u - pattern;
         return static_cast<int>(pattern);  // two's complement: the 32-bit pattern
     }

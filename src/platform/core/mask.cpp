@@ -1,14 +1,8 @@
 #include "platform/core/mask.h"
 
+#include "platform/core/ascii.h"
+
 namespace glintra {
-
-namespace {
-
-constexpr unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
     // Greedy match with one backtrack point: the last "*" seen. Linear in
@@ -19,8 +13,7 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
         if (m < mask.size() && mask[m] == '*') {
             starMask = m++;
             starName = n;
-        } else if (m < mask.size() && FoldAscii(static_cast<unsigned char>(mask[m])) ==
-                                          FoldAscii(static_cast<unsigned char>(name[n]))) {
+        } else if (m < mask.size() && AsciiLower(mask[m]) == AsciiLower(name[n])) {
             ++m;
             ++n;
         } else if (starMask != std::string_view::npos) {
