@@ -2,6 +2,7 @@
 // colour, read once at start-up and written once at exit.
 #include "appearance/settings_path.h"
 #include "main/tform1.h"
+#include "platform/core/errors.h"
 #include "platform/core/tinifile.h"
 #include "platform/tmemo.h"
 
@@ -35,7 +36,9 @@ void SetDrawableSize(TFont& font, int points) {
 }  // namespace
 
 void TForm1::LoadSettings() {
-    const TIniFile ini(kSettingsFileName, SettingsFolder());
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) return;  // no home folder: every setting keeps its value
+    const TIniFile ini(kSettingsFileName, folder);
 
     const TColor background = ini.ReadInteger(kSection, "MemoColor", Memo1->Color());
     if (background != Memo1->Color()) Memo1->SetColor(background);
@@ -56,7 +59,9 @@ void TForm1::LoadSettings() {
 void TForm1::SaveSettings() {
     // Each write replaces the file on its own: when one fails, those before it
     // are on disk and the rest are not tried.
-    TIniFile ini(kSettingsFileName, SettingsFolder());
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) throw EIniFileException(std::string("Unable to write to ") + kSettingsFileName);
+    TIniFile ini(kSettingsFileName, folder);
     ini.WriteInteger(kSection, "MemoColor", Memo1->Color());
     ini.WriteString(kSection, "FontName", Memo1->Font().Name());
     ini.WriteInteger(kSection, "FontSize", Memo1->Font().Size());

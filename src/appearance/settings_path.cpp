@@ -1,13 +1,9 @@
 #include "appearance/settings_path.h"
 
-#include <QFile>
-#include <QStandardPaths>
+#include "platform/core/config_folder.h"
 
 namespace glintra {
 
-std::string SettingsFolder() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QFile::encodeName(folder).toStdString();
-}
+std::string SettingsFolder() { return UserConfigFolder(); }
 
 }  // namespace glintra

@@ -1,13 +1,16 @@
 #pragma once
-// Where the settings file lives: the per-user configuration folder
-// ($XDG_CONFIG_HOME, else ~/.config), read and written in the same place.
+// Where the settings file lives: the per-user configuration folder by the XDG
+// rules ($XDG_CONFIG_HOME when absolute, else ~/.config), read and written in
+// the same place.
 #include <string>
 
 namespace glintra {
 
 inline constexpr const char* kSettingsFileName = "Glintra_v1.0.ini";
 
-// The folder as file-name bytes. Asks the environment only; touches no file.
+// The folder as file-name bytes; empty when the user has no home folder that
+// can be told (then nothing is read and the write fails). Asks the environment
+// and the password database only; touches no file.
 std::string SettingsFolder();
 
 }  // namespace glintra
