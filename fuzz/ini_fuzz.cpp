@@ -3,7 +3,8 @@
 // Input: fields separated by NUL bytes: file text, section, key, value, and a
 // second section and key to probe. Checked on every input:
 //   - integer text converts exactly as an independent reading of the rule does;
-//   - a read never breaks a line and never delivers more than 2047 characters;
+//   - a read never holds CR, LF or NUL (so it can be written back) and never
+//     delivers more than 2047 characters, four bytes each at most;
 //   - after a write the key reads as a freshly written key would, a second
 //     identical write changes nothing, every other key reads as before, and the
 //     bytes that changed lie within one line (or are a pure insertion);
@@ -88,7 +89,7 @@ void CheckChangeIsLocal(std::string_view before, std::string_view after) {
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     const std::string_view removed = before.substr(prefix, before.size() - prefix - suffix);
-    CHECK(removed.find('\n') == std::string_view::npos);
+    CHECK(removed.find_first_of("\r\n") == std::string_view::npos);
 }
 
 std::string TempFolder() {
@@ -154,8 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Reading.
     const std::optional<std::string> read = ProfileValue(text, section, key);
     if (read) {
-        CHECK(read->find('\n') == std::string::npos);
+        CHECK(read->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+        CHECK(IsWritableProfileEntry("Options", "A", *read));
         CHECK(CharacterCount(*read) <= kMaxProfileValueChars);
+        CHECK(read->size() <= 4 * kMaxProfileValueChars);
     }
     const std::optional<std::string> probeBefore = ProfileValue(text, probeSection, probeKey);
 

@@ -24,6 +24,7 @@
 #include "platform/core/tinifile.h"
 
 using namespace glintra;
+using namespace std::string_literals;
 
 namespace {
 
@@ -102,6 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"value_cut_to_2047", "[Options]\r\nA=" + kLong + "\r\n", "Options", "A", std::string(2047, 'a')},
         ReadCase{"cut_keeps_characters_whole", "[Options]\r\nA=" + std::string(2046, 'a') + "\xD0\x96\xD0\x96\r\n",
                  "Options", "A", std::string(2046, 'a') + "\xD0\x96"},
+        ReadCase{"lone_cr_ends_the_line", "[Options]\r\nFontName=DejaVu\rSans Mono\r\n", "Options", "FontName",
+                 "DejaVu"},
+        ReadCase{"cr_cr_lf_lines", "[Options]\r\r\nMemoColor=255\r\r\nFontSize=12\r\r\n", "Options", "FontSize", "12"},
+        ReadCase{"cr_only_lines", "[Options]\rA=1\rB=2\r", "Options", "B", "2"},
+        ReadCase{"nul_ends_the_value", "[Options]\r\nFontName=Dej\0aVu \r\n"s, "Options",
+                 "FontName", "Dej"},
+        ReadCase{"stray_continuation_bytes_count_as_characters",
+                 "[Options]\r\nA=" + std::string(1000000, '\x80') + "\r\n", "Options", "A",
+                 std::string(2047, '\x80')},
         ReadCase{"empty_file", "", "Options", "A", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -140,10 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"new_section_after_unended_line", "[B]\r\nx=1", "A", "1", "[B]\r\nx=1\r\n[Options]\r\nA=1\r\n"},
         WriteCase{"new_section_after_half_break", "[B]\r\nx=1\r", "A", "1", "[B]\r\nx=1\r\n[Options]\r\nA=1\r\n"},
         WriteCase{"new_key_after_half_break", "[Options]\r", "A", "1", "[Options]\r\nA=1\r\n"},
+        WriteCase{"cr_only_file_gets_cr_lf_lines", "[Options]\rA=1\r", "B", "2", "[Options]\rA=1\r\nB=2\r\n"},
         WriteCase{"new_key_after_unended_line", "[Options]\r\nx=1", "A", "1", "[Options]\r\nx=1\r\nA=1\r\n"},
         WriteCase{"existing_key_keeps_place_and_spelling", "[options]\r\nmemocolor=5\r\nB=2\r\n", "MemoColor", "0",
                   "[options]\r\nmemocolor=0\r\nB=2\r\n"},
-        WriteCase{"replaced_value_drops_its_blanks", "[Options]\r\nA =  5  \r\n", "A", "6", "[Options]\r\nA =6\r\n"},
+        WriteCase{"rewritten_line_is_key_equals_value", "[Options]\r\n  memocolor = 0xff \r\nB=2\r\n", "MemoColor",
+                  "255", "[Options]\r\nmemocolor=255\r\nB=2\r\n"},
+        WriteCase{"rewrite_drops_what_follows_a_nul", "[Options]\r\nA=Dej\0aVu\r\n"s, "A", "Terminal",
+                  "[Options]\r\nA=Terminal\r\n"},
+        WriteCase{"rewrite_keeps_the_line_after_a_lone_cr", "[Options]\r\nA=DejaVu\rSans Mono\r\n", "A", "Terminal",
+                  "[Options]\r\nA=Terminal\rSans Mono\r\n"},
+        WriteCase{"cr_cr_lf_new_key_completes_its_line", "[Options]\r\r\nA=255\r\r\n", "B", "9",
+                  "[Options]\r\r\nA=255\r\nB=9\r\n\r\n"},
+        WriteCase{"cr_cr_lf_same_value_left_alone", "[Options]\r\r\nA=255\r\r\n", "A", "255",
+                  "[Options]\r\r\nA=255\r\r\n"},
         WriteCase{"same_value_leaves_line_alone", "[Options]\r\nA =  \"12\"  \r\n", "A", "12",
                   "[Options]\r\nA =  \"12\"  \r\n"},
         WriteCase{"line_reading_the_same_left_alone", "[Options]\r\nA='x'\r\n", "A", " x ",
@@ -170,6 +190,22 @@ TEST(WriteValue, entriesThatWouldBreakOtherLinesAreRefused) {
     EXPECT_FALSE(IsWritableProfileEntry("Opt]ions", "A", "1"));
     EXPECT_FALSE(IsWritableProfileEntry("Opt\nions", "A", "1"));
     EXPECT_TRUE(IsWritableProfileEntry("Options", "FontName", "  \"Courier New\"  = ; ["));
+}
+
+// Whatever bytes a value line holds, what a read delivers can be written back
+// and then reads the same.
+TEST(ReadValue, whatWasReadCanAlwaysBeWrittenBack) {
+    for (const std::string ends : {"\r\n", "\r\r\n", "\n", "\r"}) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string text = "[Options]" + ends + "A= x" + std::string(1, static_cast<char>(b)) + "y " + ends + "B=1";
+            const std::optional<std::string> read = ProfileValue(text, "Options", "A");
+            ASSERT_TRUE(read) << b;
+            ASSERT_TRUE(IsWritableProfileEntry("Options", "A", *read)) << b;
+            const std::string after = ProfileWithValue(text, "Options", "A", *read);
+            EXPECT_EQ(ProfileValue(after, "Options", "A"), read) << b;
+            EXPECT_EQ(ProfileValue(after, "Options", "B"), "1") << b;
+        }
+    }
 }
 
 // ------------------------------------------------------------ the file
@@ -290,6 +326,32 @@ TEST_F(IniFile, replacingKeepsModeAndFollowsALink) {
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(real), "[Options]\nA=2\n");
+}
+
+// A link whose target is not there yet (a dotfile not made yet) stays a link:
+// the write makes its target, by an absolute or a relative link text; links in
+// a loop are refused and stay as they are.
+TEST_F(IniFile, danglingLinkStaysALinkAndGetsItsTargetMade) {
+    ASSERT_EQ(::mkdir(folder_.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root_ + "/dotfiles").c_str(), 0755), 0);
+    for (const std::string& link : {root_ + "/dotfiles/a.ini", "../dotfiles/b.ini"s}) {
+        const std::string real = link.front() == '/' ? link : root_ + "/dotfiles/b.ini";
+        ::unlink(path_.c_str());
+        ASSERT_EQ(::symlink(link.c_str(), path_.c_str()), 0);
+        Ini().WriteString("Options", "A", "1");
+        struct stat st {};
+        ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+        EXPECT_EQ(ReadBytes(real), "[Options]\r\nA=1\r\n") << link;
+        EXPECT_EQ(Ini().ReadString("Options", "A", ""), "1") << link;
+    }
+    ::unlink(path_.c_str());
+    ASSERT_EQ(::symlink("Glintra_v1.0.ini", path_.c_str()), 0);
+    TIniFile ini = Ini();
+    EXPECT_THROW(ini.WriteString("Options", "A", "1"), EIniFileException);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 // The cases that are not written: the error names the file as given, the

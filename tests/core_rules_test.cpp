@@ -53,6 +53,30 @@ TEST(TFont, nameIsCutToCharactersNotBytes) {
     EXPECT_EQ(font.Name().size(), 62u);
 }
 
+// A face name is cut by characters and bounded in bytes whatever the bytes:
+// stray continuation bytes count as characters, not as nothing.
+TEST(TFont, nameCutIsBoundedInBytesWhateverTheBytes) {
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Row { const char* what; std::string in, out; };
+    const Row rows[] = {
+        {"stray continuation bytes", std::string(1000000, '\x80'), std::string(31, '\x80')},
+        {"a lead with too many followers", "\xC3" + std::string(100, '\xA9'), "\xC3\xA9" + std::string(30, '\xA9')},
+        {"four-byte characters", times("\xF0\x9F\x98\x80", 40), times("\xF0\x9F\x98\x80", 31)},
+        {"bytes that never lead", std::string(40, '\xFF'), std::string(31, '\xFF')},
+        {"a cut sequence then ASCII", times("\xE2\x82" "a", 40), times("\xE2\x82" "a", 15) + "\xE2\x82"},
+    };
+    for (const Row& row : rows) {
+        TFont font;
+        font.SetName(row.in);
+        EXPECT_EQ(font.Name(), row.out) << row.what;
+        EXPECT_LE(font.Name().size(), 4 * kMaxFaceNameChars) << row.what;
+    }
+}
+
 TEST(TColor, componentsAndSystemColours) {
     EXPECT_EQ(clLime, 65280);
     EXPECT_EQ(RGB(255, 0, 0), 255);

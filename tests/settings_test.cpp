@@ -12,9 +12,11 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 
+#include "appearance/settings_path.h"
 #include "main/tform1.h"
 #include "platform/core/tfont.h"
 #include "platform/tapplication.h"
@@ -22,6 +24,7 @@
 #include "test_support.h"
 
 using namespace glintra;
+using namespace std::string_literals;
 
 namespace {
 
@@ -162,6 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"system_colours_signed", "[Options]\r\nMemoColor=-16777201\r\nFontColor=-16777208\r\n",
                  {clBtnFace, "MSI Console", -12, clWindowText},
                  "[Options]\r\nMemoColor=-16777201\r\nFontColor=-16777208\r\nFontName=MSI Console\r\nFontSize=9\r\n"},
+        // A rewritten line is the key as the file spells it, "=", the value.
+        EdgeCase{"spaced_line_rewritten_plainly", "[Options]\r\nmemocolor = 0xff \r\n", {clRed, "MSI Console", -12, clLime},
+                 "[Options]\r\nmemocolor=255\r\nFontName=MSI Console\r\nFontSize=9\r\nFontColor=65280\r\n"},
+        // Stray CRs and NULs never reach a value, so every exit can write it back.
+        EdgeCase{"lone_cr_in_face_name", "[Options]\r\nMemoColor=255\r\nFontName=DejaVu\rSans Mono\r\nFontSize=12\r\n",
+                 {clRed, "DejaVu", -16, clLime},
+                 "[Options]\r\nMemoColor=255\r\nFontName=DejaVu\rSans Mono\r\nFontSize=12\r\nFontColor=65280\r\n"},
+        EdgeCase{"nul_in_face_name", "[Options]\r\nFontName=Terminal\0junk\r\nFontSize=12\r\n"s,
+                 {clBlack, "Terminal", -16, clLime},
+                 "[Options]\r\nFontName=Terminal\0junk\r\nFontSize=12\r\nMemoColor=0\r\nFontColor=65280\r\n"s},
+        EdgeCase{"cr_cr_lf_lines", "[Options]\r\r\nMemoColor=255\r\r\nFontSize=12\r\r\n", {clRed, "MSI Console", -16, clLime},
+                 "[Options]\r\r\nMemoColor=255\r\r\nFontSize=12\r\nFontName=MSI Console\r\nFontColor=65280\r\n\r\n"},
+        // A face name of stray continuation bytes is cut to 31 of them, read and written.
+        EdgeCase{"face_of_a_million_continuation_bytes", "[Options]\r\nFontName=" + std::string(1000000, '\x80') + "\r\n",
+                 {clBlack, std::string(31, '\x80'), -12, clLime},
+                 "[Options]\r\nFontName=" + std::string(31, '\x80') +
+                     "\r\nMemoColor=0\r\nFontSize=9\r\nFontColor=65280\r\n"},
         EdgeCase{"bom_and_lf_kept", "\xEF\xBB\xBF[Options]\nMemoColor=255\n", {clRed, "MSI Console", -12, clLime},
                  "\xEF\xBB\xBF[Options]\nMemoColor=255\nFontName=MSI Console\nFontSize=9\nFontColor=65280\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -188,6 +208,26 @@ TEST_F(Settings, charsetAndStyleDoNotReturnAfterARestart) {
     EXPECT_EQ(font.Charset(), OEM_CHARSET);
     EXPECT_EQ(font.Style(), 0u);
     EXPECT_EQ(font.Pitch(), TFontPitch::fpDefault);
+}
+
+// Without HOME the folder comes from the password database, never "//.config";
+// a relative XDG_CONFIG_HOME is ignored, never resolved against the current folder.
+TEST_F(Settings, folderFollowsTheXdgRules) {
+    const std::optional<QByteArray> savedHomeVar =
+        qEnvironmentVariableIsSet("HOME") ? std::optional(qgetenv("HOME")) : std::nullopt;
+    const struct passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string databaseHome = entry->pw_dir;
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    EXPECT_EQ(SettingsFolder(), (databaseHome == "/" ? "" : databaseHome) + "/.config");
+    qputenv("HOME", QByteArray::fromStdString(dir_.path().toStdString()));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(SettingsFolder(), dir_.path().toStdString() + "/.config");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_));
+    EXPECT_EQ(SettingsFolder(), home_);
+    if (savedHomeVar) qputenv("HOME", *savedHomeVar);
+    else qunsetenv("HOME");
 }
 
 TEST_F(Settings, missingFolderIsCreated) {

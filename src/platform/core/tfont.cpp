@@ -10,12 +10,19 @@ int g_pixelsPerInch = 96;
 
 std::string CutToCharacters(const std::string& utf8, std::size_t maxChars) {
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if ((byte & 0xC0u) != 0x80u) {  // a lead byte (or ASCII) starts a character
-            if (chars == maxChars) return utf8.substr(0, i);
-            ++chars;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (chars == maxChars) return utf8.substr(0, i);
+        const auto lead = static_cast<unsigned char>(utf8[i++]);
+        // The continuation bytes the lead byte's pattern asks for belong to it;
+        // any other byte, a stray continuation byte too, is a character alone.
+        std::size_t follow = lead >= 0xF0u && lead < 0xF8u ? 3 : lead >= 0xE0u && lead < 0xF0u ? 2
+                             : lead >= 0xC0u && lead < 0xE0u ? 1 : 0;
+        while (follow > 0 && i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0u) == 0x80u) {
+            ++i;
+            --follow;
         }
+        ++chars;
     }
     return utf8;
 }

@@ -39,7 +39,9 @@ using TFontStyles = unsigned;
 inline constexpr std::size_t kMaxFaceNameChars = 31;
 
 // Cuts a UTF-8 name to its first `maxChars` characters without splitting a
-// multi-byte sequence.
+// multi-byte sequence. A character is a lead byte with the continuation bytes
+// it announces; every other byte counts as a character of its own, so the
+// result is at most 4 * maxChars bytes, whatever the bytes are.
 std::string CutToCharacters(const std::string& utf8, std::size_t maxChars);
 
 class TFont {

@@ -1,13 +1,15 @@
 #include "platform/core/tinifile.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/ascii.h"
 #include "platform/core/errors.h"
 #include "platform/core/int_conversion.h"
+#include "platform/core/replace_file.h"
 #include "platform/core/tfont.h"
 
 namespace glintra {
@@ -18,23 +20,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
 enum class LineKind { Other, Header, Key };
 
 // One line of the file. Offsets are into the whole text.
@@ -43,12 +28,13 @@ struct Line {
     std::size_t contentEnd = 0;  // end of the content, before CR LF / LF
     std::size_t end = 0;         // after the terminator
     LineKind kind = LineKind::Other;
-    std::string_view name;       // section or key name, trimmed
+    std::string_view name;       // section or key name, trimmed (a view into the text)
     std::size_t valueBegin = 0;  // Key: first byte after "="
 };
 
-// Reads the text one line at a time. A line ends at LF; a CR just before the
-// LF (or at the very end of the text) belongs to the terminator.
+// Reads the text one line at a time. A line ends at CR or at LF, and a CR LF
+// pair is one line end: so a stray CR never becomes part of a value, and lines
+// ended CR CR LF (a doubled conversion) read as lines with empty ones between.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text) {
@@ -59,11 +45,13 @@ public:
         if (pos_ >= text_.size()) return false;
         line = Line{};
         line.begin = pos_;
-        const std::size_t lf = text_.find('\n', pos_);
-        std::size_t contentEnd = lf == std::string_view::npos ? text_.size() : lf;
-        line.end = lf == std::string_view::npos ? text_.size() : lf + 1;
-        if (contentEnd > pos_ && text_[contentEnd - 1] == '\r') --contentEnd;
-        line.contentEnd = contentEnd;
+        const std::size_t stop = text_.find_first_of("\r\n", pos_);
+        line.contentEnd = stop == std::string_view::npos ? text_.size() : stop;
+        line.end = line.contentEnd;
+        if (line.end < text_.size()) {
+            const bool crLf = text_[line.end] == '\r' && line.end + 1 < text_.size() && text_[line.end + 1] == '\n';
+            line.end += crLf ? 2 : 1;
+        }
         pos_ = line.end;
         Classify(line);
         return true;
@@ -72,20 +60,20 @@ public:
 private:
     void Classify(Line& line) const {
         const std::string_view content = text_.substr(line.begin, line.contentEnd - line.begin);
-        const std::string_view trimmed = Trim(content);
+        const std::string_view trimmed = TrimBlanks(content);
         if (trimmed.empty() || trimmed.front() == ';') return;
         if (trimmed.front() == '[') {
             std::string_view name = trimmed.substr(1);
             const std::size_t close = name.find(']');
             if (close != std::string_view::npos) name = name.substr(0, close);
             line.kind = LineKind::Header;
-            line.name = Trim(name);
+            line.name = TrimBlanks(name);
             return;
         }
         const std::size_t eq = content.find('=');
         if (eq == std::string_view::npos) return;
         line.kind = LineKind::Key;
-        line.name = Trim(content.substr(0, eq));
+        line.name = TrimBlanks(content.substr(0, eq));
         line.valueBegin = line.begin + eq + 1;
     }
 
@@ -98,8 +86,10 @@ struct ValueText {
     bool cut = false;  // longer than a read delivers
 };
 
+// A value ends at a NUL: what follows it on the line is not part of it.
 ValueText DeliveredValue(std::string_view raw) {
-    std::string_view value = Trim(raw);
+    raw = raw.substr(0, raw.find('\0'));
+    std::string_view value = TrimBlanks(raw);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
@@ -113,7 +103,6 @@ ValueText DeliveredValue(std::string_view raw) {
 struct Place {
     bool sectionFound = false;
     std::size_t afterLastEntry = 0;  // after the header or the section's last key line
-    bool afterLastEntryTerminated = true;
     bool keyFound = false;
     Line keyLine;
 };
@@ -126,37 +115,36 @@ Place Locate(std::string_view text, std::string_view section, std::string_view k
     while (reader.Next(line)) {
         if (line.kind == LineKind::Header) {
             if (place.sectionFound) break;  // only the first section of that name counts
-            inSection = SameName(line.name, section);
+            inSection = EqualsIgnoringAsciiCase(line.name, section);
             if (inSection) {
                 place.sectionFound = true;
                 place.afterLastEntry = line.end;
-                place.afterLastEntryTerminated = text[line.end - 1] == '\n';
             }
         } else if (inSection && line.kind == LineKind::Key) {
-            if (SameName(line.name, key)) {
+            if (EqualsIgnoringAsciiCase(line.name, key)) {
                 place.keyFound = true;
                 place.keyLine = line;
                 return place;
             }
             place.afterLastEntry = line.end;
-            place.afterLastEntryTerminated = text[line.end - 1] == '\n';
         }
     }
     return place;
 }
 
-// The terminator new lines get: that of the file's first line, else CR LF.
+// The terminator new lines get: LF in a file whose first line ends in a bare
+// LF, else CR LF.
 std::string_view LineBreakOf(std::string_view text) {
-    const std::size_t lf = text.find('\n');
-    if (lf == std::string_view::npos) return "\r\n";
-    return (lf > 0 && text[lf - 1] == '\r') ? std::string_view("\r\n") : std::string_view("\n");
+    const std::size_t stop = text.find_first_of("\r\n");
+    if (stop != std::string_view::npos && text[stop] == '\n') return "\n";
+    return "\r\n";
 }
 
-// What must come before a new line added at the end of a text that does not end
-// in LF: the rest of the terminator.
+// What must come before a new line added after `text`: nothing after an LF,
+// the LF that makes a lone CR a CR LF, a whole line end after an unended line.
 std::string_view CompletingBreak(std::string_view text, std::string_view lineBreak) {
     if (text.empty() || text.back() == '\n' || text == kUtf8Bom) return {};
-    if (text.back() == '\r') return "\n";  // was the first half of a CR LF
+    if (text.back() == '\r') return "\n";
     return lineBreak;
 }
 
@@ -175,9 +163,9 @@ std::optional<std::string> ProfileValue(std::string_view text, std::string_view 
 
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value) {
     if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return false;
-    if (key.empty() || Trim(key) != key || key.find('=') != std::string_view::npos) return false;
+    if (key.empty() || TrimBlanks(key) != key || key.find('=') != std::string_view::npos) return false;
     if (key.front() == '[' || key.front() == ';') return false;
-    if (Trim(section) != section || section.find(']') != std::string_view::npos) return false;
+    if (TrimBlanks(section) != section || section.find(']') != std::string_view::npos) return false;
     return true;
 }
 
@@ -192,13 +180,17 @@ std::string ProfileWithValue(std::string_view text, std::string_view section, st
         // A line that already reads as the new line would is left as it is.
         const ValueText current = DeliveredValue(raw);
         if (!current.cut && current.text == DeliveredValue(value).text) return result;
-        result.replace(line.valueBegin, line.contentEnd - line.valueBegin, value);
+        // A rewritten line is the key as the file spells it, "=", the value.
+        std::string rewritten(line.name);
+        rewritten += '=';
+        rewritten += value;
+        result.replace(line.begin, line.contentEnd - line.begin, rewritten);
         return result;
     }
     const std::string entry = std::string(key) + "=" + std::string(value);
     if (place.sectionFound) {
         std::string insert;
-        if (!place.afterLastEntryTerminated) insert += CompletingBreak(text.substr(0, place.afterLastEntry), lineBreak);
+        insert += CompletingBreak(text.substr(0, place.afterLastEntry), lineBreak);
         insert += entry;
         insert += lineBreak;
         result.insert(place.afterLastEntry, insert);
@@ -247,122 +239,31 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     return ReadStatus::Read;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // Creates the folder and any missing parents, private to the user.
 bool MakeFolders(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (errno != ENOENT) return false;
-    const std::string parent = FolderOf(folder);
+    const std::string parent = FolderOfPath(folder);
     if (parent != folder && !MakeFolders(parent)) return false;
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 // A symbolic link at the path (a dotfile kept elsewhere) is followed, so that
-// the link stays and its target gets the new text.
-std::string ResolvedTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // the rename is done; this only makes it durable sooner
-    ::close(fd);
-}
-
-std::string TempNameBeside(const std::string& folder, const std::string& base) {
-    static unsigned counter = 0;
-    return folder + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
-}
-
-// Gives the new file the old one's mode and owner, then its bytes, on disk.
-bool FillTemp(int fd, std::string_view bytes, const struct stat* old) {
-    if (old) {
-        ::fchmod(fd, old->st_mode & 07777);
-        struct stat mine {};
-        if (::fstat(fd, &mine) == 0 && (mine.st_uid != old->st_uid || mine.st_gid != old->st_gid)) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
-            ::fchmod(fd, old->st_mode & 07777);  // chown drops set-id bits
-        }
+// the link stays and its target gets the new text; a link whose target does
+// not exist yet gets that target made. Nothing for links that run in a loop.
+std::optional<std::string> ResolvedTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+        target.resize(static_cast<std::size_t>(n));
+        current = target.front() == '/' ? target : FolderOfPath(current) + "/" + target;
     }
-    return WriteAll(fd, bytes) && ::fsync(fd) == 0;
-}
-
-// Closes the filled temporary file and renames it over the target.
-bool Commit(int fd, const std::string& tempName, const std::string& target, const std::string& folder) {
-    if (::close(fd) != 0 || ::rename(tempName.c_str(), target.c_str()) != 0) {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
-}
-
-// A file with the bytes, durable on disk, then renamed over `target`: readers
-// see the old file or the new one, never a part. Returns false and leaves
-// `target` alone on any failure.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old) {
-    const std::string folder = FolderOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
-
-    // An unnamed file first, named only just before the rename: a kill while
-    // it is written leaves nothing behind.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        if (!FillTemp(fd, bytes, old)) {
-            ::close(fd);
-            return false;
-        }
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string tempName = TempNameBeside(folder, base);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                return Commit(fd, tempName, target, folder);
-            if (errno != EEXIST) break;
-        }
-        ::close(fd);  // no /proc, say: write a named file instead
-    }
-
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string tempName = TempNameBeside(folder, base);
-        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        if (!FillTemp(fd, bytes, old)) {
-            ::close(fd);
-            ::unlink(tempName.c_str());
-            return false;
-        }
-        return Commit(fd, tempName, target, folder);
-    }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -390,8 +291,10 @@ void TIniFile::FailWrite() const { throw EIniFileException("Unable to write to "
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (!IsWritableProfileEntry(section, key, value)) FailWrite();
-    const std::string target = ResolvedTarget(path_);
-    if (!MakeFolders(FolderOf(target))) FailWrite();
+    const std::optional<std::string> resolved = ResolvedTarget(path_);
+    if (!resolved) FailWrite();
+    const std::string& target = *resolved;
+    if (!MakeFolders(FolderOfPath(target))) FailWrite();
     std::string bytes;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -408,7 +311,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     // A write that changes nothing leaves the disk alone (the checks above
     // still hold, so a read-only file still reports its error).
     if (exists && updated == bytes) return;
-    if (!ReplaceFile(target, updated, exists ? &st : nullptr)) FailWrite();
+    if (!ReplaceFileAtomically(target, updated, exists ? &st : nullptr)) FailWrite();
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

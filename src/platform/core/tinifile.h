@@ -42,7 +42,10 @@ private:
     std::string path_;
 };
 
-// The text-level rules, on the bytes of a whole file.
+// The text-level rules, on the bytes of a whole file. A line ends at CR, at LF
+// or at a CR LF pair; a value ends at its line's end or at a NUL, whichever
+// comes first. So a value read never holds CR, LF or NUL and can always be
+// written back.
 
 // The value text of the key as a read delivers it (blanks around it dropped, a
 // pair of enclosing quotes removed, at most 2047 characters), or nothing.
@@ -54,10 +57,11 @@ std::optional<std::string> ProfileValue(std::string_view text, std::string_view 
 // a section without "]" and without blanks at its ends.
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value);
 
-// `text` with the key set to `value`: an existing key keeps its place (and its
-// line is left alone when it already reads as the new one would); a new key goes after
-// the last key of its section; a new section goes to the end. New lines end
-// like the file's first line (CR LF for a file that has none). Expects
+// `text` with the key set to `value`: an existing key keeps its place, and its
+// line becomes the key as the file spells it, "=", the value (the line is left
+// alone when it already reads as the new one would); a new key goes after the
+// last key of its section; a new section goes to the end. New lines end in LF
+// when the file's first line does, else in CR LF. Expects
 // IsWritableProfileEntry(section, key, value).
 std::string ProfileWithValue(std::string_view text, std::string_view section, std::string_view key,
                              std::string_view value);
