@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Glintra needs to build, run and test.
-# Runs apt-get as root, or through sudo when not root. Does nothing when all are present.
+# Installs the Debian 12 packages Glintra needs: to build and run it (no argument), or also to
+# test it (--tests). Runs apt-get as root, or through sudo when not root. Does nothing when all
+# are present.
+#
+#   install-deps.sh [--tests]
 set -euo pipefail
 
+# Building and running: the compiler, CMake, Qt and the font the view falls back to.
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev libxcb1-dev fonts-dejavu-core
+  libgl-dev libxcb1-dev fonts-dejavu-core shared-mime-info
+)
+
+# Testing: everything the suite drives or checks with (add test-only packages here).
+TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
   xfwm4 dbus-daemon  # appearance: a second window manager for the larger-text test
-  desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
+  desktop-file-utils appstream xdg-utils dpkg-dev file
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
   clang libclang-rt-14-dev valgrind
@@ -19,6 +27,12 @@ PACKAGES=(
   # the Wayland test: a headless compositor, Qt's Wayland plugin, the accessibility bus and a reader
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
+
+case "${1:-}" in
+  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

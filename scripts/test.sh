@@ -4,12 +4,13 @@
 # and every fuzz target for a minute. Ends with one "N passed, N failed" line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
 
-bash scripts/build.sh
+# The sample command may have configured build/ without tests: ask for them.
+bash scripts/build.sh -DBUILD_TESTING=ON -DGLINTRA_BUILD_TESTS=ON -DGLINTRA_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)" 2>&1 | tee -a "$LOG"
 
 if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
