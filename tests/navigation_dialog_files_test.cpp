@@ -1,10 +1,10 @@
 // The open dialog keeps no files of its own: with a fresh home folder and Qt's
 // settings pointed where nothing can be created (as the program does at
 // start-up), using the dialog leaves the home folder empty.
-#include <QSettings>
 #include <cstdlib>
 
 #include "navigation_fixture.h"
+#include "platform/qt_settings.h"
 #include "platform/topendialog.h"
 
 namespace glintra {
@@ -30,8 +30,7 @@ std::vector<std::string> FilesUnder(const std::string& dir) {
 class DialogFilesTest : public test::NavigationTest {};
 
 TEST_F(DialogFilesTest, UsingTheOpenDialogWritesNothingToTheHomeFolder) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null/glintra-no-qt-settings"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("/dev/null/glintra-no-qt-settings"));
+    KeepQtSettingsOffDisk();
     test::Touch(Path("a.nfo"), "a");
     test::WhenModalAppears([](QWidget* m) {
         if (auto* d = test::AsFileDialog(m)) test::Cancel(d);

@@ -1,6 +1,5 @@
 // Start-up and shutdown of the program.
 #include <QScreen>
-#include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -10,6 +9,7 @@
 
 #include "main/tform1.h"
 #include "platform/core/tfont.h"
+#include "platform/qt_settings.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/translations.h"  // appearance
@@ -45,15 +45,6 @@ void RouteTerminationSignals(TApplication& app) {
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-// Qt's own dialogs must not keep files of their own (history, last folder,
-// custom colours): point Qt's native settings at a place that cannot exist.
-void KeepQtFromWritingSettings() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStringLiteral("/dev/null/glintra-no-qt-settings"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                       QStringLiteral("/dev/null/glintra-no-qt-settings"));
-}
-
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -66,7 +57,7 @@ int RunApplication(int argc, char** argv) {
     TApplication app(qtArgc, argv);
     app.SetRawArguments(std::move(arguments));
     InstallQtTranslations(app);  // appearance: Qt's own buttons in the user's language
-    KeepQtFromWritingSettings();
+    KeepQtSettingsOffDisk();
     RouteTerminationSignals(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         TFont::SetPixelsPerInch(qRound(screen->logicalDotsPerInchY()));

@@ -1,13 +1,13 @@
 #include "platform/tcolordialog.h"
 
 #include <QColorDialog>
-#include <QSettings>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/chooser_placement.h"
 #include "platform/core/ascii.h"
 #include "platform/qt_font.h"
+#include "platform/qt_settings.h"
 
 namespace glintra {
 
@@ -25,19 +25,6 @@ std::string CustomColorText(TColor color) {
 
 namespace {
 
-// Qt's colour dialog writes its custom colours into a settings file of its own
-// whenever they were set, as they are at every showing here. Qt's native
-// settings are pointed at a place where no file can be made, so none survives.
-void KeepQtCustomColoursOffDisk() {
-    static const bool done = [] {
-        const QString nowhere = QStringLiteral("/dev/null/glintra-no-qt-settings");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, nowhere);
-        return true;
-    }();
-    (void)done;
-}
-
 // What a custom box shows for a stored value: its RGB part.
 QRgb BoxColour(TColor value) {
     return qRgb(RedOf(value), GreenOf(value), BlueOf(value));
@@ -53,7 +40,8 @@ TColorDialog::TColorDialog(QWidget* owner) : QObject(owner), owner_(owner) {
 }
 
 bool TColorDialog::Execute() {
-    KeepQtCustomColoursOffDisk();
+    // The colour dialog writes its custom colours into Qt's settings at every showing.
+    KeepQtSettingsOffDisk();
     std::array<TColor, 16> shown{};
     for (int i = 0; i < 16; ++i) {
         shown[static_cast<std::size_t>(i)] = CustomColorValue(customColors_[static_cast<std::size_t>(i)].value);
