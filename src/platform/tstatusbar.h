@@ -1,6 +1,7 @@
 #pragma once
-// The one-panel status line: the panel spans the whole bar at every width, with
-// the size grip at its right end. Hints never appear in it.
+// The one-panel status line: in the system's font, as tall as that font needs
+// at every scale, the panel spanning the whole bar up to the size grip at
+// every width. Hints never appear in it.
 #include <QStatusBar>
 #include <QString>
 
@@ -20,8 +21,13 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void FitHeightToFont();
+    void LayOutPanel();
+
     QLabel* panel_;
 };
 
