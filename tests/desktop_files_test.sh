@@ -9,7 +9,7 @@ set -euo pipefail
 BUILD=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli xmllint; do
+for tool in desktop-file-validate appstreamcli xmllint dpkg-parsechangelog; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done
 
@@ -19,8 +19,11 @@ ROOT=$TMP/root
 DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$TMP/install.log" ||
     { cat "$TMP/install.log"; fail "cmake --install failed"; }
 SHARE=$ROOT/usr/share
-VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
-[ -n "$VERSION" ] || fail "no package version in $BUILD/CPackConfig.cmake"
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+[ -n "$VERSION" ] || fail "no project version in $BUILD/CMakeCache.txt"
+# The Debian package's version is the project's.
+debian_version=$(cd "$2" && dpkg-parsechangelog -S Version)
+[ "$debian_version" = "$VERSION" ] || fail "debian/changelog is at $debian_version, the project at $VERSION"
 
 # --- Everything a desktop looks for is there.
 expected=(
@@ -30,6 +33,7 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/glintra.svg
     usr/share/glintra/glintra-sample.nfo
     usr/share/doc/glintra/copyright
+    usr/share/man/man1/glintra.1
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/glintra.png")
@@ -72,6 +76,15 @@ echo "desktop entry: valid, Exec=glintra %f, MimeType text/x-nfo and text/x-diz"
 
 # --- The AppStream metainfo: valid on its own and together with the tree it describes.
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"
+# Pedantic too: the only remarks left are about the id, a reverse domain name of the reserved
+# glintra.invalid (chosen in cmake/Install.cmake, where the reason is given).
+remarks=$(appstreamcli validate --pedantic --no-net "$METAINFO" 2>&1 | grep -E '^[EWIP]: ' || true)
+others=$(grep -v -E ': cid-(maybe-not-rdns|contains-uppercase-letter) ' <<<"$remarks" || true)
+[ -z "$others" ] || fail "appstreamcli validate --pedantic: $others"
+[ "$(xpath_count() { xmllint --xpath 'count(/component/screenshots/screenshot/image)' "$METAINFO"; }; xpath_count)" -ge 2 ] ||
+    fail "metainfo shows fewer than the README's two screenshots"
+[ -n "$(xmllint --xpath 'string(/component/releases/release[1]/@date)' "$METAINFO")" ] ||
+    fail "metainfo's release has no date"
 appstreamcli validate-tree --no-net "$ROOT" || fail "appstreamcli validate-tree"
 xpath() { xmllint --xpath "$1" "$METAINFO"; }
 [ "$(xpath 'string(/component/releases/release[1]/@version)')" = "$VERSION" ] ||
