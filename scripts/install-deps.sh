@@ -18,6 +18,8 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
   xfwm4 dbus-daemon  # appearance: a second window manager for the larger-text test
+  # the desktop case: D-Bus that starts a session bus by itself; the locales the suite runs under
+  dbus-x11 locales
   desktop-file-utils appstream xdg-utils dpkg-dev file
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
@@ -28,8 +30,12 @@ TEST_PACKAGES=(
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 
+# The suite runs under each of these locales (and C.UTF-8, always there).
+TEST_LOCALES=(en_US.UTF-8 ru_RU.UTF-8)
+LOCALES=()
+
 case "${1:-}" in
-  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  --tests) PACKAGES+=("${TEST_PACKAGES[@]}"); LOCALES+=("${TEST_LOCALES[@]}") ;;
   "") ;;
   *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
 esac
@@ -38,10 +44,25 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# locale -a spells them as en_US.utf8.
+absent=()
+for l in "${LOCALES[@]}"; do
+  locale -a 2>/dev/null | grep -qix "${l%.UTF-8}.utf8" || absent+=("$l")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#absent[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 SUDO=()
 [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-"${SUDO[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${SUDO[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ${#absent[@]} -gt 0 ]; then
+  echo "Generating locales: ${absent[*]}"
+  for l in "${absent[@]}"; do
+    "${SUDO[@]}" sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
+  done
+  "${SUDO[@]}" locale-gen
+fi

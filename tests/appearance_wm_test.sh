@@ -3,23 +3,24 @@
 # window without a maximise function, xfwm4 refuses it. Runs the window tests
 # named RealWindowManager_* on X under each window manager that is installed.
 set -uo pipefail
+trap 'stop_xvfb' EXIT
 build=$3
+. "$2/tests/shell_support.sh"
 tests_bin="$build/tests/appearance_window_test"
 [ -x "$tests_bin" ] || { echo "no $tests_bin"; exit 77; }
-command -v xvfb-run >/dev/null && command -v xprop >/dev/null || { echo "needs xvfb-run and xprop"; exit 77; }
+need Xvfb xprop
 
 ran=0
 failed=0
 for wm in openbox xfwm4; do
   command -v "$wm" >/dev/null || { echo "skip $wm: not installed"; continue; }
-  wrap=()
-  if [ "$wm" = xfwm4 ]; then
-    command -v dbus-run-session >/dev/null || { echo "skip xfwm4: needs dbus-run-session"; continue; }
-    wrap=(dbus-run-session --)  # xfwm4 reads its settings over the session bus
+  # xfwm4 reads its settings over the session bus (with_xvfb gives one).
+  if [ "$wm" = xfwm4 ] && ! command -v dbus-run-session >/dev/null; then
+    echo "skip xfwm4: needs dbus-run-session"; continue
   fi
   home=$(mktemp -d)
   echo "== $wm"
-  HOME="$home" XDG_CONFIG_HOME="$home/config" xvfb-run -a -s "-screen 0 1024x768x24" "${wrap[@]}" bash -c '
+  HOME="$home" XDG_CONFIG_HOME="$home/config" with_xvfb bash -c '
     wm=$1; tests_bin=$2
     "$wm" >/dev/null 2>&1 &
     wm_pid=$!

@@ -8,7 +8,7 @@
 set -euo pipefail
 BUILD=$3
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/shell_support.sh"
 for tool in desktop-file-validate appstreamcli xmllint dpkg-parsechangelog; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done

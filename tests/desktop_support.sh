@@ -4,13 +4,13 @@
 #
 #   bash desktop_support.sh show-file SHOT.png COMMAND... FILE
 #
-# Runs COMMAND... FILE under xvfb-run with a window manager, waits until the main window is
-# mapped and the view paints lime text, saves a screenshot of the window to SHOT.png, then
+# Runs COMMAND... FILE on an X server and a session bus of its own, with a window manager,
+# waits until the main window is mapped and the view paints lime text, saves a screenshot of the window to SHOT.png, then
 # closes the window with Alt+F4 as its title bar does, and fails unless the program exits with
 # code 0. Every wait is bounded; whatever it started is stopped by pid.
 set -euo pipefail
 
-die() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/shell_support.sh"
 
 wm_pid="" app_pid=""
 show_file_in_session() {
@@ -35,16 +35,16 @@ show_file_in_session() {
     # The main window, not Qt's hidden helper windows: mapped, with the program's class.
     local wid=""
     for ((i = 0; i < 200; i++)); do
-        kill -0 "$app_pid" 2>/dev/null || die "the program ended before showing a window"
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing a window"
         wid=$(xdotool search --onlyvisible --class glintra 2>/dev/null | head -n1 || true)
         [ -n "$wid" ] && break
         sleep 0.1
     done
-    [ -n "$wid" ] || die "no Glintra window appeared within 20 s"
+    [ -n "$wid" ] || fail "no Glintra window appeared within 20 s"
     local title
     title=$(xdotool getwindowname "$wid")
     echo "window $wid: \"$title\""
-    case "$title" in Glintra*) ;; *) die "unexpected window title \"$title\"" ;; esac
+    case "$title" in Glintra*) ;; *) fail "unexpected window title \"$title\"" ;; esac
 
     # The file is shown when the view paints its default lime text; an empty view is black.
     local lime=0
@@ -54,7 +54,7 @@ show_file_in_session() {
         sleep 0.1
     done
     import -window "$wid" "$shot" 2>/dev/null || true
-    [ "$lime" -gt 500 ] || die "the window shows no lime text (only $lime lime pixels)"
+    [ "$lime" -gt 500 ] || fail "the window shows no lime text (only $lime lime pixels)"
     echo "view shows the file ($lime lime pixels)"
 
     xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
@@ -69,23 +69,25 @@ show_file_in_session() {
         fi
         sleep 0.1
     done
-    [ -n "$status" ] || die "the program did not end within 10 s of closing its window"
+    [ -n "$status" ] || fail "the program did not end within 10 s of closing its window"
     app_pid=""
-    [ "$status" -eq 0 ] || die "the program exited with code $status after its window was closed"
+    [ "$status" -eq 0 ] || fail "the program exited with code $status after its window was closed"
     echo "closed, exit code 0"
 }
 
 case "${1:-}" in
     show-file)
         shift
-        [ $# -ge 3 ] || die "usage: desktop_support.sh show-file SHOT.png COMMAND... FILE"
+        [ $# -ge 3 ] || fail "usage: desktop_support.sh show-file SHOT.png COMMAND... FILE"
         # Always a private server: never the caller's display, whose window manager openbox
         # would replace. The program must draw on X, whatever platform the caller's tests use.
         if [ "${GLINTRA_PRIVATE_X:-}" != 1 ]; then
             unset QT_QPA_PLATFORM
-            GLINTRA_PRIVATE_X=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" show-file "$@"
+            trap stop_xvfb EXIT
+            GLINTRA_PRIVATE_X=1 with_xvfb bash "$0" show-file "$@"
+            exit
         fi
         show_file_in_session "$@"
         ;;
-    *) die "usage: desktop_support.sh show-file SHOT.png COMMAND... FILE" ;;
+    *) fail "usage: desktop_support.sh show-file SHOT.png COMMAND... FILE" ;;
 esac

@@ -6,15 +6,16 @@ set -euo pipefail
 GLINTRA=$1
 BUILD=$3
 DRAG_SOURCE=$BUILD/tests/glintra_drag_source
+. "$2/tests/shell_support.sh"
 
-for tool in xvfb-run xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-[ -x "$DRAG_SOURCE" ] || { echo "missing $DRAG_SOURCE (build the tests first)"; exit 1; }
+need Xvfb xdotool import convert
+[ -x "$DRAG_SOURCE" ] || fail "missing $DRAG_SOURCE (build the tests first)"
 
 if [ -z "${GLINTRA_XDND_DISPLAY:-}" ]; then
   export GLINTRA_XDND_DISPLAY=1
-  exec timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  trap stop_xvfb EXIT
+  with_xvfb timeout 300 bash "$0" "$@"
+  exit
 fi
 
 WORK=$(mktemp -d)
@@ -35,7 +36,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$WORK/glintra.err" "$WORK/source.err" 2>/dev/null; exit 1; }
+on_fail() { cat "$WORK/glintra.err" "$WORK/source.err" 2>/dev/null; }
 
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$WORK XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$WORK/config" "$WORK/files" "$WORK/run"
@@ -50,11 +51,6 @@ blocks > "$BLOCKS_UPPER"
 blocks > "$BLOCKS_RAW"
 printf '   \r\n   \r\n' > "$QUIET"
 
-# Waits up to 30 s for `$@` to succeed.
-wait_for() {
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 pixel() {  # x y -> RRGGBB of the screen
   import -window root "$WORK/shot.png"
@@ -75,7 +71,7 @@ drop_at() {
   : >"$WORK/action"
   QT_LOGGING_RULES="qt.qpa.xdnd*=true" "$DRAG_SOURCE" "$@" >"$WORK/action" 2>"$WORK/source.err" &
   SOURCE_PID=$!
-  wait_for xdotool search --onlyvisible --pid "$SOURCE_PID" >/dev/null || fail "the drag source did not appear"
+  wait_for 300 xdotool search --onlyvisible --pid "$SOURCE_PID" >/dev/null || fail "the drag source did not appear"
   sleep 0.5
   local sid sx sy
   sid=$(xdotool search --onlyvisible --pid "$SOURCE_PID" | head -1)
@@ -97,14 +93,14 @@ drop_at() {
     sleep 0.2
   done
   xdotool mouseup 1
-  wait_for test -s "$WORK/action" || fail "the drag did not end"
+  wait_for 300 test -s "$WORK/action" || fail "the drag did not end"
   ACTION=$(cat "$WORK/action")
 }
 
 start_glintra() {
   QT_LOGGING_RULES="qt.qpa.xdnd*=true" "$GLINTRA" 2>"$WORK/glintra.err" &
   GLINTRA_PID=$!
-  wait_for xdotool search --onlyvisible --pid "$GLINTRA_PID" >/dev/null || fail "the window did not appear"
+  wait_for 300 xdotool search --onlyvisible --pid "$GLINTRA_PID" >/dev/null || fail "the window did not appear"
   sleep 1  # the window is centred again once it is framed
   local wid
   wid=$(xdotool search --onlyvisible --pid "$GLINTRA_PID" | head -1)
@@ -113,7 +109,7 @@ start_glintra() {
   H=$HEIGHT
   CX=$((X + W / 2))
   CY=$((Y + H / 2))
-  wait_for centre_is 000000 || fail "the view is not black at start ($(pixel "$CX" "$CY"))"
+  wait_for 300 centre_is 000000 || fail "the view is not black at start ($(pixel "$CX" "$CY"))"
 }
 stop_glintra() {
   kill -TERM "$GLINTRA_PID"
@@ -138,7 +134,7 @@ status_strip ignored
 # The name that is not UTF-8 opens from a drop onto the view.
 drop_at "$CX" "$CY" "$BLOCKS_RAW"
 [ "$ACTION" = copy ] || fail "the drop was taken as '$ACTION', not as a copy"
-wait_for centre_is 00FF00 || fail "the dropped file is not shown ($(pixel "$CX" "$CY"))"
+wait_for 300 centre_is 00FF00 || fail "the dropped file is not shown ($(pixel "$CX" "$CY"))"
 status_strip shown
 [ "$(compare -metric AE "$WORK/start.png" "$WORK/shown.png" null: 2>&1 || true)" != 0 ] ||
   fail "the status line did not change"
@@ -146,7 +142,7 @@ status_strip shown
 # A drop onto the status line opens too.
 drop_at "$CX" $((Y + H - 8)) "$QUIET"
 [ "$ACTION" = copy ] || fail "the drop on the status line was taken as '$ACTION'"
-wait_for centre_is 000000 || fail "the file dropped on the status line is not shown"
+wait_for 300 centre_is 000000 || fail "the file dropped on the status line is not shown"
 
 # The program closes normally afterwards.
 stop_glintra
@@ -159,7 +155,7 @@ if command -v openbox >/dev/null; then
   start_glintra
   drop_at "$CX" "$CY" "$BLOCKS_RAW"
   [ "$ACTION" = copy ] || fail "under a window manager the drop was taken as '$ACTION'"
-  wait_for centre_is 00FF00 || fail "under a window manager the dropped file is not shown"
+  wait_for 300 centre_is 00FF00 || fail "under a window manager the dropped file is not shown"
   end_source
   stop_glintra
 fi

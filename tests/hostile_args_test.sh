@@ -6,48 +6,35 @@
 # "glintra") proves
 # the name got there; without it the main window would come up with no notice.
 set -u
-BIN=$(realpath "$1")
-. "$2/tests/hostile_support.sh"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+BIN=$(realpath "$1") SRC=$(realpath "$2")
+. "$SRC/tests/shell_support.sh"
+need Xvfb xdotool
 WORK=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$WORK"' EXIT
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache \
-       XDG_DATA_HOME=$WORK/data XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$WORK/cwd" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+private_home "$WORK"
+mkdir -p "$WORK/cwd"
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
-BIN=$1
+BIN=$1 SRC=$2
+. "$SRC/tests/shell_support.sh"
 unset QT_QPA_PLATFORM   # a real window on the X server
 P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
-# Waits for a shown window of the program named exactly $1 (xdotool matches
-# without regard to case; the toolkit's hidden leader window shares the
-# notice's caption, the application title "glintra"); gives up when the
-# program ends.
-wait_for() {
-  for _ in $(seq 150); do
-    for W in $(xdotool search --onlyvisible --pid "$P" --name "$1" 2>/dev/null); do
-      [ "$(xdotool getwindowname "$W" 2>/dev/null)" = "$1" ] && { echo "$W"; return 0; }
-    done
-    kill -0 "$P" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-fail=0
 # Each line: the arguments of one run. The first is the missing file.
 while IFS= read -r line; do
   eval "set -- $line"
   "$BIN" "$@" >/dev/null 2>&1 & P=$!
-  if wait_for glintra >/dev/null; then
+  # Only a shown window counts: the toolkit's hidden leader window shares the
+  # notice's caption, the application title "glintra".
+  if wait_named glintra >/dev/null; then
     # What follows the notice (the main window, a normal end) is the start-up
     # test's; here the notice is the proof.
     echo "ok   $line"
   else
     if kill -0 $P 2>/dev/null; then echo "FAIL $line: no not-found notice (the name did not reach OpenFile)"
     else wait $P; echo "FAIL $line: the program ended with code $? before any notice"; fi
-    fail=1
+    FAILED=1
   fi
   kill -KILL $P 2>/dev/null; wait $P 2>/dev/null; P=
 done <<'CASES'
@@ -75,6 +62,6 @@ done <<'CASES'
 --help
 --version
 CASES
-exit $fail
+exit $FAILED
 INNER
-cd "$WORK/cwd" && with_xvfb timeout 300 bash "$WORK/inner.sh" "$BIN"
+cd "$WORK/cwd" && with_xvfb timeout 300 bash "$WORK/inner.sh" "$BIN" "$SRC"

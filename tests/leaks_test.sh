@@ -10,19 +10,19 @@
 # read buffer of the session-bus connection) are listed but not counted: they are
 # kept by those libraries until the process ends.
 set -u
-BIN=$(realpath "$1") SRC=$2
-. "$2/tests/hostile_support.sh"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
+BIN=$(realpath "$1") SRC=$(realpath "$2")
+. "$SRC/tests/shell_support.sh"
+need Xvfb xdotool import
 if ldd "$BIN" | grep -q libasan; then
   MODE=lsan
 else
-  command -v valgrind >/dev/null || { echo "needs valgrind"; exit 77; }
+  need valgrind
   MODE=valgrind
 fi
 WORK=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$WORK"' EXIT
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/files" && chmod 700 "$XDG_RUNTIME_DIR"
+private_home "$WORK"
+mkdir -p "$WORK/files"
 # Three files whose views differ a lot below their first lines.
 for name in a.nfo b.nfo c.diz; do
   for i in $(seq 30); do
@@ -34,19 +34,18 @@ done
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
-BIN=$1 WORK=$2 SUPPORT=$3 MODE=$4
+BIN=$1 WORK=$2 SRC=$3 MODE=$4
+. "$SRC/tests/shell_support.sh"
 unset QT_QPA_PLATFORM   # a real window on the X server
 P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
-die() { echo "FAIL $*"; exit 1; }
-. "$SUPPORT"
 if [ "$MODE" = valgrind ]; then
   valgrind --leak-check=full --show-leak-kinds=definite --num-callers=50 \
            --log-file="$WORK/valgrind.log" "$BIN" "$WORK/files/a.nfo" & P=$!
 else
   "$BIN" "$WORK/files/a.nfo" 2>"$WORK/lsan.log" & P=$!
 fi
-MAIN=$(wait_named 'Glintra v1.0' 900) || die "no main window"
+MAIN=$(wait_named 'Glintra v1.0' 900) || fail "no main window"
 [ "$MODE" = valgrind ] && export MENU_DELAY=1.5   # menus open slowly under valgrind
 stable_view_sum >/dev/null
 # Вид: Увеличить, Уменьшить, Следующий файл, Предыдущий файл (separators skipped).
@@ -56,14 +55,14 @@ menu_item 1 3
 back=$(stable_view_sum)
 # Opening sets the position to the list's first entry (in the folder's order,
 # which need not be the opened file): Next shows the second, Previous the first.
-[ "$next" != "$back" ] || die "Next and Previous showed the same view"
+[ "$next" != "$back" ] || fail "Next and Previous showed the same view"
 echo "ok   stepped Next and Previous"
 menu_item 0 1   # Файл, Выход
-wait_end 600 || die "the program did not end after Exit"
-[ "$RC" = 0 ] || die "exit code $RC"
+wait_end 600 || fail "the program did not end after Exit"
+[ "$RC" = 0 ] || fail "exit code $RC"
 echo "ok   ended with code 0"
 INNER
-with_xvfb timeout 300 bash "$WORK/inner.sh" "$BIN" "$WORK" "$SRC/tests/hostile_support.sh" "$MODE"
+with_xvfb timeout 300 bash "$WORK/inner.sh" "$BIN" "$WORK" "$SRC" "$MODE"
 rc=$?
 if [ "$MODE" = lsan ]; then
   [ -s "$WORK/lsan.log" ] && grep -A30 "LeakSanitizer" "$WORK/lsan.log"

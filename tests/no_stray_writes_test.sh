@@ -6,17 +6,16 @@
 # chooser, and ends the program with Exit. Afterwards the only file created or
 # changed under those folders and the current folder is Glintra_v1.0.ini.
 set -u
-BIN=$(realpath "$1")
-. "$2/tests/hostile_support.sh"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null || exit 77
+BIN=$(realpath "$1") SRC=$(realpath "$2")
+. "$SRC/tests/shell_support.sh"
+need Xvfb xdotool xwininfo
 WORK=$(mktemp -d)
 # KEEP_WORK=1 keeps the folders (and failed.png, the screen at a failure) to look at.
 trap 'stop_xvfb; [ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"' EXIT
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache \
-       XDG_DATA_HOME=$WORK/data XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" \
-         "$XDG_RUNTIME_DIR" "$WORK/cwd"
-chmod 700 "$XDG_RUNTIME_DIR"
+# The program runs on a session bus of its own (with_xvfb), whose files are kept
+# apart: what appears under these folders is the program's.
+private_home "$WORK"
+mkdir -p "$WORK/cwd"
 printf 'stray writes test\r\n\xdb\xdb\xdb\r\n' > "$WORK/cwd/shown.nfo"
 printf 'neighbour\r\n' > "$WORK/cwd/other.diz"
 
@@ -29,50 +28,50 @@ snapshot > "$WORK/before"
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
-BIN=$1 WORK=$2 SUPPORT=$3
+BIN=$1 WORK=$2 SRC=$3
+. "$SRC/tests/shell_support.sh"
 unset QT_QPA_PLATFORM   # a real window on the X server, not offscreen
 P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
 step() { echo "---- $*"; }
-die() { echo "FAIL $*"; import -window root "$WORK/failed.png" 2>/dev/null; exit 1; }
-. "$SUPPORT"
+on_fail() { import -window root "$WORK/failed.png" 2>/dev/null; }
 
 cd "$WORK/cwd"
 "$BIN" & P=$!
-MAIN=$(wait_named 'Glintra v1.0') || die "no main window"
+MAIN=$(wait_named 'Glintra v1.0') || fail "no main window"
 sleep 0.5
 
 step "Open dialog (double-click on the view)"
 eval "$(xdotool getwindowgeometry --shell "$MAIN")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --delay 80 1
-D=$(wait_other) || die "no Open dialog"
+D=$(wait_other) || fail "no Open dialog"
 xdotool windowactivate --sync "$D" 2>/dev/null
 sleep 0.5
 xdotool type --delay 20 "$WORK/cwd/shown.nfo"
 xdotool key Return
-wait_no_other || die "Open dialog stayed"
+wait_no_other || fail "Open dialog stayed"
 
 # Opens a chooser from the Options menu, checks its title and accepts it.
 accept_chooser() {
   local item=$1 title=$2 W
   step "$title (Опции)"
   menu_item 2 "$item"
-  W=$(wait_other) || die "no $title chooser"
-  [ "$(xdotool getwindowname "$W")" = "$title" ] || die "not the $title chooser: $(xdotool getwindowname "$W")"
+  W=$(wait_other) || fail "no $title chooser"
+  [ "$(xdotool getwindowname "$W")" = "$title" ] || fail "not the $title chooser: $(xdotool getwindowname "$W")"
   sleep 0.5
   xdotool key Return
-  wait_no_other || die "$title chooser stayed"
+  wait_no_other || fail "$title chooser stayed"
 }
 accept_chooser 0 "Шрифт"
 accept_chooser 1 "Цвет"
 
 step "Exit (Файл, Выход)"
 menu_item 0 1
-wait_end || die "the program did not end after Exit"
-[ $RC = 0 ] || die "exit code $RC"
+wait_end || fail "the program did not end after Exit"
+[ $RC = 0 ] || fail "exit code $RC"
 echo "ok   the program ended with code 0"
 INNER
-with_xvfb timeout 240 bash "$WORK/inner.sh" "$BIN" "$WORK" "$2/tests/hostile_support.sh" || exit 1
+with_xvfb timeout 240 bash "$WORK/inner.sh" "$BIN" "$WORK" "$SRC" || exit 1
 
 snapshot > "$WORK/after"
 fail=0

@@ -9,8 +9,7 @@ set -euo pipefail
 BUILD=$(cd "$3" && pwd)
 SUPPORT=$(cd "$(dirname "$0")" && pwd)/desktop_support.sh
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-skip() { echo "SKIP: $*"; exit 77; }
+. "$(dirname "$0")/shell_support.sh"
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=()
@@ -19,7 +18,7 @@ elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
 else
     skip "installing a package needs root or password-less sudo"
 fi
-for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get xvfb-run; do
+for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get Xvfb; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done
 

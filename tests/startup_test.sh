@@ -2,37 +2,47 @@
 # The real program on a real X server: where the window first stands, its outer
 # size, the title taken from the program's file name, and a normal end on SIGTERM.
 set -u
-BIN=$(readlink -f "$1") SRC=$(readlink -f "$2")
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null || exit 77
+BIN=$(realpath "$1") SRC=$(realpath "$2")
+. "$SRC/tests/shell_support.sh"
+need Xvfb xdotool xwininfo xprop
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
+private_home "$WORK"
 cp "$BIN" "$WORK/MyView.EXE"
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
 BIN=$1 SRC=$2 WORK=$3
+. "$SRC/tests/shell_support.sh"
 unset QT_QPA_PLATFORM   # a real window on the X server, not offscreen
-trap 'kill $(jobs -p) 2>/dev/null' EXIT
-fail=0
-check() { if [ "$2" = "$3" ]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; fail=1; fi; }
-wait_for() { for _ in $(seq 100); do W=$(xdotool search --name "$1" 2>/dev/null | head -1); [ -n "$W" ] && { echo "$W"; return 0; }; sleep 0.1; done; return 1; }
+P=
+trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}/Width:/{w=$2}/Height:/{h=$2}END{print x","y" "w"x"h}'; }
+# Answers the box $1 with Return, again while it stays up (a key sent before
+# the box is ready for it goes astray); every wait is bounded.
+box_gone() { ! xdotool search --onlyvisible --pid "$P" --name '' 2>/dev/null | grep -qx "$1"; }
+answer() {
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --window "$1" Return 2>/dev/null
+    wait_for 10 box_gone "$1" && return 0
+  done
+  return 1
+}
 
 # Without a window manager: the client area is the whole outer size.
 "$BIN" "$SRC/samples/glintra-sample.nfo" & P=$!
-W=$(wait_for '^Glintra v1.0$') || { echo "FAIL no window"; exit 1; }
+W=$(wait_named 'Glintra v1.0') || fail "no window"
 sleep 0.5
 check "centred, no window manager" "$(geometry "$W")" "146,144 732x480"
-kill -TERM $P; wait $P; check "exit code after SIGTERM" "$?" "0"
+end_with TERM; check "exit code after SIGTERM" "$RC" "0"
 
 # Under openbox the frame counts towards the 732x480 design size.
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 & O=$!
-  sleep 1
+  wait_for 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
   "$BIN" "$SRC/samples/glintra-sample.nfo" & P=$!
-  W=$(wait_for '^Glintra v1.0$') || { echo "FAIL no window under openbox"; exit 1; }
+  W=$(wait_named 'Glintra v1.0') || fail "no window under openbox"
   # The window manager frames the window a little later on a busy machine.
   for _ in $(seq 60); do
     ext=$(xprop -id "$W" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
@@ -46,31 +56,33 @@ if command -v openbox >/dev/null; then
   done
   check "outer origin under openbox" "$((x - l)),$((y - t))" "146,144"
   check "outer size under openbox" "$((w + l + r))x$((h + t + b))" "732x480"
-  kill -TERM $P; wait $P; check "exit code under openbox" "$?" "0"
+  end_with TERM; check "exit code under openbox" "$RC" "0"
   kill $O 2>/dev/null; wait $O 2>/dev/null
 fi
 
 # A program file renamed MyView.EXE is titled "Myview": the notice carries it.
 "$WORK/MyView.EXE" "$WORK/missing.nfo" & P=$!
-if N=$(wait_for '^Myview$'); then
+if N=$(wait_named Myview); then
   echo "ok   notice captioned Myview"
-  xdotool windowfocus --sync "$N" 2>/dev/null; xdotool key --window "$N" Return 2>/dev/null
+  answer "$N"
+  wait_named 'Glintra v1.0' >/dev/null; check "window after the notice" "$?" "0"
 else
-  echo "FAIL no box captioned Myview"; fail=1
+  check "notice captioned Myview" "no such box" "shown"
 fi
-W=$(wait_for '^Glintra v1.0$') && check "window after the notice" "yes" "yes"
-kill -TERM $P; wait $P; check "exit code after notice" "$?" "0"
+end_with TERM; check "exit code after notice" "$RC" "0"
+
 # Qt's own options are not taken from the command line: "-platform" is a file
-# name like any other, so its not-found notice appears.
+# name like any other, so its not-found notice appears (captioned with the
+# title from the program file, "glintra").
 (cd "$WORK" && exec "$BIN" -platform) & P=$!
-if N=$(wait_for '^Glintra$'); then
+if N=$(wait_named glintra); then
   echo "ok   -platform taken as a file name"
-  xdotool windowfocus --sync "$N" 2>/dev/null; xdotool key --window "$N" Return 2>/dev/null
+  answer "$N"
+  wait_named 'Glintra v1.0' >/dev/null; check "window after the -platform notice" "$?" "0"
 else
-  echo "FAIL no notice for a file named -platform"; fail=1
+  check "notice for a file named -platform" "no such box" "shown"
 fi
-wait_for '^Glintra v1.0$' >/dev/null
-kill -TERM $P; wait $P; check "exit code after -platform" "$?" "0"
-exit $fail
+end_with TERM; check "exit code after -platform" "$RC" "0"
+exit $FAILED
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh" "$BIN" "$SRC" "$WORK"
+with_xvfb timeout 120 bash "$WORK/inner.sh" "$BIN" "$SRC" "$WORK"

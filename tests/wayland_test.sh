@@ -10,7 +10,7 @@ BIN=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 SRC=$(cd "$2" && pwd)
 PROBE=$(cd "$(dirname "$0")" && pwd)/tools/atspi_probe.py
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$SRC/tests/shell_support.sh"
 
 if [ "${GLINTRA_WAYLAND_INNER:-}" != 1 ]; then
     for tool in weston dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do

@@ -8,8 +8,8 @@ set -euo pipefail
 SRC=$2 BUILD=$3
 SUPPORT=$(dirname "$0")/desktop_support.sh
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xdg-mime update-mime-database update-desktop-database xvfb-run; do
+. "$(dirname "$0")/shell_support.sh"
+for tool in xdg-mime update-mime-database update-desktop-database Xvfb; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done
 

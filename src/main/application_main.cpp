@@ -1,4 +1,6 @@
 // Start-up and shutdown of the program.
+#include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "main/tform1.h"
+#include "navigation/folder_files.h"
 #include "platform/core/tfont.h"
 #include "platform/qt_settings.h"
 #include "platform/tapplication.h"
@@ -19,6 +22,34 @@ namespace glintra {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// Where the program stands, for the termination signals.
+enum class Stage { Starting, Running, Ending };
+Stage g_stage = Stage::Starting;
+// A termination signal came while start-up ran (a start-up box was up).
+bool g_endedDuringStartUp = false;
+
+// Every box and chooser runs a loop of its own: closing them lets the code that
+// opened them go on to its end (a chooser closed so counts as cancelled).
+void CloseOpenBoxes() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+}
+
+// Before the settings are loaded the view holds the defaults: writing them
+// then would replace the user's stored appearance, so an end during start-up
+// leaves the settings file alone.
+void OnTermination() {
+    CloseOpenBoxes();
+    switch (g_stage) {
+    case Stage::Starting: g_endedDuringStartUp = true; break;
+    case Stage::Running:
+        if (Form1) Form1->close();
+        else QCoreApplication::quit();
+        break;
+    case Stage::Ending: break;
+    }
+}
 
 void OnTerminateSignal(int) {
     const char byte = 1;
@@ -33,8 +64,7 @@ void RouteTerminationSignals(TApplication& app) {
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte;
         [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
-        if (Form1) Form1->close();
-        else QCoreApplication::quit();
+        OnTermination();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminateSignal;
@@ -66,11 +96,17 @@ int RunApplication(int argc, char** argv) {
     app.Guard([&] { form = std::make_unique<TForm1>(); });
     if (!form) return 1;
     app.Guard([&] { form->FormCreate(); });
+    if (g_endedDuringStartUp) {
+        FolderFiles.reset();
+        return 0;
+    }
     form->show();
     form->Memo1->setFocus();
     form->activateWindow();
+    g_stage = Stage::Running;
     app.exec();
 
+    g_stage = Stage::Ending;
     form->hide();
     app.Guard([&] { form->FormDestroy(); });
     form.reset();
