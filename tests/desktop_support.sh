@@ -57,19 +57,26 @@ show_file_in_session() {
     [ "$lime" -gt 500 ] || fail "the window shows no lime text (only $lime lime pixels)"
     echo "view shows the file ($lime lime pixels)"
 
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-    # A real key press (XTEST), which the window manager's Alt+F4 binding turns into a close.
-    xdotool key alt+F4
-    local status=""
-    for ((i = 0; i < 100; i++)); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            status=0
-            wait "$app_pid" || status=$?
-            break
+    # A real key press (XTEST), which the window manager's Alt+F4 binding turns into a close;
+    # pressed again while the window stays shown (a key pressed before the window manager had
+    # given it the focus goes astray).
+    local status="" try
+    for ((try = 0; try < 3; try++)); do
+        [ -z "$status" ] || break
+        if xdotool search --onlyvisible --class glintra 2>/dev/null | grep -qx "$wid"; then
+            xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+            xdotool key alt+F4
         fi
-        sleep 0.1
+        for ((i = 0; i < 50; i++)); do
+            if ! kill -0 "$app_pid" 2>/dev/null; then
+                status=0
+                wait "$app_pid" || status=$?
+                break
+            fi
+            sleep 0.1
+        done
     done
-    [ -n "$status" ] || fail "the program did not end within 10 s of closing its window"
+    [ -n "$status" ] || fail "the program did not end within 15 s of closing its window"
     app_pid=""
     [ "$status" -eq 0 ] || fail "the program exited with code $status after its window was closed"
     echo "closed, exit code 0"
