@@ -103,7 +103,6 @@ void TForm1::CreateMenus() {
 void TForm1::CreateToolBar() {
     auto* bar = new TToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setWindowTitle(QStringLiteral("ToolBar1"));
     addToolBar(Qt::TopToolBarArea, bar);
     ToolBar1 = bar;
 

@@ -141,6 +141,12 @@ TToolBar::TToolBar(QWidget* parent) : QToolBar(parent) {
     setAutoFillBackground(true);
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
+    // What screen readers announce: the bar by what it is, and the button that
+    // appears when the bar is too narrow by what it shows.
+    setWindowTitle(tr("Панель инструментов"));
+    setAccessibleName(windowTitle());
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("Другие кнопки"));
 }
 
 TToolButton* TToolBar::AddButton(const char* name, QAction* menuItem) {

@@ -36,6 +36,8 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return Memo()->TextOfRange(0, kValuePreviewChars);
+        // What a screen reader announces for the view (Russian, like every text of the window).
+        if (t == QAccessible::Name && Memo()->accessibleName().isEmpty()) return TMemo::tr("Текст файла");
         return QAccessibleWidget::text(t);
     }
 
