@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -120,6 +121,38 @@ void BM_LoadForFirstPaint(benchmark::State& state) {
         static_cast<double>(memo.Text().ByteSize() + 4 * memo.Text().LineCount()) / static_cast<double>(FileSize(path));
 }
 
+long StatusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+    return -1;
+}
+
+// The dearest text to index, a line for every byte: 200 MB of bare LFs (made
+// here, not by the generator). peak_per_byte is the resident peak of one load
+// over the file's size.
+void BM_LoadBareLineFeeds(benchmark::State& state) {
+    const std::string path = std::string(kDir) + "/lf200M.nfo";
+    constexpr std::size_t kSize = 200u << 20;
+    if (!Exists(path)) {
+        ::mkdir(kDir, 0755);
+        std::ofstream(path, std::ios::binary).write(std::string(kSize, '\n').data(), kSize);
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKiB("VmRSS:");
+        {
+            const glintra::TextBuffer text = glintra::LoadTextFile(path);
+            benchmark::DoNotOptimize(text.LineCount());
+        }
+        peak = std::max(peak, static_cast<double>(StatusKiB("VmHWM:") - before) * 1024 / kSize);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
+    state.counters["peak_per_byte"] = peak;
+}
+
 // One screen painted with the caret's line at the top, middle or end of the
 // text (for the single long line: its start, middle and end).
 void BM_PaintScreen(benchmark::State& state) {
@@ -172,4 +205,5 @@ void BM_CreateLoadPaint(benchmark::State& state) {
 BENCHMARK(BM_CreateLoadPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBaseline)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadForFirstPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBareLineFeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaintScreen)->ArgsProduct({{3, 4}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);

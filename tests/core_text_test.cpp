@@ -67,3 +67,20 @@ TEST(TextBuffer, sameTextComparesNormalisedBytes) {
 }
 
 }  // namespace
+
+// The breaks are counted in blocks of bytes before the index is built: a CR LF
+// pair split across a block's edge, at any alignment, counts once.
+TEST(TextBuffer, breaksCountTheSameAtEveryAlignment) {
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(static_cast<std::size_t>(round % 300), 'a');
+        for (char& c : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            c = "\r\n\r\nab"[(seed >> 16) % 6];
+        }
+        const TextBuffer text = TextBuffer::FromBytes(bytes);
+        const std::string expected = NormaliseLineBreaks(bytes);
+        ASSERT_EQ(text.NormalisedLength(), expected.size()) << round;
+        ASSERT_EQ(text.NormalisedText(), expected) << round;
+    }
+}

@@ -84,8 +84,11 @@ TextFile TextFile::Open(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) ThrowOpenError(path, errno);
     if (S_ISDIR(st.st_mode)) ThrowOpenError(path, EISDIR);
-    file.regular_ = S_ISREG(st.st_mode);
-    file.size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    // A regular file of size 0 may still have content (/proc, /sys), and some
+    // of those never end or block (/proc/kmsg): with no size to go by, it is
+    // read as a special file is, within the time limit.
+    file.regular_ = S_ISREG(st.st_mode) && st.st_size > 0;
+    file.size_ = file.regular_ ? static_cast<std::uint64_t>(st.st_size) : 0;
     if (file.regular_) {
         // A regular file reads as usual; only the special ones stay non-blocking.
         const int flags = ::fcntl(fd, F_GETFL);
@@ -152,9 +155,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity) {
         if (!regular_ && Clock::now() >= deadline) break;
     }
     if (bytes.size > capacity) ThrowCapacity();
-    TextBuffer text = TextBuffer::Adopt(std::move(bytes.data), bytes.size, true);
-    if (text.NormalisedLength() > capacity) ThrowCapacity();
-    return text;
+    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, true, capacity);
 }
 
 TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity) {

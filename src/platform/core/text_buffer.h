@@ -24,7 +24,12 @@ public:
     static TextBuffer FromBytes(std::string_view bytes);
     // Takes `data` (of `size` bytes) without copying. `zeroFree` says the caller
     // already cut the bytes at their first zero, which spares a pass over them.
-    static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree = false);
+    // Throws EOutOfMemo ("Text exceeds memo capacity") when the text joined by
+    // CR LF is longer than `capacity`; that is known before the index is built,
+    // and the index is sized exactly, so a text of bare line breaks costs its
+    // bytes and four bytes a line, never more.
+    static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree = false,
+                            std::uint64_t capacity = UINT64_MAX);
 
     std::size_t LineCount() const { return starts_.size(); }
     // Line `i` without its line break.
@@ -45,7 +50,7 @@ public:
     std::size_t LineOfOffset(std::size_t offset) const;
 
 private:
-    void Index();
+    void Index(std::uint64_t capacity);
 
     std::shared_ptr<const char[]> data_;
     std::size_t size_ = 0;
