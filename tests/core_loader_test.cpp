@@ -19,6 +19,20 @@
 
 using namespace glintra;
 
+// fstat is wrapped at link time (tests/CMakeLists.txt), so that a pipe can
+// pass for a regular file of size 0: what /proc/kmsg is to a reader, without
+// needing the privilege to read it.
+ino_t g_pretendRegular = 0;  // the inode that fstat calls a regular file of size 0
+extern "C" int __real_fstat(int fd, struct stat* st);
+extern "C" int __wrap_fstat(int fd, struct stat* st) {
+    const int result = __real_fstat(fd, st);
+    if (result == 0 && g_pretendRegular && st->st_ino == g_pretendRegular) {
+        st->st_mode = (st->st_mode & ~S_IFMT) | S_IFREG;
+        st->st_size = 0;
+    }
+    return result;
+}
+
 namespace {
 
 class Loader : public ::testing::Test {
@@ -169,6 +183,35 @@ TEST_F(Loader, fifoWithASlowWriterGivesWhatArrived) {
     finish.set_value();
     writer.join();
     EXPECT_EQ(text.NormalisedText(), "first\r\n");
+}
+
+// A regular file that says it is empty and never ends (/proc/kmsg): it gets
+// the time limit of special files, not a blocking read for ever.
+TEST_F(Loader, regularFileOfSizeZeroThatNeverEndsGivesWhatArrived) {
+    const std::string fifo = dir_ + "/kmsg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    g_pretendRegular = st.st_ino;
+    TextFile file = TextFile::Open(fifo);
+    g_pretendRegular = 0;
+    std::promise<void> written;
+    std::promise<void> finish;
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "<6>boot\n", 8), 8);
+        written.set_value();
+        finish.get_future().wait();  // silent and open, as the log is
+        ::close(fd);
+    });
+    written.get_future().wait();
+    auto read = std::async(std::launch::async, [&] { return file.Read(); });
+    const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the read blocked";
+    finish.set_value();  // the writer's close ends a blocked read too
+    writer.join();
+    EXPECT_EQ(read.get().NormalisedText(), "<6>boot\r\n");
 }
 
 TEST_F(Loader, endlessDevicesStopWithoutExhaustingMemory) {

@@ -11,7 +11,8 @@ namespace glintra {
 // limit of its own set takes 2^31 - 2 (CR LF counts as two).
 inline constexpr std::uint64_t kMemoCapacity = 2147483646;
 
-// How long reading a pipe, socket-like or character device may take in all,
+// How long reading a pipe, socket-like or character device, or a regular file
+// whose size the system does not tell (0 in /proc and /sys), may take in all,
 // in milliseconds: such a file has no size, may never end and may never
 // deliver, so it gives what arrived in this time (up to its end or first zero).
 inline constexpr int kStreamReadLimitMs = 500;
@@ -40,7 +41,7 @@ private:
 
     int fd_ = -1;
     std::string path_;
-    bool regular_ = true;
+    bool regular_ = true;  // a regular file whose size is known: read blocking
     std::uint64_t size_ = 0;
 };
 
