@@ -186,6 +186,23 @@ TEST_F(MainWindow, commandLineFolderListFollowsOnceTheLoopRuns) {
     EXPECT_NE(form->Memo1->Text().Line(0), "first");
 }
 
+TEST_F(MainWindow, closeBeforeTheCommandLineFolderIsListedSkipsTheList) {
+    QTemporaryDir dir;
+    const std::string a = dir.filePath(QStringLiteral("a.nfo")).toStdString();
+    test::WriteFile(a, "first\r\n");
+    test::WriteFile(dir.filePath(QStringLiteral("b.nfo")).toStdString(), "second\r\n");
+    QApplication::setQuitOnLastWindowClosed(false);
+    Start({a});
+    form->show();
+    form->close();  // as a termination signal right after start-up does
+    EXPECT_TRUE(form->isVisible());
+    QTest::qWait(100);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->CommandRunning());
+    EXPECT_EQ(FolderFiles->Count(), 0);
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
 // An exception that escapes anything the event loop runs reaches the error box,
 // and the program goes on.
 class Thrower : public QObject {

@@ -175,25 +175,30 @@ TEST_F(ScanCommandsTest, FailedOpenDuringTheScanLeavesTheScanRunning) {
     EXPECT_EQ(Shown(), "big");
 }
 
-TEST_F(ScanCommandsTest, CloseWaitsForTheScanAndThenCloses) {
+TEST_F(ScanCommandsTest, CloseEndsTheScanAtOnceAndThenCloses) {
+    // On a slow folder a scan can take minutes: a close (or a termination
+    // signal) must not wait for it.
     QApplication::setQuitOnLastWindowClosed(false);
     form->show();
     bool visibleAfterClose = false;
+    int listedAtClose = -1;
     DuringScan(100, [&] {
         form->close();
         visibleAfterClose = form->isVisible();
+        listedAtClose = FolderFiles->Count();
     });
-    DuringScan(300, [this] { form->N11Click(); });  // dropped: the program ends
+    DuringScan(300, [this] { form->N11Click(); });  // never runs: no more events come in the scan
     form->OpenFile(big + "/e0.nfo");
-    // The scan ran to its end with the window open.
+    // The scan appended nothing after the close; the window closes right after.
     EXPECT_TRUE(visibleAfterClose);
-    ExpectWholeListOf(big, bigMatches);
-    EXPECT_EQ(FolderFiles->Position(), 0);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(commandsRun, 1);
+    EXPECT_EQ(FolderFiles->Count(), listedAtClose);
+    EXPECT_LT(listedAtClose, bigMatches);
+    EXPECT_FALSE(form->CommandRunning());
     Settle();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(FolderFiles->Position(), 0);
     EXPECT_EQ(Shown(), "big");
+    EXPECT_TRUE(errors.empty());
     QApplication::setQuitOnLastWindowClosed(true);
 }
 

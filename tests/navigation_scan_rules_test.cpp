@@ -70,19 +70,25 @@ TEST_F(ScanRulesTest, AFailedScanLeavesNoStepsToRun) {
     EXPECT_FALSE(rules.Running());
 }
 
-TEST_F(ScanRulesTest, AWaitingCloseComesFirstAndDropsTheSteps) {
+TEST_F(ScanRulesTest, ACloseStopsEveryScanAndComesFirst) {
     {
-        TScanRules::Scan scan(rules, rules.NewOpen());
+        TScanRules::Scan outer(rules, rules.NewOpen());
+        TScanRules::Scan inner(rules, rules.Generation());
         rules.DeferStep(+1);
+        EXPECT_TRUE(inner.StillWanted());
         EXPECT_TRUE(rules.RequestClose());
+        EXPECT_FALSE(inner.StillWanted());
+        EXPECT_FALSE(outer.StillWanted());
         rules.DeferStep(-1);
-        scan.Finished();
     }
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(ends[0].close);
     EXPECT_TRUE(ends[0].steps.empty());
-    // The close was handed on: the next scan ends with nothing due.
-    { TScanRules::Scan scan(rules, rules.NewOpen()); }
+    // The close was handed on: the next scan runs and ends with nothing due.
+    {
+        TScanRules::Scan scan(rules, rules.NewOpen());
+        EXPECT_TRUE(scan.StillWanted());
+    }
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_FALSE(ends[1].close);
 }

@@ -137,7 +137,7 @@ bool TForm1::event(QEvent* e) {
 
 void TForm1::closeEvent(QCloseEvent* e) {
     if (scanRules_.RequestClose()) {
-        // The running command finishes first; the close follows it.
+        // The running scan stops at once; the close follows its end.
         e->ignore();
         return;
     }

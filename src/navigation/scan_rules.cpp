@@ -20,7 +20,7 @@ unsigned TScanRules::NewOpen() {
     return ++generation_;
 }
 
-bool TScanRules::StillWanted(unsigned generation) const { return IsNewest(generation); }
+bool TScanRules::StillWanted(unsigned generation) const { return IsNewest(generation) && !closeRequested_; }
 
 bool TScanRules::DeferStep(int step) {
     if (!Running()) return false;

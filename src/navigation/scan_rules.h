@@ -7,7 +7,8 @@
 // - Next and Previous wait until the outermost scan has ended and then run in
 //   the order they came, on the finished list; a newer open drops those meant
 //   for the list it replaces, and so does a scan that failed;
-// - a close waits for the outermost scan and follows it.
+// - a close ends every running scan at once (the list is of no use to a
+//   closing window) and follows the outermost one.
 // No window: the owner is told what is due once the outermost scan has ended.
 #include <functional>
 #include <vector>
@@ -50,7 +51,8 @@ public:
     unsigned NewOpen();
     unsigned Generation() const { return generation_; }
     bool IsNewest(unsigned generation) const { return generation_ == generation; }
-    // Whether a scan of `generation` should go on.
+    // Whether a scan of `generation` should go on: it is the newest and no
+    // close waits.
     bool StillWanted(unsigned generation) const;
     // Whether a command that lets events run is running.
     bool Running() const { return depth_ > 0; }
@@ -58,8 +60,9 @@ public:
     // While a scan runs, keeps the step (+1 Next, -1 Previous) for its end and
     // returns true; otherwise returns false and the step runs now.
     bool DeferStep(int step);
-    // While a scan runs, keeps the close for its end and returns true;
-    // otherwise returns false and the close goes ahead now.
+    // While a scan runs, keeps the close for the end of the outermost scan,
+    // which this stops, and returns true; otherwise returns false and the
+    // close goes ahead now.
     bool RequestClose();
 
     // Commands wait as during a scan for a command that cannot hold a Scan
