@@ -1,5 +1,7 @@
 // The Font command and its chooser, driven as a user would.
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <memory>
@@ -227,6 +229,74 @@ TEST_F(FontCommand, aSizeThatIsNoWholeNumberAboveZero_isRefused_andTheChooserSta
         EXPECT_EQ(form->FontDialog1->Font().Height(), -12);
         EXPECT_EQ(form->Memo1->Font(), ViewFontBefore());
     }
+}
+
+// Every label of the chooser, in the program's language.
+TEST_F(FontCommand, Labels_showTheProgramsLanguage) {
+    using test::Text;
+    const auto shown = [](std::initializer_list<Text> texts) {
+        QStringList list;
+        for (const Text& t : texts) list << test::Shown(t);
+        return list;
+    };
+    const QStringList captions = shown({{"&Шрифт:", "&Font:"},
+                                        {"&Начертание:", "Font st&yle:"},
+                                        {"&Размер:", "&Size:"},
+                                        {"&Цвет:", "&Color:"},
+                                        {"Н&абор символов:", "Sc&ript:"}});
+    const QStringList boxes = shown({{"Видоизменение", "Effects"}, {"Образец", "Sample"}});
+    const QStringList checks = shown({{"&Зачеркнутый", "Stri&keout"}, {"&Подчеркнутый", "&Underline"}});
+    const QStringList styles = shown({{"Обычный", "Regular"},
+                                      {"Курсив", "Italic"},
+                                      {"Полужирный", "Bold"},
+                                      {"Полужирный курсив", "Bold Italic"}});
+    const QStringList colours = shown({{"Черный", "Black"}, {"Бордовый", "Maroon"}, {"Зеленый", "Green"},
+                                       {"Оливковый", "Olive"}, {"Темно-синий", "Navy"}, {"Фиолетовый", "Purple"},
+                                       {"Сине-зеленый", "Teal"}, {"Серый", "Gray"}, {"Серебряный", "Silver"},
+                                       {"Красный", "Red"}, {"Лайм", "Lime"}, {"Желтый", "Yellow"},
+                                       {"Синий", "Blue"}, {"Фуксия", "Fuchsia"}, {"Морская волна", "Aqua"},
+                                       {"Белый", "White"}});
+    const QStringList scripts = shown({{"Западноевропейский", "Western"}, {"OEM/DOS", "OEM/DOS"},
+                                       {"Кириллица", "Cyrillic"}, {"Центральноевропейский", "Central European"},
+                                       {"Греческий", "Greek"}, {"Турецкий", "Turkish"}, {"Иврит", "Hebrew"},
+                                       {"Арабский", "Arabic"}, {"Балтийский", "Baltic"},
+                                       {"Вьетнамский", "Vietnamese"}, {"Тайский", "Thai"}});
+    const auto texts = [](auto widgets, auto text) {
+        QStringList list;
+        for (auto* w : widgets) list << text(w);
+        list.sort();
+        return list;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    const auto entries = [](auto* view) {
+        QStringList list;
+        for (int i = 0; i < view->count(); ++i)
+            if constexpr (std::is_same_v<decltype(view), QListWidget*>) list << view->item(i)->text();
+            else list << view->itemText(i);
+        return list;
+    };
+    QString notice;
+    Font([&](FontChooserWindow* d) {
+        EXPECT_EQ(d->windowTitle(), test::Shown({"Шрифт", "Font"}));
+        EXPECT_EQ(texts(d->findChildren<QLabel*>(), [](QLabel* l) { return l->text(); }), sorted(captions));
+        EXPECT_EQ(texts(d->findChildren<QGroupBox*>(), [](QGroupBox* b) { return b->title(); }), sorted(boxes));
+        EXPECT_EQ(texts(d->findChildren<QCheckBox*>(), [](QCheckBox* c) { return c->text(); }), sorted(checks));
+        EXPECT_EQ(entries(Child<QListWidget>(d, "StyleList")), styles);
+        EXPECT_EQ(entries(Colours(d)), colours);
+        EXPECT_EQ(entries(Scripts(d)), scripts);
+        TypeInto(Child<QLineEdit>(d, "SizeEdit"), "0");
+        test::WhenOtherModalAppears(d, [&notice](QWidget* box) {
+            notice = qobject_cast<QMessageBox*>(box)->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Press(d, QDialogButtonBox::Ok);
+        Press(d, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(notice, test::Shown({"Размер шрифта должен быть целым числом больше нуля.",
+                                   "The font size must be a whole number greater than zero."}));
 }
 
 TEST_F(FontCommand, theChooserIsModalToTheProgram_placedOnTheMainMonitor_andGivesFocusBack) {

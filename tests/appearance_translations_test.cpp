@@ -1,4 +1,4 @@
-// Qt's own buttons follow the user's language; the program's texts stay Russian.
+// The program's language follows the desktop's; Qt's own buttons follow the locale.
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -39,6 +39,30 @@ TEST(QtTranslations, onARussianDesktop_yesAndNoReadDaAndNet) {
     EXPECT_EQ(no, "Нет");
     EXPECT_EQ(caption, "Подтверждение");
     EXPECT_EQ(text, "Восстановить настройки по умолчанию?");
+}
+
+TEST(UiLanguage, theDesktopsFirstLanguageDecides_CAndPosixAreRussian) {
+    const struct {
+        QStringList languages;
+        UiLanguage expected;
+    } cases[] = {
+        {{"ru-RU", "ru-Cyrl-RU", "ru"}, UiLanguage::Russian},
+        {{"ru"}, UiLanguage::Russian},
+        {{"RU-ru"}, UiLanguage::Russian},
+        {{"C"}, UiLanguage::Russian},
+        {{"POSIX"}, UiLanguage::Russian},
+        {{}, UiLanguage::Russian},
+        {{"en-US", "en-Latn-US", "en"}, UiLanguage::English},
+        {{"de-DE", "de-Latn-DE", "de"}, UiLanguage::English},
+        {{"uk-UA"}, UiLanguage::English},
+        {{"rue"}, UiLanguage::English},  // Rusyn is not Russian
+        {{"de", "ru"}, UiLanguage::English},
+        {{"ru", "en"}, UiLanguage::Russian},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languages.join(',').toStdString());
+        EXPECT_EQ(UiLanguageFor(c.languages), c.expected);
+    }
 }
 
 }  // namespace

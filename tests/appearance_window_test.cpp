@@ -145,8 +145,8 @@ TEST_F(WindowCommands, defaults_yesRestoresEverything_noKeepsEverything) {
 
 TEST_F(WindowCommands, boldAndAnotherScriptThenDefaults_noStyleOemSet_choosersUntouched) {
     test::WhenModalAppears([](QWidget* w) {
-        test::ClickInList(test::Child<QListWidget>(w, "StyleList"), "Полужирный");
-        test::PickInCombo(test::Child<QComboBox>(w, "ScriptList"), "Кириллица");
+        test::ClickInList(test::Child<QListWidget>(w, "StyleList"), test::Shown({"Полужирный", "Bold"}));
+        test::PickInCombo(test::Child<QComboBox>(w, "ScriptList"), test::Shown({"Кириллица", "Cyrillic"}));
         test::Press(w, QDialogButtonBox::Ok);
     });
     form->N6Click();
@@ -170,8 +170,8 @@ TEST_F(WindowCommands, theConfirmationBox_yesNoOnly_yesDefault_noIcon_noOtherWay
     test::WhenModalAppears([this](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), "Восстановить настройки по умолчанию?");
-        EXPECT_EQ(box->windowTitle(), "Подтверждение");
+        EXPECT_EQ(box->text(), test::Shown({"Восстановить настройки по умолчанию?", "Restore the default settings?"}));
+        EXPECT_EQ(box->windowTitle(), test::Shown({"Подтверждение", "Confirm"}));
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box->buttons().size(), 2);
         EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);

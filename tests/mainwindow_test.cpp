@@ -22,8 +22,12 @@
 #include "test_support.h"
 
 using namespace glintra;
+using test::Shown;
 
 namespace {
+
+// The status line's text while no file is shown.
+constexpr test::Text kHint = {" Дважды кликните по полю, чтобы открыть файл", " Double-click the view to open a file"};
 
 struct SeenBox {
     bool seen = false;
@@ -87,7 +91,7 @@ TEST_F(MainWindow, designSettings) {
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(form->centralWidget(), form->Memo1);
-    EXPECT_EQ(form->StatusBar1->PanelText(), QStringLiteral(" Дважды кликните по полю, чтобы открыть файл"));
+    EXPECT_EQ(form->StatusBar1->PanelText(), Shown(kHint));
     EXPECT_TRUE(form->StatusBar1->isSizeGripEnabled());
     EXPECT_EQ(form->Memo1->Text().NormalisedLength(), 0u);
 }
@@ -133,11 +137,11 @@ TEST_F(MainWindow, missingCommandLineFileGivesNoticeBeforeTheWindow) {
     Start({"no/such/file.nfo"});
     ASSERT_TRUE(seen.seen);
     EXPECT_FALSE(seen.windowVisible);
-    EXPECT_EQ(seen.text, QStringLiteral("Файл no/such/file.nfo не найден!"));
+    EXPECT_EQ(seen.text, Shown({"Файл no/such/file.nfo не найден!", "File no/such/file.nfo not found!"}));
     EXPECT_EQ(seen.caption, TApplication::Instance()->Title());
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, 1);
-    EXPECT_EQ(form->StatusBar1->PanelText(), QStringLiteral(" Дважды кликните по полю, чтобы открыть файл"));
+    EXPECT_EQ(form->StatusBar1->PanelText(), Shown(kHint));
     EXPECT_TRUE(FolderFiles != nullptr);
 }
 
@@ -156,7 +160,7 @@ TEST_F(MainWindow, unreadableCommandLineFileGivesErrorBoxAndStartUpGoesOn) {
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Cannot open file \"") + QString::fromStdString(path) + "\". "))
         << seen.text.toStdString();
     EXPECT_TRUE(seen.text.endsWith(QLatin1Char('.')));
-    EXPECT_EQ(form->StatusBar1->PanelText(), QStringLiteral(" Дважды кликните по полю, чтобы открыть файл"));
+    EXPECT_EQ(form->StatusBar1->PanelText(), Shown(kHint));
 }
 
 TEST_F(MainWindow, commandLineFileIsShownWithItsPath) {

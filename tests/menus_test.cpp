@@ -35,35 +35,43 @@ QImage Picture(const TForm1& form, int index, QIcon::Mode mode = QIcon::Normal) 
     return form.ImageList1->Render(index, QSize(24, 24), mode).convertToFormat(QImage::Format_ARGB32);
 }
 
+using test::Shown;
+using test::Text;
+
 struct MenuRow {
-    const char* name;     // the item's name; a separator's caption is "-"
-    const char* caption;
-    const char* hint;
+    const char* name;     // the item's name
+    Text caption;         // a separator's is "-"
+    Text hint;
     int picture;          // -1: none
 };
 
 struct MenuTable {
     const char* name;
-    const char* caption;
+    Text caption;
     std::vector<MenuRow> items;
 };
 
+MenuRow Separator(const char* name) { return {name, {"-", "-"}, {"", ""}, -1}; }
+
+// The same menus in the program's two languages.
 const std::vector<MenuTable> kMenus = {
-    {"N1", "Файл",
-     {{"N19", "Открыть", "Открыть файл", 8}, {"N20", "-", "", -1}, {"N23", "Выход", "Выйти", 3}}},
-    {"N40", "Вид",
-     {{"N43", "Увеличить шрифт", "Увеличить шрифт", 9},
-      {"N44", "Уменьшить шрифт", "Уменьшить шрифт", 0},
-      {"N10", "-", "", -1},
-      {"N11", "Следующий файл", "Следующий файл", 7},
-      {"N21", "Предыдущий файл", "Предыдущий файл", 1}}},
-    {"N2", "Опции",
-     {{"N6", "Шрифт", "Выбрать шрифт", 4},
-      {"N7", "-", "", -1},
-      {"N8", "Фон", "Выбрать фон", 2},
-      {"N9", "-", "", -1},
-      {"N12", "По умолчанию", "", 10}}},
-    {"N3", "Справка", {{"N37", "О программе", "О программе", 6}}},
+    {"N1", {"Файл", "File"},
+     {{"N19", {"Открыть", "Open..."}, {"Открыть файл", "Open File"}, 8},
+      Separator("N20"),
+      {"N23", {"Выход", "Exit"}, {"Выйти", "Exit"}, 3}}},
+    {"N40", {"Вид", "View"},
+     {{"N43", {"Увеличить шрифт", "Larger Text"}, {"Увеличить шрифт", "Larger Text"}, 9},
+      {"N44", {"Уменьшить шрифт", "Smaller Text"}, {"Уменьшить шрифт", "Smaller Text"}, 0},
+      Separator("N10"),
+      {"N11", {"Следующий файл", "Next File"}, {"Следующий файл", "Next File"}, 7},
+      {"N21", {"Предыдущий файл", "Previous File"}, {"Предыдущий файл", "Previous File"}, 1}}},
+    {"N2", {"Опции", "Options"},
+     {{"N6", {"Шрифт", "Font..."}, {"Выбрать шрифт", "Choose Font"}, 4},
+      Separator("N7"),
+      {"N8", {"Фон", "Background..."}, {"Выбрать фон", "Choose Background"}, 2},
+      Separator("N9"),
+      {"N12", {"По умолчанию", "Defaults"}, {"", ""}, 10}}},
+    {"N3", {"Справка", "Help"}, {{"N37", {"О программе", "About"}, {"О программе", "About"}, 6}}},
 };
 
 }  // namespace
@@ -81,7 +89,7 @@ TEST(MainMenu, hasTheFourMenusWithTheirItemsInOrder) {
         QMenu* menu = tops[static_cast<int>(m)]->menu();
         ASSERT_EQ(menu, fields[m]);
         EXPECT_EQ(menu->objectName(), QString::fromLatin1(menuRow.name));
-        EXPECT_EQ(menu->title(), QString::fromUtf8(menuRow.caption));
+        EXPECT_EQ(menu->title(), Shown(menuRow.caption));
         EXPECT_TRUE(menu->menuAction()->icon().isNull()) << "top-level menus have no picture";
         EXPECT_TRUE(QKeySequence::mnemonic(menu->title()).isEmpty());
         EXPECT_FALSE(menu->toolTipsVisible()) << "hints are not shown in the open menu";
@@ -100,17 +108,17 @@ TEST(MainMenu, hasTheFourMenusWithTheirItemsInOrder) {
             EXPECT_FALSE(item->isCheckable());
             EXPECT_FALSE(item->isChecked());
             EXPECT_TRUE(item->statusTip().isEmpty()) << "hints never reach the status line";
-            if (std::string(row.caption) == "-") {
+            if (std::string(row.caption.russian) == "-") {
                 EXPECT_TRUE(item->isSeparator());
                 continue;
             }
             EXPECT_FALSE(item->isSeparator());
-            EXPECT_EQ(item->text(), QString::fromUtf8(row.caption));
+            EXPECT_EQ(item->text(), Shown(row.caption));
             EXPECT_FALSE(item->text().contains(QLatin1Char('&')));
             EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty());
-            EXPECT_EQ(item->property("Hint").toString(), QString::fromUtf8(row.hint));
-            if (*row.hint) {
-                EXPECT_EQ(item->toolTip(), QString::fromUtf8(row.hint));
+            EXPECT_EQ(item->property("Hint").toString(), Shown(row.hint));
+            if (*row.hint.russian) {
+                EXPECT_EQ(item->toolTip(), Shown(row.hint));
             }
             ASSERT_FALSE(item->icon().isNull());
             EXPECT_TRUE(item->isIconVisibleInMenu());
@@ -120,7 +128,7 @@ TEST(MainMenu, hasTheFourMenusWithTheirItemsInOrder) {
     // The fields name the same objects as the menus.
     EXPECT_EQ(form.N19->objectName(), "N19");
     EXPECT_TRUE(form.N20->isSeparator());
-    EXPECT_EQ(form.N12->text(), "По умолчанию");
+    EXPECT_EQ(form.N12->text(), Shown({"По умолчанию", "Defaults"}));
 }
 
 TEST(MainMenu, showsItsPicturesAtFullSizeWithRoomForThem) {
@@ -382,8 +390,8 @@ TEST(About, showsTheNameTheSystemTheNoticeAndTheIcon) {
     EXPECT_EQ(seen.owner, &form);
     EXPECT_TRUE(seen.modal);
     EXPECT_EQ(seen.system, QSysInfo::prettyProductName());
-    EXPECT_TRUE(seen.notice.startsWith(QStringLiteral("Glintra " GLINTRA_VERSION " — ")))
-        << seen.notice.toStdString();
+    EXPECT_EQ(seen.notice, Shown({"Glintra " GLINTRA_VERSION " — просмотр NFO и DIZ. © 2026 разработчики Glintra",
+                                  "Glintra " GLINTRA_VERSION " — NFO and DIZ viewer. © 2026 the Glintra developers"}));
     const QImage expected = QApplication::windowIcon()
                                 .pixmap(QSize(32, 32), 1.0)
                                 .toImage()

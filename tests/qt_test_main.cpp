@@ -3,9 +3,12 @@
 
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <clocale>
+#include <cstdio>
 
 #include "main/tform1.h"
 #include "platform/tapplication.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,5 +20,12 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     int qtArgc = 1;
     glintra::TApplication app(qtArgc, argv);
+    // A run told its language tests that locale: it must exist on the system.
+    if (!qEnvironmentVariableIsEmpty("GLINTRA_TEST_LANGUAGE") && !std::setlocale(LC_ALL, "")) {
+        std::fprintf(stderr, "locale %s is not available: run scripts/install-deps.sh\n", qgetenv("LC_ALL").constData());
+        return 1;
+    }
+    // The program's texts in the language the desktop asks for, as the program does.
+    glintra::InstallProgramTranslation(app);
     return RUN_ALL_TESTS();
 }

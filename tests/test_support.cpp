@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "platform/translations.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -45,5 +47,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
+
+bool EnglishRun() {
+    const QByteArray language = qgetenv("GLINTRA_TEST_LANGUAGE");
+    if (language.isEmpty()) return SystemUiLanguage() == UiLanguage::English;
+    return language == "en";
+}
+
+QString Shown(const Text& text) { return QString::fromUtf8(EnglishRun() ? text.english : text.russian); }
 
 }  // namespace glintra::test

@@ -18,4 +18,18 @@ std::string CorpusDir();
 // Writes `bytes` to `path`; throws on failure.
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// A text the program shows, in both its languages (UTF-8).
+struct Text {
+    const char* russian;
+    const char* english;
+};
+
+// Whether this run expects the English texts: the suite runs some tests under
+// several locales and names the language each must show in
+// GLINTRA_TEST_LANGUAGE ("ru" or "en"); without it, the desktop's choice.
+bool EnglishRun();
+
+// The text as this run must show it.
+QString Shown(const Text& text);
+
 }  // namespace glintra::test

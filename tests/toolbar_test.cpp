@@ -15,6 +15,7 @@
 #include "main/tform1.h"
 #include "main/toolbar.h"
 #include "platform/timagelist.h"
+#include "test_support.h"
 
 using namespace glintra;
 
@@ -24,40 +25,42 @@ QImage Rendered(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
     return icon.pixmap(QSize(24, 24), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+using test::Shown;
+
 struct ItemRow {
     const char* name;
     int x;
     int width;
     const char* menuItem;  // nullptr: a separator
-    const char* tooltip;
+    test::Text tooltip;
     int picture;
 };
 
 const ItemRow kItems[] = {
-    {"ToolButton4", 0, 8, nullptr, "", -1},
-    {"ToolButton1", 8, 33, "N19", "Открыть файл", 8},
-    {"ToolButton2", 41, 31, nullptr, "", -1},
-    {"ToolButton35", 72, 8, nullptr, "", -1},
-    {"ToolButton6", 80, 33, "N43", "Увеличить шрифт", 9},
-    {"ToolButton7", 113, 8, nullptr, "", -1},
-    {"ToolButton8", 121, 33, "N44", "Уменьшить шрифт", 0},
-    {"ToolButton5", 154, 31, nullptr, "", -1},
-    {"ToolButton32", 185, 8, nullptr, "", -1},
-    {"ToolButton9", 193, 33, "N21", "Предыдущий файл", 1},
-    {"ToolButton10", 226, 8, nullptr, "", -1},
-    {"ToolButton11", 234, 33, "N11", "Следующий файл", 7},
-    {"ToolButton18", 267, 31, nullptr, "", -1},
-    {"ToolButton30", 298, 8, nullptr, "", -1},
-    {"ToolButton12", 306, 33, "N6", "Выбрать шрифт", 4},
-    {"ToolButton22", 339, 8, nullptr, "", -1},
-    {"ToolButton13", 347, 33, "N8", "Выбрать фон", 2},
-    {"ToolButton19", 380, 31, nullptr, "", -1},
-    {"ToolButton28", 411, 8, nullptr, "", -1},
-    {"ToolButton14", 419, 33, "N37", "О программе", 6},
-    {"ToolButton3", 452, 33, nullptr, "", -1},
-    {"ToolButton24", 485, 8, nullptr, "", -1},
-    {"ToolButton16", 493, 33, "N23", "Выйти", 3},
-    {"ToolButton23", 526, 8, nullptr, "", -1},
+    {"ToolButton4", 0, 8, nullptr, {"", ""}, -1},
+    {"ToolButton1", 8, 33, "N19", {"Открыть файл", "Open File"}, 8},
+    {"ToolButton2", 41, 31, nullptr, {"", ""}, -1},
+    {"ToolButton35", 72, 8, nullptr, {"", ""}, -1},
+    {"ToolButton6", 80, 33, "N43", {"Увеличить шрифт", "Larger Text"}, 9},
+    {"ToolButton7", 113, 8, nullptr, {"", ""}, -1},
+    {"ToolButton8", 121, 33, "N44", {"Уменьшить шрифт", "Smaller Text"}, 0},
+    {"ToolButton5", 154, 31, nullptr, {"", ""}, -1},
+    {"ToolButton32", 185, 8, nullptr, {"", ""}, -1},
+    {"ToolButton9", 193, 33, "N21", {"Предыдущий файл", "Previous File"}, 1},
+    {"ToolButton10", 226, 8, nullptr, {"", ""}, -1},
+    {"ToolButton11", 234, 33, "N11", {"Следующий файл", "Next File"}, 7},
+    {"ToolButton18", 267, 31, nullptr, {"", ""}, -1},
+    {"ToolButton30", 298, 8, nullptr, {"", ""}, -1},
+    {"ToolButton12", 306, 33, "N6", {"Выбрать шрифт", "Choose Font"}, 4},
+    {"ToolButton22", 339, 8, nullptr, {"", ""}, -1},
+    {"ToolButton13", 347, 33, "N8", {"Выбрать фон", "Choose Background"}, 2},
+    {"ToolButton19", 380, 31, nullptr, {"", ""}, -1},
+    {"ToolButton28", 411, 8, nullptr, {"", ""}, -1},
+    {"ToolButton14", 419, 33, "N37", {"О программе", "About"}, 6},
+    {"ToolButton3", 452, 33, nullptr, {"", ""}, -1},
+    {"ToolButton24", 485, 8, nullptr, {"", ""}, -1},
+    {"ToolButton16", 493, 33, "N23", {"Выйти", "Exit"}, 3},
+    {"ToolButton23", 526, 8, nullptr, {"", ""}, -1},
 };
 
 // The toolbar's widgets in their order on the bar.
@@ -113,7 +116,7 @@ TEST_F(ToolBarTest, holdsTheItemsInOrderAtTheirPlaces) {
             ASSERT_NE(menuItem, nullptr);
             EXPECT_EQ(button->MenuItem(), menuItem);
             EXPECT_EQ(button->text(), menuItem->text());
-            EXPECT_EQ(button->toolTip(), QString::fromUtf8(row.tooltip));
+            EXPECT_EQ(button->toolTip(), Shown(row.tooltip));
             EXPECT_EQ(Rendered(button->icon()), Rendered(form.ImageList1->Icon(row.picture)));
             EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
             EXPECT_EQ(button->iconSize(), QSize(24, 24));
@@ -186,13 +189,13 @@ TEST_F(ToolBarTest, tooltipsShowTheHintAfterHalfASecondOnButtonsOnly) {
     QApplication::sendEvent(form.ToolButton3, &none);
     EXPECT_FALSE(none.isAccepted());
     EXPECT_FALSE(QToolTip::isVisible());
-    // Pausing on Exit shows "Выйти".
+    // Pausing on Exit shows its hint.
     const QPoint centre = form.ToolButton16->rect().center();
     QHelpEvent tip(QEvent::ToolTip, centre, form.ToolButton16->mapToGlobal(centre));
     QApplication::sendEvent(form.ToolButton16, &tip);
     EXPECT_TRUE(tip.isAccepted());
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), "Выйти");
+    EXPECT_EQ(QToolTip::text(), Shown({"Выйти", "Exit"}));
 }
 
 TEST(TBarStyleTest, hidesTipsAfterTheirTimeAndKeepsItemsTight) {

@@ -38,7 +38,7 @@ void TForm1::N44Click() {
 }
 
 void TForm1::N12Click() {
-    if (ConfirmYesNo(this, QStringLiteral("Восстановить настройки по умолчанию?"), QStringLiteral("Подтверждение")) ==
+    if (ConfirmYesNo(this, tr("Восстановить настройки по умолчанию?"), tr("Подтверждение")) ==
         IDYES) {
         RestoreDefaults();
     }

@@ -65,7 +65,7 @@ void TForm1::ShowAbout() {
     lines->addWidget(rule);
     lines->addSpacing(4);
     AddLine(lines,
-            QStringLiteral("Glintra %1 — просмотр NFO и DIZ. © 2026 разработчики Glintra")
+            tr("Glintra %1 — просмотр NFO и DIZ. © 2026 разработчики Glintra")
                 .arg(QStringLiteral(GLINTRA_VERSION)),
             "AboutNotice");
 

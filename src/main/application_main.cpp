@@ -87,6 +87,7 @@ int RunApplication(int argc, char** argv) {
     TApplication app(qtArgc, argv);
     app.SetRawArguments(std::move(arguments));
     InstallQtTranslations(app);  // appearance: Qt's own buttons in the user's language
+    InstallProgramTranslation(app);
     KeepQtSettingsOffDisk();
     RouteTerminationSignals(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -71,32 +71,32 @@ void TForm1::CreateMenus() {
         return action;
     };
 
-    N1 = AddMenu(MainMenu1, "N1", QStringLiteral("Файл"));
-    N19 = item(N1, "N19", QStringLiteral("Открыть"), QStringLiteral("Открыть файл"), 8,
+    N1 = AddMenu(MainMenu1, "N1", tr("Файл"));
+    N19 = item(N1, "N19", tr("Открыть"), tr("Открыть файл"), 8,
                &TForm1::N19Click);
     N20 = AddSeparator(N1, "N20");
-    N23 = item(N1, "N23", QStringLiteral("Выход"), QStringLiteral("Выйти"), 3, &TForm1::N23Click);
+    N23 = item(N1, "N23", tr("Выход"), tr("Выйти"), 3, &TForm1::N23Click);
 
-    N40 = AddMenu(MainMenu1, "N40", QStringLiteral("Вид"));
-    N43 = item(N40, "N43", QStringLiteral("Увеличить шрифт"), QStringLiteral("Увеличить шрифт"), 9,
+    N40 = AddMenu(MainMenu1, "N40", tr("Вид"));
+    N43 = item(N40, "N43", tr("Увеличить шрифт"), tr("Увеличить шрифт"), 9,
                &TForm1::N43Click);
-    N44 = item(N40, "N44", QStringLiteral("Уменьшить шрифт"), QStringLiteral("Уменьшить шрифт"), 0,
+    N44 = item(N40, "N44", tr("Уменьшить шрифт"), tr("Уменьшить шрифт"), 0,
                &TForm1::N44Click);
     N10 = AddSeparator(N40, "N10");
-    N11 = item(N40, "N11", QStringLiteral("Следующий файл"), QStringLiteral("Следующий файл"), 7,
+    N11 = item(N40, "N11", tr("Следующий файл"), tr("Следующий файл"), 7,
                &TForm1::N11Click);
-    N21 = item(N40, "N21", QStringLiteral("Предыдущий файл"), QStringLiteral("Предыдущий файл"), 1,
+    N21 = item(N40, "N21", tr("Предыдущий файл"), tr("Предыдущий файл"), 1,
                &TForm1::N21Click);
 
-    N2 = AddMenu(MainMenu1, "N2", QStringLiteral("Опции"));
-    N6 = item(N2, "N6", QStringLiteral("Шрифт"), QStringLiteral("Выбрать шрифт"), 4, &TForm1::N6Click);
+    N2 = AddMenu(MainMenu1, "N2", tr("Опции"));
+    N6 = item(N2, "N6", tr("Шрифт"), tr("Выбрать шрифт"), 4, &TForm1::N6Click);
     N7 = AddSeparator(N2, "N7");
-    N8 = item(N2, "N8", QStringLiteral("Фон"), QStringLiteral("Выбрать фон"), 2, &TForm1::N8Click);
+    N8 = item(N2, "N8", tr("Фон"), tr("Выбрать фон"), 2, &TForm1::N8Click);
     N9 = AddSeparator(N2, "N9");
-    N12 = item(N2, "N12", QStringLiteral("По умолчанию"), QString(), 10, &TForm1::N12Click);
+    N12 = item(N2, "N12", tr("По умолчанию"), QString(), 10, &TForm1::N12Click);
 
-    N3 = AddMenu(MainMenu1, "N3", QStringLiteral("Справка"));
-    N37 = item(N3, "N37", QStringLiteral("О программе"), QStringLiteral("О программе"), 6,
+    N3 = AddMenu(MainMenu1, "N3", tr("Справка"));
+    N37 = item(N3, "N37", tr("О программе"), tr("О программе"), 6,
                &TForm1::N37Click);
 }
 

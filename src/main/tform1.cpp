@@ -65,7 +65,7 @@ void TForm1::CreateMemo() {
 
 void TForm1::CreateStatusBar() {
     StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetPanelText(QStringLiteral(" Дважды кликните по полю, чтобы открыть файл"));
+    StatusBar1->SetPanelText(tr(" Дважды кликните по полю, чтобы открыть файл"));
     setStatusBar(StatusBar1);
 }
 

@@ -27,7 +27,7 @@ QString DecodePath(const std::string& path) {
 void TForm1::CreateOpenDialog() {
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->Filter = QStringLiteral("NFO, DIZ|*.nfo;*.diz|Все файлы (*.*)|*.*");
+    OpenDialog1->Filter = tr("NFO, DIZ|*.nfo;*.diz|Все файлы (*.*)|*.*");
     OpenDialog1->FilterIndex = 1;
     OpenDialog1->DefaultExt = "nfo";
     OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
@@ -36,7 +36,7 @@ void TForm1::CreateOpenDialog() {
 bool TForm1::ShowFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        ShowMessage(QStringLiteral("Файл %1 не найден!").arg(DecodePath(path)));
+        ShowMessage(tr("Файл %1 не найден!").arg(DecodePath(path)));
         return false;
     }
     Memo1->LoadFromFile(path);

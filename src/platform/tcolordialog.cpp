@@ -1,6 +1,7 @@
 #include "platform/tcolordialog.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,7 +50,7 @@ bool TColorDialog::Execute() {
     }
     QColorDialog dialog(ToQColor(color_), owner_);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
-    dialog.setWindowTitle(QStringLiteral("Цвет"));
+    dialog.setWindowTitle(QCoreApplication::translate("glintra::TColorDialog", "Цвет"));
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
     if (ExecOnMainMonitor(dialog, owner_) != QDialog::Accepted) return false;
 

@@ -25,39 +25,39 @@ namespace glintra {
 
 const std::array<FontScript, 11>& FontScripts() {
     static const std::array<FontScript, 11> scripts{{
-        {ANSI_CHARSET, "Западноевропейский"},
+        {ANSI_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Западноевропейский")},
         {OEM_CHARSET, "OEM/DOS"},
-        {RUSSIAN_CHARSET, "Кириллица"},
-        {EASTEUROPE_CHARSET, "Центральноевропейский"},
-        {GREEK_CHARSET, "Греческий"},
-        {TURKISH_CHARSET, "Турецкий"},
-        {HEBREW_CHARSET, "Иврит"},
-        {ARABIC_CHARSET, "Арабский"},
-        {BALTIC_CHARSET, "Балтийский"},
-        {VIETNAMESE_CHARSET, "Вьетнамский"},
-        {THAI_CHARSET, "Тайский"},
+        {RUSSIAN_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Кириллица")},
+        {EASTEUROPE_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Центральноевропейский")},
+        {GREEK_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Греческий")},
+        {TURKISH_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Турецкий")},
+        {HEBREW_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Иврит")},
+        {ARABIC_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Арабский")},
+        {BALTIC_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Балтийский")},
+        {VIETNAMESE_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Вьетнамский")},
+        {THAI_CHARSET, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Тайский")},
     }};
     return scripts;
 }
 
 const std::array<NamedColor, 16>& StandardColors() {
     static const std::array<NamedColor, 16> colors{{
-        {clBlack, "Черный"},
-        {clMaroon, "Бордовый"},
-        {clGreen, "Зеленый"},
-        {clOlive, "Оливковый"},
-        {clNavy, "Темно-синий"},
-        {clPurple, "Фиолетовый"},
-        {clTeal, "Сине-зеленый"},
-        {clGray, "Серый"},
-        {clSilver, "Серебряный"},
-        {clRed, "Красный"},
-        {clLime, "Лайм"},
-        {clYellow, "Желтый"},
-        {clBlue, "Синий"},
-        {clFuchsia, "Фуксия"},
-        {clAqua, "Морская волна"},
-        {clWhite, "Белый"},
+        {clBlack, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Черный")},
+        {clMaroon, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Бордовый")},
+        {clGreen, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Зеленый")},
+        {clOlive, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Оливковый")},
+        {clNavy, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Темно-синий")},
+        {clPurple, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Фиолетовый")},
+        {clTeal, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Сине-зеленый")},
+        {clGray, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Серый")},
+        {clSilver, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Серебряный")},
+        {clRed, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Красный")},
+        {clLime, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Лайм")},
+        {clYellow, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Желтый")},
+        {clBlue, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Синий")},
+        {clFuchsia, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Фуксия")},
+        {clAqua, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Морская волна")},
+        {clWhite, QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Белый")},
     }};
     return colors;
 }
@@ -91,10 +91,10 @@ struct StyleRow {
     bool italic;
 };
 constexpr StyleRow kStyles[] = {
-    {"Обычный", 400, false},
-    {"Курсив", 400, true},
-    {"Полужирный", 700, false},
-    {"Полужирный курсив", 700, true},
+    {QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Обычный"), 400, false},
+    {QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Курсив"), 400, true},
+    {QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Полужирный"), 700, false},
+    {QT_TRANSLATE_NOOP("glintra::FontChooserWindow", "Полужирный курсив"), 700, true},
 };
 
 // Sample bytes per character set, shown through that set's code page so that
@@ -174,8 +174,8 @@ private:
     QString text_;
 };
 
-QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
 }
@@ -187,7 +187,7 @@ FontChooserWindow::FontChooserWindow(QWidget* parent, const TFont& start)
                           Qt::WindowCloseButtonHint),
       start_(start) {
     setObjectName(QStringLiteral("FontDialog"));
-    setWindowTitle(QStringLiteral("Шрифт"));
+    setWindowTitle(tr("Шрифт"));
     BuildLayout();
     FillFromStart();
 }
@@ -209,23 +209,23 @@ void FontChooserWindow::BuildLayout() {
     faceList_->addItems(faces);
     styleList_ = new QListWidget(this);
     styleList_->setObjectName(QStringLiteral("StyleList"));
-    for (const StyleRow& row : kStyles) styleList_->addItem(QString::fromUtf8(row.label));
+    for (const StyleRow& row : kStyles) styleList_->addItem(tr(row.label));
     sizeEdit_ = new QLineEdit(this);
     sizeEdit_->setObjectName(QStringLiteral("SizeEdit"));
     sizeList_ = new QListWidget(this);
     sizeList_->setObjectName(QStringLiteral("SizeList"));
     for (int size : kStandardSizes) sizeList_->addItem(QString::number(size));
 
-    strikeOut_ = new QCheckBox(QStringLiteral("&Зачеркнутый"), this);
+    strikeOut_ = new QCheckBox(tr("&Зачеркнутый"), this);
     strikeOut_->setObjectName(QStringLiteral("StrikeOut"));
-    underline_ = new QCheckBox(QStringLiteral("&Подчеркнутый"), this);
+    underline_ = new QCheckBox(tr("&Подчеркнутый"), this);
     underline_->setObjectName(QStringLiteral("Underline"));
     colorList_ = new QComboBox(this);
     colorList_->setObjectName(QStringLiteral("ColorList"));
-    for (const NamedColor& c : StandardColors()) colorList_->addItem(Swatch(c.color), QString::fromUtf8(c.label), c.color);
+    for (const NamedColor& c : StandardColors()) colorList_->addItem(Swatch(c.color), tr(c.label), c.color);
     scriptList_ = new QComboBox(this);
     scriptList_->setObjectName(QStringLiteral("ScriptList"));
-    for (const FontScript& s : FontScripts()) scriptList_->addItem(QString::fromUtf8(s.label), s.charset);
+    for (const FontScript& s : FontScripts()) scriptList_->addItem(tr(s.label), s.charset);
     sample_ = new SampleView(this);
 
     faceList_->setMinimumWidth(190);
@@ -235,9 +235,9 @@ void FontChooserWindow::BuildLayout() {
     for (QListWidget* list : {faceList_, styleList_, sizeList_}) list->setMinimumHeight(130);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Caption("&Шрифт:", faceEdit_, this), 0, 0);
-    grid->addWidget(Caption("&Начертание:", styleList_, this), 0, 1);
-    grid->addWidget(Caption("&Размер:", sizeEdit_, this), 0, 2);
+    grid->addWidget(Caption(tr("&Шрифт:"), faceEdit_, this), 0, 0);
+    grid->addWidget(Caption(tr("&Начертание:"), styleList_, this), 0, 1);
+    grid->addWidget(Caption(tr("&Размер:"), sizeEdit_, this), 0, 2);
     grid->addWidget(faceEdit_, 1, 0);
     auto* styleShown = new QLineEdit(this);  // the chosen style, as the other columns show theirs
     styleShown->setObjectName(QStringLiteral("StyleShown"));
@@ -250,20 +250,20 @@ void FontChooserWindow::BuildLayout() {
     grid->addWidget(sizeList_, 2, 2);
     connect(styleList_, &QListWidget::currentTextChanged, styleShown, &QLineEdit::setText);
 
-    auto* effects = new QGroupBox(QStringLiteral("Видоизменение"), this);
+    auto* effects = new QGroupBox(tr("Видоизменение"), this);
     auto* effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(strikeOut_);
     effectsLayout->addWidget(underline_);
-    effectsLayout->addWidget(Caption("&Цвет:", colorList_, effects));
+    effectsLayout->addWidget(Caption(tr("&Цвет:"), colorList_, effects));
     effectsLayout->addWidget(colorList_);
     effectsLayout->addStretch();
 
-    auto* sampleBox = new QGroupBox(QStringLiteral("Образец"), this);
+    auto* sampleBox = new QGroupBox(tr("Образец"), this);
     auto* sampleLayout = new QVBoxLayout(sampleBox);
     sampleLayout->addWidget(sample_);
     auto* right = new QVBoxLayout;
     right->addWidget(sampleBox, 1);
-    right->addWidget(Caption("Н&абор символов:", scriptList_, this));
+    right->addWidget(Caption(tr("Н&абор символов:"), scriptList_, this));
     right->addWidget(scriptList_);
 
     auto* lower = new QHBoxLayout;
@@ -324,7 +324,7 @@ void FontChooserWindow::FillFromStart() {
     colorList_->setCurrentIndex(colorList_->findData(start_.Color()));
     if (colorList_->currentIndex() < 0) {
         // A colour outside the list is shown as it is; it stays unless the user picks.
-        colorList_->addItem(Swatch(start_.Color()), QStringLiteral("Другой"), start_.Color());
+        colorList_->addItem(Swatch(start_.Color()), tr("Другой"), start_.Color());
         colorList_->setCurrentIndex(colorList_->count() - 1);
     }
     scriptList_->setCurrentIndex(scriptList_->findData(start_.Charset()));
@@ -442,7 +442,7 @@ void FontChooserWindow::done(int result) {
     if (result == QDialog::Accepted) {
         int points = 0;
         if (sizeEdit_->text().trimmed() != startSizeText_ && !ReadSize(points)) {
-            ShowMessage(QStringLiteral("Размер шрифта должен быть целым числом больше нуля."));
+            ShowMessage(tr("Размер шрифта должен быть целым числом больше нуля."));
             sizeEdit_->setFocus();
             sizeEdit_->selectAll();
             return;

@@ -19,14 +19,14 @@ namespace glintra {
 // One entry of the script list: a character set and its label.
 struct FontScript {
     std::uint8_t charset;
-    const char* label;  // UTF-8
+    const char* label;  // the Russian text; the chooser shows it translated
 };
 const std::array<FontScript, 11>& FontScripts();
 
 // One entry of the colour list.
 struct NamedColor {
     TColor color;
-    const char* label;  // UTF-8
+    const char* label;  // the Russian text; the chooser shows it translated
 };
 const std::array<NamedColor, 16>& StandardColors();
 

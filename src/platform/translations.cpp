@@ -7,6 +7,19 @@
 
 namespace glintra {
 
+UiLanguage UiLanguageFor(const QStringList& uiLanguages) {
+    if (uiLanguages.isEmpty()) return UiLanguage::Russian;
+    const QString& first = uiLanguages.front();
+    if (first == QLatin1String("C") || first == QLatin1String("POSIX")) return UiLanguage::Russian;
+    // "ru", "ru-RU", "ru_RU.UTF-8"; never "rue" or "run".
+    qsizetype end = 0;
+    while (end < first.size() && first[end].isLetter()) ++end;
+    return first.left(end).compare(QLatin1String("ru"), Qt::CaseInsensitive) == 0 ? UiLanguage::Russian
+                                                                                   : UiLanguage::English;
+}
+
+UiLanguage SystemUiLanguage() { return UiLanguageFor(QLocale::system().uiLanguages()); }
+
 bool InstallQtTranslations(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -16,6 +29,17 @@ bool InstallQtTranslations(QApplication& app) {
     }
     app.installTranslator(translator);
     return true;
+}
+
+void InstallProgramTranslation(QApplication& app) {
+    if (SystemUiLanguage() == UiLanguage::Russian) return;
+    auto* translator = new QTranslator(&app);
+    // Built into the program: a missing one is a broken build, not a user's problem.
+    if (!translator->load(QStringLiteral(":/i18n/glintra_en.qm"))) {
+        delete translator;
+        return;
+    }
+    app.installTranslator(translator);
 }
 
 }  // namespace glintra

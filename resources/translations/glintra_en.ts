@@ -1,0 +1,281 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>glintra::FontChooserWindow</name>
+    <message>
+        <source>Западноевропейский</source>
+        <translation>Western</translation>
+    </message>
+    <message>
+        <source>Кириллица</source>
+        <translation>Cyrillic</translation>
+    </message>
+    <message>
+        <source>Центральноевропейский</source>
+        <translation>Central European</translation>
+    </message>
+    <message>
+        <source>Греческий</source>
+        <translation>Greek</translation>
+    </message>
+    <message>
+        <source>Турецкий</source>
+        <translation>Turkish</translation>
+    </message>
+    <message>
+        <source>Иврит</source>
+        <translation>Hebrew</translation>
+    </message>
+    <message>
+        <source>Арабский</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>Балтийский</source>
+        <translation>Baltic</translation>
+    </message>
+    <message>
+        <source>Вьетнамский</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>Тайский</source>
+        <translation>Thai</translation>
+    </message>
+    <message>
+        <source>Черный</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Бордовый</source>
+        <translation>Maroon</translation>
+    </message>
+    <message>
+        <source>Зеленый</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Оливковый</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>Темно-синий</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>Фиолетовый</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Сине-зеленый</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>Серый</source>
+        <translation>Gray</translation>
+    </message>
+    <message>
+        <source>Серебряный</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>Красный</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Лайм</source>
+        <translation>Lime</translation>
+    </message>
+    <message>
+        <source>Желтый</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Синий</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Фуксия</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Морская волна</source>
+        <translation>Aqua</translation>
+    </message>
+    <message>
+        <source>Белый</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Обычный</source>
+        <translation>Regular</translation>
+    </message>
+    <message>
+        <source>Курсив</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Полужирный</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Полужирный курсив</source>
+        <translation>Bold Italic</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>&amp;Зачеркнутый</source>
+        <translation>Stri&amp;keout</translation>
+    </message>
+    <message>
+        <source>&amp;Подчеркнутый</source>
+        <translation>&amp;Underline</translation>
+    </message>
+    <message>
+        <source>&amp;Шрифт:</source>
+        <translation>&amp;Font:</translation>
+    </message>
+    <message>
+        <source>&amp;Начертание:</source>
+        <translation>Font st&amp;yle:</translation>
+    </message>
+    <message>
+        <source>&amp;Размер:</source>
+        <translation>&amp;Size:</translation>
+    </message>
+    <message>
+        <source>Видоизменение</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>&amp;Цвет:</source>
+        <translation>&amp;Color:</translation>
+    </message>
+    <message>
+        <source>Образец</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Н&amp;абор символов:</source>
+        <translation>Sc&amp;ript:</translation>
+    </message>
+    <message>
+        <source>Другой</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Размер шрифта должен быть целым числом больше нуля.</source>
+        <translation>The font size must be a whole number greater than zero.</translation>
+    </message>
+</context>
+<context>
+    <name>glintra::TColorDialog</name>
+    <message>
+        <source>Цвет</source>
+        <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>glintra::TForm1</name>
+    <message>
+        <source>Восстановить настройки по умолчанию?</source>
+        <translation>Restore the default settings?</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Glintra %1 — просмотр NFO и DIZ. © 2026 разработчики Glintra</source>
+        <translation>Glintra %1 — NFO and DIZ viewer. © 2026 the Glintra developers</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Выйти</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Увеличить шрифт</source>
+        <translation>Larger Text</translation>
+    </message>
+    <message>
+        <source>Уменьшить шрифт</source>
+        <translation>Smaller Text</translation>
+    </message>
+    <message>
+        <source>Следующий файл</source>
+        <translation>Next File</translation>
+    </message>
+    <message>
+        <source>Предыдущий файл</source>
+        <translation>Previous File</translation>
+    </message>
+    <message>
+        <source>Опции</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Font...</translation>
+    </message>
+    <message>
+        <source>Выбрать шрифт</source>
+        <translation>Choose Font</translation>
+    </message>
+    <message>
+        <source>Фон</source>
+        <translation>Background...</translation>
+    </message>
+    <message>
+        <source>Выбрать фон</source>
+        <translation>Choose Background</translation>
+    </message>
+    <message>
+        <source>По умолчанию</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source> Дважды кликните по полю, чтобы открыть файл</source>
+        <translation> Double-click the view to open a file</translation>
+    </message>
+    <message>
+        <source>NFO, DIZ|*.nfo;*.diz|Все файлы (*.*)|*.*</source>
+        <translation>NFO, DIZ|*.nfo;*.diz|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Файл %1 не найден!</source>
+        <translation>File %1 not found!</translation>
+    </message>
+</context>
+</TS>
