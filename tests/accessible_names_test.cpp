@@ -12,14 +12,15 @@
 
 #include "main/tform1.h"
 #include "platform/tmemo.h"
+#include "test_support.h"
 
 using namespace glintra;
 
 namespace {
 
-std::string NameOf(QObject* object) {
+QString NameOf(QObject* object) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
-    return a ? a->text(QAccessible::Name).toStdString() : std::string();
+    return a ? a->text(QAccessible::Name) : QString();
 }
 
 void Walk(QAccessibleInterface* a, const std::function<void(QAccessibleInterface*)>& visit) {
@@ -36,9 +37,9 @@ TEST(AccessibleNames, viewToolbarAndOverflowButton) {
     QApplication::processEvents();
     auto* more = form.ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(more, nullptr);
-    EXPECT_EQ(NameOf(form.Memo1), "Текст файла");
-    EXPECT_EQ(NameOf(form.ToolBar1), "Панель инструментов");
-    EXPECT_EQ(NameOf(more), "Другие кнопки");
+    EXPECT_EQ(NameOf(form.Memo1), test::Shown({"Текст файла", "File text"}));
+    EXPECT_EQ(NameOf(form.ToolBar1), test::Shown({"Панель инструментов", "Toolbar"}));
+    EXPECT_EQ(NameOf(more), test::Shown({"Другие кнопки", "More buttons"}));
 
     // Every control of these kinds has a name, and not its design name.
     const std::set<QAccessible::Role> controls = {QAccessible::EditableText, QAccessible::ToolBar,

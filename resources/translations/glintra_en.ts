@@ -278,4 +278,22 @@
         <translation>File %1 not found!</translation>
     </message>
 </context>
+<context>
+    <name>glintra::TMemo</name>
+    <message>
+        <source>Текст файла</source>
+        <translation>File text</translation>
+    </message>
+</context>
+<context>
+    <name>glintra::TToolBar</name>
+    <message>
+        <source>Панель инструментов</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Другие кнопки</source>
+        <translation>More buttons</translation>
+    </message>
+</context>
 </TS>
