@@ -126,7 +126,8 @@ protected:
     }
     // The not-found notice for `path`.
     static QString NotFound(const std::string& path) {
-        return QStringLiteral("Файл %1 не найден!").arg(QFile::decodeName(QByteArray::fromStdString(path)));
+        return test::Shown({"Файл %1 не найден!", "File %1 not found!"})
+            .arg(QFile::decodeName(QByteArray::fromStdString(path)));
     }
 
     // Lets posted work (steps that waited for a rebuild) run.

@@ -21,6 +21,9 @@ using test::Cancel;
 using test::TypeAndConfirm;
 using test::WaitForFolderListing;
 
+// The Open dialog's second filter.
+constexpr test::Text kAllFiles = {"Все файлы (*.*)", "All files (*.*)"};
+
 class OpenFileTest : public NavigationTest {
 protected:
     void SetUp() override {
@@ -165,7 +168,7 @@ TEST_F(OpenFileTest, OpenCommandRemembersPathAndFilterOnlyAfterOk) {
     DialogSeen first;
     WhenDialogAppears(&first, [this](QFileDialog* d) { TypeAndConfirm(d, QString::fromStdString(Path("two.nfo"))); });
     form->N19Click();
-    EXPECT_EQ(first.filters, (QStringList{QStringLiteral("NFO, DIZ"), QStringLiteral("Все файлы (*.*)")}));
+    EXPECT_EQ(first.filters, (QStringList{QStringLiteral("NFO, DIZ"), test::Shown(kAllFiles)}));
     EXPECT_EQ(first.selectedFilter, QStringLiteral("NFO, DIZ"));
     EXPECT_FALSE(first.native);
     EXPECT_TRUE(first.modal);
@@ -202,7 +205,7 @@ TEST_F(OpenFileTest, OpenCommandRemembersPathAndFilterOnlyAfterOk) {
         Cancel(d);
     });
     form->N19Click();
-    EXPECT_EQ(third.selectedFilter, QStringLiteral("Все файлы (*.*)"));
+    EXPECT_EQ(third.selectedFilter, test::Shown(kAllFiles));
     EXPECT_EQ(third.nameField, QStringLiteral("notes.txt"));
     EXPECT_EQ(Shown(), "notes.txt");
     EXPECT_EQ(form->OpenDialog1->FileName, Path("notes.txt"));
