@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <functional>
 #include <memory>
+
+#include "platform/core/app_rules.h"
 
 namespace glintra {
 
@@ -25,7 +28,9 @@ QSize FrameMargins(const QWidget& dialog) {
 // arrives, some time after mapping. The user's own moves and resizes stay.
 class Placer : public QObject {
 public:
-    Placer(QDialog& dialog, QRect monitor) : dialog_(dialog), monitor_(monitor) {
+    // Where the dialog's outer top left goes, given its outer size.
+    using Rule = std::function<QPoint(const QSize&)>;
+    Placer(QDialog& dialog, Rule rule) : dialog_(dialog), rule_(std::move(rule)) {
         Place();
         dialog.installEventFilter(this);
     }
@@ -48,11 +53,11 @@ protected:
 private:
     void Place() {
         margins_ = FrameMargins(dialog_);
-        dialog_.move(ChooserTopLeft(monitor_, OuterSize(dialog_)));
+        dialog_.move(rule_(OuterSize(dialog_)));
     }
 
     QDialog& dialog_;
-    QRect monitor_;
+    Rule rule_;
     QSize margins_;
 };
 
@@ -71,7 +76,9 @@ QScreen* MonitorOf(const QWidget* window) {
     return QGuiApplication::primaryScreen();
 }
 
-int ExecOnMainMonitor(QDialog& dialog, QWidget* mainWindow) {
+namespace {
+
+int ExecPlaced(QDialog& dialog, QScreen* screen, std::function<QPoint(const QRect&, const QSize&)> rule) {
     // Activation and focus come back however the dialog ends.
     struct GiveBack {
         QPointer<QWidget> active = QApplication::activeWindow();
@@ -84,8 +91,24 @@ int ExecOnMainMonitor(QDialog& dialog, QWidget* mainWindow) {
     dialog.setWindowModality(Qt::ApplicationModal);
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
     std::unique_ptr<Placer> placer;
-    if (QScreen* monitor = MonitorOf(mainWindow)) placer = std::make_unique<Placer>(dialog, monitor->geometry());
+    if (screen) {
+        const QRect area = screen->geometry();
+        placer = std::make_unique<Placer>(dialog, [area, rule](const QSize& outer) { return rule(area, outer); });
+    }
     return dialog.exec();
+}
+
+}  // namespace
+
+int ExecOnMainMonitor(QDialog& dialog, QWidget* mainWindow) {
+    return ExecPlaced(dialog, MonitorOf(mainWindow), ChooserTopLeft);
+}
+
+int ExecCentredOnScreen(QDialog& dialog) {
+    return ExecPlaced(dialog, QGuiApplication::primaryScreen(), [](const QRect& area, const QSize& outer) {
+        const Origin origin = CentredOrigin(area.width(), area.height(), outer.width(), outer.height());
+        return QPoint(area.left() + origin.left, area.top() + origin.top);
+    });
 }
 
 }  // namespace glintra

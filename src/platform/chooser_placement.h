@@ -25,4 +25,8 @@ QScreen* MonitorOf(const QWidget* window);
 // that was active and the control that had the focus back. Returns exec()'s code.
 int ExecOnMainMonitor(QDialog& dialog, QWidget* mainWindow);
 
+// The same, centred on the primary screen: left = (W - w) / 2, top = (H - h) / 2,
+// each raised to 0 when negative (the outer size, frame included, once known).
+int ExecCentredOnScreen(QDialog& dialog);
+
 }  // namespace glintra

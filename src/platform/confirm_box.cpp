@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/chooser_placement.h"
+#include "platform/message_boxes.h"
 
 namespace glintra {
 
@@ -12,10 +13,10 @@ namespace {
 
 // QMessageBox would make No its escape button; this box answers only by its
 // buttons.
-class YesNoBox : public QMessageBox {
+class YesNoBox : public TMessageBox {
 public:
     YesNoBox(QWidget* parent, const QString& text, const QString& caption)
-        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent) {
+        : TMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent) {
         // A title bar without a close button (QMessageBox always asks for one).
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         setObjectName(QStringLiteral("ConfirmBox"));

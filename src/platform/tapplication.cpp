@@ -9,6 +9,7 @@
 
 #include "platform/core/app_rules.h"
 #include "platform/core/errors.h"
+#include "platform/message_boxes.h"
 
 namespace glintra {
 
@@ -68,7 +69,7 @@ void TApplication::ShowException(const std::string& message) {
     // The window that was active and the control with the focus get them back.
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(ErrorBoxText(message)),
+    TMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(ErrorBoxText(message)),
                     QMessageBox::Ok, active);
     box.setWindowModality(Qt::ApplicationModal);
     box.setObjectName(QStringLiteral("ErrorBox"));
