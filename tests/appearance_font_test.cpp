@@ -215,12 +215,14 @@ TEST_F(FontCommand, aSizeThatIsNoWholeNumberAboveZero_isRefused_andTheChooserSta
         Font([size](FontChooserWindow* d) {
             TypeInto(Child<QLineEdit>(d, "SizeEdit"), size);
             bool noticed = false;
-            test::WhenOtherModalAppears(d, [&noticed](QWidget* box) {
-                auto* message = qobject_cast<QMessageBox*>(box);
-                ASSERT_NE(message, nullptr);
-                noticed = message->text().contains("Размер");
-                QTest::keyClick(box, Qt::Key_Return);
-            });
+            test::WhenModalAppears(
+                [&noticed](QWidget* box) {
+                    auto* message = qobject_cast<QMessageBox*>(box);
+                    ASSERT_NE(message, nullptr);
+                    noticed = message->text().contains("Размер");
+                    QTest::keyClick(box, Qt::Key_Return);
+                },
+                5000, d);
             Press(d, QDialogButtonBox::Ok);
             EXPECT_TRUE(noticed);
             EXPECT_TRUE(d->isVisible());
@@ -288,10 +290,12 @@ TEST_F(FontCommand, Labels_showTheProgramsLanguage) {
         EXPECT_EQ(entries(Colours(d)), colours);
         EXPECT_EQ(entries(Scripts(d)), scripts);
         TypeInto(Child<QLineEdit>(d, "SizeEdit"), "0");
-        test::WhenOtherModalAppears(d, [&notice](QWidget* box) {
-            notice = qobject_cast<QMessageBox*>(box)->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+        test::WhenModalAppears(
+            [&notice](QWidget* box) {
+                notice = qobject_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            5000, d);
         Press(d, QDialogButtonBox::Ok);
         Press(d, QDialogButtonBox::Cancel);
     });

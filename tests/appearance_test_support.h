@@ -65,24 +65,4 @@ inline void Press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Runs `answer` on the next modal window other than `other` (a box opened from a
-// dialog that is itself modal).
-inline void WhenOtherModalAppears(QWidget* other, std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, other, answer, tries] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != other && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        } else if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
 }  // namespace glintra::test

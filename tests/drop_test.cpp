@@ -97,28 +97,6 @@ QByteArray UriList(const std::vector<std::string>& uris) {
     return list;
 }
 
-// Records every modal box that appears while it lives, and answers it with OK.
-class ModalWatch {
-public:
-    ModalWatch() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            seen_.push_back(box ? box->text() : modal->objectName());
-            if (box && box->button(QMessageBox::Ok)) box->button(QMessageBox::Ok)->click();
-            else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        });
-        timer_.start();
-    }
-    const std::vector<QString>& Seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    std::vector<QString> seen_;
-};
-
 class DropTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -224,13 +202,13 @@ TEST_F(DropTest, onlyAFirstItemWithAQualifyingExtensionOpens_onEveryPartOfTheWin
     for (const auto& row : rows) {
         for (const auto& [name, target] : Targets()) {
             ShowBaseline();
-            ModalWatch modals;
+            test::ModalWatch modals;
             const DropOutcome outcome = Drop(target, row.list);
             const std::string where = std::string(row.what) + " onto the " + name;
             EXPECT_TRUE(outcome.enterAccepted) << where;
             EXPECT_TRUE(outcome.dropAccepted) << where;
             EXPECT_EQ(outcome.action, Qt::CopyAction) << where;
-            EXPECT_TRUE(modals.Seen().empty()) << where << ": " << modals.Seen().front().toStdString();
+            EXPECT_TRUE(modals.Seen().empty()) << where << ": " << modals.Seen().front().text.toStdString();
             if (row.opens.empty()) {
                 EXPECT_EQ(Shown(), "BASELINE") << where;
                 EXPECT_EQ(Status(), QStringLiteral(" baseline")) << where;
@@ -375,7 +353,7 @@ TEST_F(DropTest, anErrorWhileOpeningReachesTheErrorBox_andTheNextDropStillWorks)
     EXPECT_EQ(Shown(), "BASELINE");
     EXPECT_EQ(Status(), QStringLiteral(" baseline"));
 
-    ModalWatch modals;
+    test::ModalWatch modals;
     Drop(form_.get(), UriList({Uri("first.nfo")}));
     EXPECT_TRUE(modals.Seen().empty());
     EXPECT_EQ(Shown(), "FIRST");

@@ -78,30 +78,8 @@ namespace {
 
 // --- What the user saw ----------------------------------------------------
 
-enum class Box { Notice, Error };
-
-struct Seen {
-    std::vector<std::pair<Box, QString>> boxes;
-    bool done = false;  // the case is over: later boxes belong to another case
-};
-
-// Answers every box shown while a case runs, with OK, and records it.
-void AnswerBoxes(const std::shared_ptr<Seen>& seen) {
-    test::WhenModalAppears(
-        [seen](QWidget* w) {
-            if (seen->done) return;  // a later case's watcher answers this one
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box) {
-                ADD_FAILURE() << "unexpected modal window " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            seen->boxes.emplace_back(box->icon() == QMessageBox::Critical ? Box::Error : Box::Notice, box->text());
-            AnswerBoxes(seen);
-            box->button(QMessageBox::Ok)->click();
-        },
-        10 * 60 * 1000);
-}
+// The boxes a case showed, each answered with OK.
+using Seen = std::vector<test::SeenModal>;
 
 // Peak resident memory of this process, in KiB, since the last ResetPeak().
 long PeakKiB() {
@@ -144,7 +122,7 @@ protected:
         // A known state before each case: one ordinary file shown.
         known_ = Path("known.nfo");
         test::WriteFile(known_, "known text\r\n");
-        ASSERT_TRUE(Open(known_).boxes.empty());
+        ASSERT_TRUE(Open(known_).empty());
         ASSERT_EQ(form_->Memo1->Text().NormalisedText(), "known text\r\n");
     }
     void TearDown() override {
@@ -158,11 +136,11 @@ protected:
     std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
 
     Seen Open(const std::string& path) {
-        auto seen = std::make_shared<Seen>();
-        AnswerBoxes(seen);
+        test::ModalWatch boxes;
         TApplication::Instance()->Guard([&] { form_->OpenFile(path); });
-        seen->done = true;
-        return *seen;
+        for (const test::SeenModal& seen : boxes.Seen())
+            if (!seen.isBox) ADD_FAILURE() << "unexpected modal window " << seen.name.toStdString();
+        return boxes.Seen();
     }
 
     std::string ViewText() const { return form_->Memo1->Text().NormalisedText(); }
@@ -170,17 +148,17 @@ protected:
 
     // The case gave the notice with `path`, and changed nothing.
     void ExpectNotice(const Seen& seen, const std::string& path) {
-        ASSERT_EQ(seen.boxes.size(), 1u);
-        EXPECT_EQ(seen.boxes[0].first, Box::Notice);
-        EXPECT_EQ(seen.boxes[0].second, QStringLiteral("Файл %1 не найден!").arg(QFile::decodeName(path.c_str())));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_FALSE(seen[0].IsErrorBox());
+        EXPECT_EQ(seen[0].text, QStringLiteral("Файл %1 не найден!").arg(QFile::decodeName(path.c_str())));
         ExpectUnchanged();
     }
     // The case gave one error box whose text starts with `start`, and the
     // view, the status line and the folder list kept their state.
     void ExpectError(const Seen& seen, const QString& start) {
-        ASSERT_EQ(seen.boxes.size(), 1u);
-        EXPECT_EQ(seen.boxes[0].first, Box::Error);
-        EXPECT_TRUE(seen.boxes[0].second.startsWith(start)) << seen.boxes[0].second.toStdString();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(seen[0].IsErrorBox());
+        EXPECT_TRUE(seen[0].text.startsWith(start)) << seen[0].text.toStdString();
         ExpectUnchanged();
     }
     void ExpectUnchanged() {
@@ -189,7 +167,7 @@ protected:
     }
     // The case showed its file: no box, the path in the status line.
     void ExpectView(const Seen& seen, const std::string& path) {
-        EXPECT_TRUE(seen.boxes.empty()) << seen.boxes.front().second.toStdString();
+        EXPECT_TRUE(seen.empty()) << seen.front().text.toStdString();
         EXPECT_EQ(Status(), QStringLiteral(" ") + QFile::decodeName(path.c_str()));
     }
     // Paints the view at its top and scrolled to its far end, as a user would
@@ -294,7 +272,7 @@ TEST_F(HostileFiles, fifoWithEndlessWriterEnds) {
     const Seen seen = Open(path);
     stop = true;
     writer.join();
-    if (seen.boxes.empty()) {
+    if (seen.empty()) {
         ExpectView(seen, path);
         const std::string shown = ViewText();
         EXPECT_EQ(shown.find_first_not_of("y\r\n"), std::string::npos);

@@ -27,9 +27,7 @@ using namespace glintra;
 
 namespace {
 
-QImage Rendered(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
-    return icon.pixmap(QSize(24, 24), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+using test::Rendered;
 
 QImage Picture(const TForm1& form, int index, QIcon::Mode mode = QIcon::Normal) {
     return form.ImageList1->Render(index, QSize(24, 24), mode).convertToFormat(QImage::Format_ARGB32);

@@ -93,17 +93,6 @@ protected:
         ASSERT_NE(form->ToolButton11, nullptr);
         ASSERT_NE(form->ToolButton9, nullptr);
         dir = MakeTempDir();
-        // Answers every message box with OK, as a user would, and notes what it said.
-        answerer = new QTimer(form.get());
-        answerer->setInterval(10);
-        QObject::connect(answerer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            Box seen{box->objectName(), box->windowTitle(), box->text(), box->icon()};
-            (seen.name == QLatin1String("ErrorBox") ? errors : notices).push_back(seen);
-            box->button(QMessageBox::Ok)->click();
-        });
-        answerer->start();
     }
     void TearDown() override {
         SetFindFilesPumpInterval(std::chrono::milliseconds(5));
@@ -135,14 +124,13 @@ protected:
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
-    struct Box {
-        QString name, title, text;
-        QMessageBox::Icon icon;
-    };
     std::unique_ptr<TForm1> form;
     std::string dir;
-    QTimer* answerer = nullptr;
-    std::vector<Box> notices, errors;
+    std::vector<SeenModal> notices, errors;
+    // Answers every message box with OK, as a user would, and notes what it said;
+    // other dialogs are the tests' to drive.
+    ModalWatch boxes{ModalWatch::Others::Leave,
+                     [this](const SeenModal& seen) { (seen.IsErrorBox() ? errors : notices).push_back(seen); }};
 };
 
 }  // namespace glintra::test

@@ -64,15 +64,9 @@ protected:
         TApplication* app = TApplication::Instance();
         const int before = app->ErrorBoxesShown();
         // Answers every modal box as a user would, for as long as shutdown runs.
-        QTimer answer;
-        answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [&texts] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) texts.push_back(box->text().toStdString());
-            modal->close();
+        test::ModalWatch modals(test::ModalWatch::Others::Cancel, [&texts](const test::SeenModal& seen) {
+            if (seen.isBox) texts.push_back(seen.text.toStdString());
         });
-        answer.start();
         app->Guard([&] { form_->FormDestroy(); });
         EXPECT_EQ(app->ErrorBoxesShown() - before, static_cast<int>(texts.size()));
         return texts;

@@ -3,6 +3,8 @@
 #include "platform/translations.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
@@ -12,16 +14,16 @@
 
 namespace glintra::test {
 
-void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs) {
+void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs, QWidget* other) {
     auto* timer = new QTimer(qApp);
     // hardening: owned by the lambda, so a watcher still waiting when the
     // program ends is freed with its timer rather than leaked.
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, answer, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, answer, timeoutMs, other] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
+        if (modal && modal != other && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
             answer(modal);
@@ -33,6 +35,31 @@ void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs) {
         }
     });
     timer->start();
+}
+
+ModalWatch::ModalWatch(Others others, std::function<void(const SeenModal&)> onSeen) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this, others, onSeen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box && others == Others::Leave) return;
+        SeenModal seen{modal->objectName(), modal->windowTitle(), {}, QMessageBox::NoIcon, box != nullptr};
+        if (box) {
+            seen.text = box->text();
+            seen.icon = box->icon();
+        }
+        seen_.push_back(seen);
+        if (onSeen) onSeen(seen);
+        if (box && box->button(QMessageBox::Ok)) box->button(QMessageBox::Ok)->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    });
+    timer_.start();
+}
+
+QImage Rendered(const QIcon& icon, QIcon::Mode mode) {
+    return icon.pixmap(QSize(24, 24), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 std::string CorpusDir() {

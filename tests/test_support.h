@@ -1,16 +1,55 @@
 #pragma once
 // Helpers for tests that drive the real windows and dialogs as a user would.
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace glintra::test {
 
 // Runs `answer` on the next modal widget that becomes active (polls with a
 // timer), while the calling code runs the command that opens it. Returns via
 // `answer` having done its clicks; gives up after `timeoutMs`.
-void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs = 5000);
+// A modal window other than `other`, when given, is waited for (a box opened
+// from a dialog that is itself modal).
+void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs = 5000, QWidget* other = nullptr);
+
+// What a modal window showed.
+struct SeenModal {
+    QString name;   // its object name: "ErrorBox", "MessageBox", "ConfirmBox", ...
+    QString title;
+    QString text;   // a message box's text; empty for any other window
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool isBox = false;  // a message box
+    bool IsErrorBox() const { return name == QLatin1String("ErrorBox"); }
+};
+
+// Answers every modal window as a user would for as long as it lives, and
+// records what each showed: a message box with OK (or its Escape button when
+// it has no OK), any other modal window cancelled, unless told to leave those
+// to a WhenModalAppears that drives them.
+class ModalWatch {
+public:
+    enum class Others { Cancel, Leave };
+    explicit ModalWatch(Others others = Others::Cancel, std::function<void(const SeenModal&)> onSeen = {});
+    ModalWatch(const ModalWatch&) = delete;
+    ModalWatch& operator=(const ModalWatch&) = delete;
+
+    const std::vector<SeenModal>& Seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    std::vector<SeenModal> seen_;
+};
+
+// How `icon` draws at 24 x 24 (a device pixel ratio of 1) in `mode`, to
+// compare pictures by their pixels.
+QImage Rendered(const QIcon& icon, QIcon::Mode mode = QIcon::Normal);
 
 // The shared corpus of real NFO files, or an empty string when it is absent.
 std::string CorpusDir();

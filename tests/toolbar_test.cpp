@@ -21,9 +21,7 @@ using namespace glintra;
 
 namespace {
 
-QImage Rendered(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
-    return icon.pixmap(QSize(24, 24), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+using test::Rendered;
 
 using test::Shown;
 
