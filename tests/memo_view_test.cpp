@@ -363,11 +363,11 @@ TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {
             if (!a->isSeparator()) out.push_back({a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')), a->isEnabled()});
         return out;
     };
-    const std::vector<QString> labels{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    const std::vector<QString> labels{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All", "Кодировка"};
     const std::vector<std::vector<bool>> states{
-        {false, false, false, false, false, true},  // nothing selected
-        {false, false, true, false, false, true},   // a part selected
-        {false, false, true, false, false, false},  // all selected
+        {false, false, false, false, false, true, true},  // nothing selected
+        {false, false, true, false, false, true, true},   // a part selected
+        {false, false, true, false, false, false, true},  // all selected
     };
     for (int i = 0; i < 3; ++i) {
         if (i == 1) memo.SetSelection(TextPos{0, 0}, TextPos{0, 4});
@@ -384,7 +384,7 @@ TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {
     std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
     menu->actions()[3]->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "text");
-    menu->actions().back()->trigger();
+    menu->actions()[7]->trigger();
     EXPECT_EQ(memo.SelectedText(), "some text");
 }
 
@@ -399,7 +399,7 @@ TEST_F(Memo, contextMenuSpeaksTheDesktopLanguageThroughQtTranslations) {
     QStringList labels;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) labels << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-    EXPECT_EQ(labels.join(u'|').toStdString(), "Отменить действие|Вырезать|Копировать|Вставить|Удалить|Выделить всё");
+    EXPECT_EQ(labels.join(u'|').toStdString(), "Отменить действие|Вырезать|Копировать|Вставить|Удалить|Выделить всё|Кодировка");
 }
 
 TEST_F(Memo, screenReaderReadsTheTextCaretAndSelection) {
@@ -506,11 +506,11 @@ TEST_F(Memo, everyCorpusFileLoadsPaintsAndCopies) {
         Key(Qt::Key_End, Qt::ControlModifier);
         Shot(memo);
         memo.SelectAll();
-        // One character per byte of every line, and one "\n" per line break.
+        // Every character of every line, and one "\n" per line break.
         const QString copied = memo.SelectedText();
         const TextBuffer& text = memo.Text();
         std::size_t expected = text.LineCount() - 1;
-        for (std::size_t i = 0; i < text.LineCount(); ++i) expected += text.Line(i).size();
+        for (std::size_t i = 0; i < text.LineCount(); ++i) expected += text.LineLength(i);
         EXPECT_EQ(static_cast<std::size_t>(copied.size()), expected);
         ++files;
     }

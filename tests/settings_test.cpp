@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -222,6 +223,38 @@ TEST_F(Settings, folderFollowsTheXdgRules) {
     EXPECT_EQ(SettingsFolder(), home_);
     if (savedHomeVar) qputenv("HOME", *savedHomeVar);
     else qunsetenv("HOME");
+}
+
+// The encoding is kept only once the user chose one from the view's menu; a
+// stored value is read back and, untouched, stays as the file has it.
+TEST_F(Settings, encodingIsWrittenOnlyOnceChosenFromTheMenu) {
+    const std::string stored = kDesignFile + "Encoding=cp866\r\n";
+    test::WriteFile(Path(), stored);
+    form_->LoadSettings();
+    EXPECT_EQ(form_->Memo1->Encoding(), EncodingChoice::Cp866);
+    ASSERT_TRUE(ShutDown().empty());
+    EXPECT_EQ(ReadBytes(Path()), stored);
+
+    for (const char* value : {"koi8-r", ""}) {
+        test::WriteFile(Path(), kDesignFile + "Encoding=" + value + "\r\n");
+        form_ = std::make_unique<TForm1>();
+        form_->LoadSettings();
+        EXPECT_EQ(form_->Memo1->Encoding(), EncodingChoice::Auto) << value;
+    }
+
+    test::WriteFile(Path(), kDesignFile);
+    form_ = std::make_unique<TForm1>();
+    form_->LoadSettings();
+    std::unique_ptr<QMenu> menu(form_->Memo1->CreateContextMenu());
+    QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
+    ASSERT_NE(encodings, nullptr);
+    QAction* utf8 = nullptr;
+    for (QAction* a : encodings->actions())
+        if (a->text() == QStringLiteral("UTF-8")) utf8 = a;
+    ASSERT_NE(utf8, nullptr);
+    utf8->trigger();
+    ASSERT_TRUE(ShutDown().empty());
+    EXPECT_EQ(ReadBytes(Path()), kDesignFile + "Encoding=utf-8\r\n");
 }
 
 TEST_F(Settings, missingFolderIsCreated) {

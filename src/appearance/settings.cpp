@@ -1,5 +1,6 @@
 // The view's appearance between runs: background colour, face, size and text
-// colour, read once at start-up and written once at exit.
+// colour, and the encoding once one was chosen; read once at start-up and
+// written once at exit.
 #include "appearance/settings_path.h"
 #include "main/tform1.h"
 #include "platform/core/errors.h"
@@ -54,6 +55,8 @@ void TForm1::LoadSettings() {
     font = Memo1->Font();
     font.SetColor(ini.ReadInteger(kSection, "FontColor", font.Color()));
     Memo1->SetFont(font);
+
+    Memo1->SetEncoding(EncodingFromKey(ini.ReadString(kSection, "Encoding", "")));
 }
 
 void TForm1::SaveSettings() {
@@ -66,6 +69,9 @@ void TForm1::SaveSettings() {
     ini.WriteString(kSection, "FontName", Memo1->Font().Name());
     ini.WriteInteger(kSection, "FontSize", Memo1->Font().Size());
     ini.WriteInteger(kSection, "FontColor", Memo1->Font().Color());
+    // Written only once the user has chosen one, so that a run that never did
+    // leaves the file as it was.
+    if (encodingChosen_) ini.WriteString(kSection, "Encoding", EncodingKey(Memo1->Encoding()));
 }
 
 }  // namespace glintra

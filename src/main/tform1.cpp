@@ -60,6 +60,7 @@ void TForm1::CreateMemo() {
     setCentralWidget(Memo1);
     connect(Memo1, &TMemo::DblClick, this,
             [this] { TApplication::Instance()->Guard([this] { Memo1DblClick(); }); });
+    connect(Memo1, &TMemo::EncodingChosen, this, [this] { encodingChosen_ = true; });
     Memo1->setFocus();
 }
 

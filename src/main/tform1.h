@@ -160,6 +160,7 @@ private:
     bool centred_ = false;
     QSize appliedFrame_{0, 0};
     bool acceptsDrops_ = false;
+    bool encodingChosen_ = false;  // the user chose an encoding in this run
 
     // Commands that run while a folder scan pumps events (navigation/).
     TScanRules scanRules_;

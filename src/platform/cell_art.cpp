@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/codepages.h"
+
 namespace glintra {
 
 namespace {
@@ -204,6 +206,19 @@ const QBrush& ShadeBrush(unsigned char byte, int dot, QRgb color, const QTransfo
 }  // namespace
 
 bool IsCellArt(unsigned char byte) { return (byte >= 0xB0 && byte <= 0xDF) || byte == 0xFE; }
+
+unsigned char CellArtByteOf(char16_t ch) {
+    // All 49 pieces lie in U+2500..U+25A0.
+    static const auto map = [] {
+        std::array<unsigned char, 0xA1> m{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = tables::kCp437[static_cast<std::size_t>(b)];
+            if (IsCellArt(static_cast<unsigned char>(b)) && c >= 0x2500 && c <= 0x25A0) m[c - 0x2500] = static_cast<unsigned char>(b);
+        }
+        return m;
+    }();
+    return ch >= 0x2500 && ch <= 0x25A0 ? map[ch - 0x2500] : 0;
+}
 
 namespace {
 

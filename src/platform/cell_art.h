@@ -11,6 +11,10 @@ namespace glintra {
 // Whether `byte` (CP437) is drawn as cell geometry instead of a font glyph.
 bool IsCellArt(unsigned char byte);
 
+// The CP437 byte of a character drawn as cell geometry, 0 for any other: the
+// same 49 pieces whatever encoding produced the character.
+unsigned char CellArtByteOf(char16_t ch);
+
 // Draws `byte` into `cell` (logical coordinates of the painter) in `color`,
 // snapped to the painter's device pixels.
 void DrawCellArt(QPainter& painter, const QRectF& cell, unsigned char byte, const QColor& color);

@@ -11,6 +11,7 @@
 
 #include "platform/core/codepages.h"
 #include "platform/core/file_loader.h"
+#include "platform/decoded_text.h"
 #include "platform/qt_font.h"
 
 namespace glintra {
@@ -19,7 +20,9 @@ void InstallMemoAccessibility();  // tmemo_accessible.cpp
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+constexpr quint32 kGlyphUnknown = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -69,13 +72,31 @@ void TMemo::LoadFromFile(const std::string& path) {
             memo->viewport()->update();
         }
     } resume{this, wasEnabled};
-    SetText(file.Read(capacity_));
+    ShowText(file.Read(capacity_, encoding_));
+    path_ = path;
+}
+
+void TMemo::ChooseEncoding(EncodingChoice encoding) {
+    encoding_ = encoding;
+    Q_EMIT EncodingChosen();
+    if (path_.empty()) return;
+    const std::size_t first = FirstVisibleLine();
+    LoadFromFile(path_);
+    if (first < text_.LineCount() && first != FirstVisibleLine()) {
+        verticalScrollBar()->setValue(static_cast<int>(first));
+        if (caret_ == TextPos{} && anchor_ == TextPos{}) MoveCaret(TextPos{first, 0}, false);
+    }
 }
 
 void TMemo::SetText(TextBuffer text) {
-    if (text.SameText(text_)) return;
+    ShowText(std::move(text));
+    path_.clear();
+}
+
+void TMemo::ShowText(TextBuffer text) {
+    if (SameDecodedText(text, text_, FontTable())) return;
     text_ = std::move(text);
-    columns_.clear();
+    lines_.clear();
     caret_ = anchor_ = TextPos{};
     goalX_ = -1;
     scrollX_ = 0;
@@ -92,6 +113,7 @@ void TMemo::SetColor(TColor color) {
 
 void TMemo::SetFont(const TFont& font) {
     font_.Assign(font);
+    lines_.clear();  // a single-byte text reads through the font's page
     UpdateMetrics();
     UpdateScrollBars();
     goalX_ = -1;
@@ -111,15 +133,24 @@ void TMemo::UpdateMetrics() {
     ascent_ = metrics.ascent();
     cellHeight_ = std::max(1, font_.Height() > 0 ? qRound(font_.Height() * dpr_) : metrics.height());
     cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    // One glyph per byte value, looked up through the character set's code page.
-    const CodePageTable& table = CodePageForCharset(font_.Charset());
-    QString all;
-    all.reserve(256);
-    for (int b = 0; b < 256; ++b) all.append(QChar(b == 0 ? u' ' : table[static_cast<std::size_t>(b)]));
-    const QList<quint32> indexes = rawFont_.isValid() ? rawFont_.glyphIndexesForString(all) : QList<quint32>();
-    glyphs_.fill(0);
-    for (int b = 0; b < 256 && b < indexes.size(); ++b) glyphs_[static_cast<std::size_t>(b)] = indexes[b];
+    // Glyphs are looked up per character as the text meets them.
+    glyphs_.assign(0x10000, kGlyphUnknown);
 }
+
+quint32 TMemo::GlyphOf(char16_t ch) const {
+    quint32& glyph = glyphs_[ch];
+    if (glyph == kGlyphUnknown) {
+        const QChar c(ch == 0 ? u' ' : ch);
+        quint32 index = 0;
+        int count = 1;
+        glyph = rawFont_.isValid() && rawFont_.glyphIndexesForChars(&c, 1, &index, &count) && count == 1 ? index : 0;
+    }
+    return glyph;
+}
+
+const CodePageTable& TMemo::FontTable() const { return CodePageForCharset(font_.Charset()); }
+
+QString TMemo::LineText(std::size_t i) const { return Decoded(i).text; }
 
 void TMemo::UpdateScrollBars() {
     const auto rows = static_cast<qint64>(Geometry().FullRows());
@@ -144,11 +175,14 @@ std::size_t TMemo::FirstVisibleLine() const {
     return static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
 }
 
-const LineColumns& TMemo::Columns(std::size_t line) const {
-    auto it = columns_.find(line);
-    if (it != columns_.end()) return it->second;
-    if (columns_.size() > 1024) columns_.clear();  // only lines on screen are asked for
-    return columns_.emplace(line, LineColumns(text_.Line(line))).first->second;
+const TMemo::DecodedLineCache& TMemo::Decoded(std::size_t line) const {
+    auto it = lines_.find(line);
+    if (it != lines_.end()) return it->second;
+    if (lines_.size() > 1024) lines_.clear();  // only lines on screen are asked for
+    QString text = DecodedLine(text_, line, FontTable());
+    LineColumns columns(QStringView(text).utf16() ? std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()))
+                                                  : std::u16string_view());
+    return lines_.emplace(line, DecodedLineCache{std::move(text), std::move(columns)}).first->second;
 }
 
 std::int64_t TMemo::LineLeft(std::size_t line) const {
@@ -185,7 +219,7 @@ TextPos TMemo::PosAt(QPoint logical) const {
 
 TextPos TMemo::Clamp(TextPos pos) const {
     pos.line = std::min(pos.line, text_.LineCount() - 1);
-    pos.col = std::min(pos.col, text_.Line(pos.line).size());
+    pos.col = std::min(pos.col, text_.LineLength(pos.line));
     return pos;
 }
 
@@ -197,24 +231,19 @@ void TMemo::SetSelection(TextPos anchor, TextPos caret) {
 void TMemo::SelectAll() {
     const std::size_t last = text_.LineCount() - 1;
     anchor_ = TextPos{};
-    MoveCaret(TextPos{last, text_.Line(last).size()}, true);
+    MoveCaret(TextPos{last, text_.LineLength(last)}, true);
 }
 
 QString TMemo::SelectedText() const {
     const TextPos from = std::min(anchor_, caret_);
     const TextPos to = std::max(anchor_, caret_);
-    const CodePageTable& table = CodePageForCharset(font_.Charset());
     QString out;
     for (std::size_t line = from.line; line <= to.line; ++line) {
-        const std::string_view bytes = text_.Line(line);
+        const std::size_t length = text_.LineLength(line);
         const std::size_t a = line == from.line ? from.col : 0;
-        const std::size_t b = line == to.line ? to.col : bytes.size();
+        const std::size_t b = line == to.line ? to.col : length;
         if (line != from.line) out.append(QLatin1Char('\n'));
-        out.reserve(out.size() + static_cast<qsizetype>(b - a));
-        for (std::size_t i = a; i < b; ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            out.append(c == '\t' ? QChar(u'\t') : QChar(table[c]));
-        }
+        if (b > a) out.append(QStringView(LineText(line)).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - a)));
     }
     return out;
 }
@@ -229,21 +258,28 @@ std::size_t TMemo::OffsetOf(TextPos pos) const {
 }
 
 TextPos TMemo::PosOfOffset(std::size_t offset) const {
-    offset = std::min(offset, text_.ByteSize());
+    offset = std::min(offset, text_.CharCount());
     const std::size_t line = text_.LineOfOffset(offset);
     return Clamp(TextPos{line, offset - text_.LineStart(line)});
 }
 
 QString TMemo::TextOfRange(std::size_t from, std::size_t to) const {
-    to = std::min(to, text_.ByteSize());
+    to = std::min(to, text_.CharCount());
     if (from >= to) return {};
-    const CodePageTable& table = CodePageForCharset(font_.Charset());
-    QString out(static_cast<qsizetype>(to - from), Qt::Uninitialized);
-    const char* data = text_.Data();
-    QChar* dst = out.data();
-    for (std::size_t i = from; i < to; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        *dst++ = (c == '\t' || c == '\r' || c == '\n') ? QChar(c) : QChar(table[c]);
+    QString out;
+    out.reserve(static_cast<qsizetype>(std::min<std::size_t>(to - from, 1u << 20)));
+    for (std::size_t line = text_.LineOfOffset(from); line < text_.LineCount(); ++line) {
+        const std::size_t start = text_.LineStart(line);
+        if (start >= to) break;
+        const std::size_t length = text_.LineLength(line);
+        const std::u16string_view brk = text_.BreakOf(line);
+        // The line's characters, then its break, each clipped to [from, to).
+        const std::size_t a = std::max(from, start) - start, b = std::min(to, start + length);
+        if (b > start + a) out.append(QStringView(LineText(line)).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - start - a)));
+        for (std::size_t k = 0; k < brk.size(); ++k) {
+            const std::size_t at = start + length + k;
+            if (at >= from && at < to) out.append(QChar(brk[k]));
+        }
     }
     return out;
 }
@@ -309,24 +345,25 @@ void TMemo::RestartBlink() {
 TextPos TMemo::WordLeft(TextPos pos) const {
     if (pos.col == 0) {
         if (pos.line == 0) return pos;
-        return TextPos{pos.line - 1, text_.Line(pos.line - 1).size()};
+        return TextPos{pos.line - 1, text_.LineLength(pos.line - 1)};
     }
-    const std::string_view line = text_.Line(pos.line);
+    const QString line = LineText(pos.line);
     std::size_t i = pos.col;
-    while (i > 0 && IsBlank(line[i - 1])) --i;
-    while (i > 0 && !IsBlank(line[i - 1])) --i;
+    while (i > 0 && IsBlank(line[static_cast<qsizetype>(i - 1)])) --i;
+    while (i > 0 && !IsBlank(line[static_cast<qsizetype>(i - 1)])) --i;
     return TextPos{pos.line, i};
 }
 
 TextPos TMemo::WordRight(TextPos pos) const {
-    const std::string_view line = text_.Line(pos.line);
-    if (pos.col >= line.size()) {
+    const QString line = LineText(pos.line);
+    const auto size = static_cast<std::size_t>(line.size());
+    if (pos.col >= size) {
         if (pos.line + 1 >= text_.LineCount()) return pos;
         return TextPos{pos.line + 1, 0};
     }
     std::size_t i = pos.col;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < size && !IsBlank(line[static_cast<qsizetype>(i)])) ++i;
+    while (i < size && IsBlank(line[static_cast<qsizetype>(i)])) ++i;
     return TextPos{pos.line, i};
 }
 
@@ -342,7 +379,8 @@ TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
 
 void TMemo::SelectWordAt(TextPos pos) {
     pos = Clamp(pos);
-    const std::string_view line = text_.Line(pos.line);
+    const QString text = LineText(pos.line);
+    const std::u16string_view line(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
     if (line.empty()) {
         MoveCaret(pos, false);
         return;
@@ -382,11 +420,11 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
         if (ctrl) pos = WordLeft(pos);
         else if (pos.col > 0) --pos.col;
-        else if (pos.line > 0) pos = TextPos{pos.line - 1, text_.Line(pos.line - 1).size()};
+        else if (pos.line > 0) pos = TextPos{pos.line - 1, text_.LineLength(pos.line - 1)};
         break;
     case Qt::Key_Right:
         if (ctrl) pos = WordRight(pos);
-        else if (pos.col < text_.Line(pos.line).size()) ++pos.col;
+        else if (pos.col < text_.LineLength(pos.line)) ++pos.col;
         else if (pos.line < lastLine) pos = TextPos{pos.line + 1, 0};
         break;
     case Qt::Key_Up:
@@ -418,7 +456,7 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         pos = ctrl ? TextPos{} : TextPos{pos.line, 0};
         break;
     case Qt::Key_End:
-        pos = ctrl ? TextPos{lastLine, text_.Line(lastLine).size()} : TextPos{pos.line, text_.Line(pos.line).size()};
+        pos = ctrl ? TextPos{lastLine, text_.LineLength(lastLine)} : TextPos{pos.line, text_.LineLength(pos.line)};
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);

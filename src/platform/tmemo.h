@@ -1,7 +1,9 @@
 #pragma once
 // The read-only text view: a custom-painted scroll area that keeps the bytes of
 // the text and an index of its lines, and draws only the lines on screen, each
-// centred, on a grid of cells through the code page of its font's character set.
+// centred, on a grid of cells: a character a cell, decoded through the chosen
+// encoding (by default told from the bytes, else the code page of its font's
+// character set).
 // It behaves as the platform's read-only multi-line text field: caret, keyboard
 // and mouse selection, copy, the field's context menu, an accessible text.
 #include <QAbstractScrollArea>
@@ -13,17 +15,19 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/memo_layout.h"
 #include "platform/core/tcolor.h"
 #include "platform/core/text_buffer.h"
+#include "platform/core/text_encoding.h"
 #include "platform/core/tfont.h"
 
 class QMenu;
 
 namespace glintra {
 
-// A caret position: a line and a byte offset in it (0 .. line length).
+// A caret position: a line and a character offset in it (0 .. line length).
 struct TextPos {
     std::size_t line = 0;
     std::size_t col = 0;
@@ -42,7 +46,17 @@ public:
     // read and resumed (with one redraw) also when reading fails.
     void LoadFromFile(const std::string& path);
 
+    // The encoding files are read through. SetEncoding applies to files loaded
+    // after it. ChooseEncoding is the user's choice: it also reads the shown
+    // file again (if it came from a file) and keeps the first visible line
+    // where it still exists; throws as LoadFromFile.
+    EncodingChoice Encoding() const { return encoding_; }
+    void SetEncoding(EncodingChoice encoding) { encoding_ = encoding; }
+    void ChooseEncoding(EncodingChoice encoding);
+
     const TextBuffer& Text() const { return text_; }
+    // The characters of line `i` (Text().LineLength(i) of them).
+    QString LineText(std::size_t i) const;
     // Replaces the text; an unchanged text keeps caret, selection and scroll.
     // A new text is shown from its first line with the caret at its start.
     void SetText(TextBuffer text);
@@ -78,22 +92,25 @@ public:
     QPoint PointOf(TextPos pos) const;
     TextPos PosAt(QPoint point) const;
 
-    // The field's context menu (Undo, Cut, Copy, Paste, Delete, Select All);
-    // the caller owns it.
+    // The field's context menu (Undo, Cut, Copy, Paste, Delete, Select All)
+    // and the encoding submenu; the caller owns it.
     QMenu* CreateContextMenu();
 
-    // Offsets for assistive technology: byte offsets of the text as read, so
-    // that each maps to its place without a pass over the text.
+    // Offsets for assistive technology: character offsets of the text as read
+    // (line breaks as they are), so that each maps to its place without a pass
+    // over the text.
     std::size_t OffsetOf(TextPos pos) const;
     TextPos PosOfOffset(std::size_t offset) const;
-    // The characters of bytes [from, to): glyphs through the code page, line
-    // break bytes as "\r" and "\n", tab as tab.
+    // The characters [from, to) of the text as read: line breaks as "\r" and
+    // "\n", tab as tab.
     QString TextOfRange(std::size_t from, std::size_t to) const;
     void ScrollToPos(TextPos pos);
 
 Q_SIGNALS:
     // A left double-click, raised after the view's own response (word selected).
     void DblClick();
+    // The user chose an encoding from the context menu.
+    void EncodingChosen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,7 +130,15 @@ private:
     void UpdateScrollBars();
     MemoGeometry Geometry() const;  // in device pixels
     QPoint DevicePointOf(TextPos pos) const;
-    const LineColumns& Columns(std::size_t line) const;
+    struct DecodedLineCache {
+        QString text;
+        LineColumns columns;
+    };
+    const DecodedLineCache& Decoded(std::size_t line) const;
+    const LineColumns& Columns(std::size_t line) const { return Decoded(line).columns; }
+    const CodePageTable& FontTable() const;
+    quint32 GlyphOf(char16_t ch) const;
+    void ShowText(TextBuffer text);
     std::int64_t LineLeft(std::size_t line) const;  // unscrolled x of a line
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
     void EnsureCaretVisible();
@@ -130,6 +155,8 @@ private:
                    TextPos selFrom, TextPos selTo);
 
     TextBuffer text_;
+    EncodingChoice encoding_ = EncodingChoice::Auto;
+    std::string path_;  // the file the text came from, empty for none
     TColor color_ = clBlack;
     TFont font_;
     std::uint64_t capacity_;
@@ -137,7 +164,7 @@ private:
     // Drawing resources for font_, made once per font change.
     QFont qfont_;
     QRawFont rawFont_;
-    std::array<quint32, 256> glyphs_{};
+    mutable std::vector<quint32> glyphs_;  // per character, filled as met
     int cellWidth_ = 8;
     int cellHeight_ = 12;
     int ascent_ = 10;
@@ -153,7 +180,7 @@ private:
     bool dragging_ = false;
     QPoint dragPoint_;
 
-    mutable std::unordered_map<std::size_t, LineColumns> columns_;
+    mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
 };
 
 }  // namespace glintra

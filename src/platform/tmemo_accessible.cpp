@@ -1,5 +1,5 @@
 // What a screen reader sees of the text view: a read-only multi-line text
-// whose offsets are byte offsets of the text, so that every request costs only
+// whose offsets are character offsets of the text, so that every request costs only
 // the characters it asks for, however large the text.
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -66,7 +66,7 @@ public:
     QString text(int start, int end) const override {
         return Memo()->TextOfRange(static_cast<std::size_t>(std::max(0, start)), static_cast<std::size_t>(std::max(0, end)));
     }
-    int characterCount() const override { return static_cast<int>(Memo()->Text().ByteSize()); }
+    int characterCount() const override { return static_cast<int>(Memo()->Text().CharCount()); }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         Boundary(offset, type, start, end);
@@ -118,7 +118,7 @@ private:
     int Offset(TextPos pos) const { return static_cast<int>(Memo()->OffsetOf(pos)); }
     TextPos Pos(int offset) const { return Memo()->PosOfOffset(static_cast<std::size_t>(std::max(0, offset))); }
 
-    // The piece of `type` around `offset`: a byte, a run of blanks or non-blanks
+    // The piece of `type` around `offset`: a character, a run of blanks or non-blanks
     // within a line, or a line with its break.
     void Boundary(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
         const TextBuffer& text = Memo()->Text();
@@ -135,20 +135,21 @@ private:
             return;
         case QAccessible::WordBoundary: {
             const std::size_t line = text.LineOfOffset(static_cast<std::size_t>(offset));
-            const std::string_view bytes = text.Line(line);
+            const QString chars = Memo()->LineText(line);
             const std::size_t lineStart = text.LineStart(line);
             const std::size_t col = static_cast<std::size_t>(offset) - lineStart;
-            if (col >= bytes.size()) {  // the line break itself
-                *start = static_cast<int>(lineStart + bytes.size());
+            const auto size = static_cast<std::size_t>(chars.size());
+            if (col >= size) {  // the line break itself
+                *start = static_cast<int>(lineStart + size);
                 *end = line + 1 < text.LineCount() ? static_cast<int>(text.LineStart(line + 1)) : count;
                 if (*start == *end) *end = std::min(count, *end + 1);
                 return;
             }
-            auto blank = [](char c) { return c == ' ' || c == '\t'; };
-            const bool kind = blank(bytes[col]);
+            auto blank = [&](std::size_t i) { return chars[static_cast<qsizetype>(i)] == u' ' || chars[static_cast<qsizetype>(i)] == u'\t'; };
+            const bool kind = blank(col);
             std::size_t a = col, b = col + 1;
-            while (a > 0 && blank(bytes[a - 1]) == kind) --a;
-            while (b < bytes.size() && blank(bytes[b]) == kind) ++b;
+            while (a > 0 && blank(a - 1) == kind) --a;
+            while (b < size && blank(b) == kind) ++b;
             *start = static_cast<int>(lineStart + a);
             *end = static_cast<int>(lineStart + b);
             return;

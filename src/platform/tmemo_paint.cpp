@@ -1,16 +1,19 @@
 // Drawing of the text view and its context menu.
 #include <QAction>
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGlyphRun>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <iterator>
 #include <vector>
 
 #include "platform/cell_art.h"
 #include "platform/core/codepages.h"
 #include "platform/qt_font.h"
+#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 
 namespace glintra {
@@ -62,31 +65,32 @@ void TMemo::paintEvent(QPaintEvent* event) {
 
 void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line, int y, const QRect& dirty,
                       TextPos selFrom, TextPos selTo) {
-    const std::string_view bytes = text_.Line(line);
-    if (bytes.empty()) return;
-    const LineColumns& columns = Columns(line);
+    const DecodedLineCache& decoded = Decoded(line);
+    const QString& chars = decoded.text;
+    if (chars.isEmpty()) return;
+    const LineColumns& columns = decoded.columns;
+    const auto size = static_cast<std::size_t>(chars.size());
     const std::int64_t x0 = g.LineX(columns.Columns());
     const std::int64_t left = dirty.left() - x0;
     const std::int64_t right = dirty.right() + 1 - x0;
     if (right <= 0) return;
-    // Only the bytes of the visible columns are looked at, so a line of many
-    // megabytes costs no more than a short one.
+    // Only the characters of the visible columns are looked at, so a line of
+    // many megabytes costs no more than a short one.
     const std::size_t firstColumn = left > 0 ? static_cast<std::size_t>(left / cellWidth_) : 0;
     const std::size_t endColumn = static_cast<std::size_t>((right + cellWidth_ - 1) / cellWidth_);
     std::size_t b = columns.ByteAtColumn(firstColumn);
-    if (b >= bytes.size()) return;
+    if (b >= size) return;
     std::size_t column = columns.ColumnOf(b);
 
-    // Selected bytes of this line: [selA, selB).
+    // Selected characters of this line: [selA, selB).
     std::size_t selA = 0, selB = 0;
     if (selFrom != selTo && line >= selFrom.line && line <= selTo.line) {
         selA = line == selFrom.line ? selFrom.col : 0;
-        selB = line == selTo.line ? selTo.col : bytes.size();
+        selB = line == selTo.line ? selTo.col : size;
     }
     const QPalette& pal = palette();
     const QColor textColor = ToQColor(font_.Color());
     const QColor selColor = pal.color(QPalette::Active, QPalette::HighlightedText);
-    const bool oem = font_.Charset() == OEM_CHARSET;
 
     static thread_local std::vector<quint32> glyphs[2];
     static thread_local std::vector<QPointF> positions[2];
@@ -97,8 +101,9 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
     }
     art.clear();
     const int baseline = y + ascent_;
-    for (; b < bytes.size() && column < endColumn; ++b) {
-        const auto c = static_cast<unsigned char>(bytes[b]);
+    const char16_t* text = QStringView(chars).utf16();
+    for (; b < size && column < endColumn; ++b) {
+        const char16_t c = text[b];
         const std::size_t width = c == '\t' ? (column / kTabWidth + 1) * kTabWidth - column : 1;
         const int x = static_cast<int>(x0 + static_cast<std::int64_t>(column) * cellWidth_);
         const bool selected = b >= selA && b < selB;
@@ -107,11 +112,12 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
                              pal.color(QPalette::Active, QPalette::Highlight));
         column += width;
         if (c == '\t' || c == ' ') continue;
-        if (oem && IsCellArt(c)) {  // block and frame pieces fill their cells
-            art.push_back(ArtCell{QRect(x, y, cellWidth_, cellHeight_), c, selected});
+        // Block and frame pieces fill their cells, whatever encoding gave them.
+        if (const unsigned char piece = CellArtByteOf(c)) {
+            art.push_back(ArtCell{QRect(x, y, cellWidth_, cellHeight_), piece, selected});
             continue;
         }
-        glyphs[selected].push_back(glyphs_[c]);
+        glyphs[selected].push_back(GlyphOf(c));
         positions[selected].push_back(QPointF(x, baseline));
     }
     for (int k = 0; k < 2 && rawFont_.isValid(); ++k) {
@@ -151,9 +157,35 @@ QMenu* TMemo::CreateContextMenu() {
     menu->addSeparator();
     const std::size_t last = text_.LineCount() - 1;
     const bool allSelected = std::min(anchor_, caret_) == TextPos{} &&
-                             std::max(anchor_, caret_) == TextPos{last, text_.Line(last).size()};
-    QAction* selectAll = add("Select All", QKeySequence::SelectAll, text_.ByteSize() > 0 && !allSelected);
+                             std::max(anchor_, caret_) == TextPos{last, text_.LineLength(last)};
+    QAction* selectAll = add("Select All", QKeySequence::SelectAll, text_.CharCount() > 0 && !allSelected);
     connect(selectAll, &QAction::triggered, this, &TMemo::SelectAll);
+    menu->addSeparator();
+    // The encoding the files are read through; a choice reads the shown file again.
+    QMenu* encodings = menu->addMenu(tr("Кодировка"));
+    encodings->setObjectName(QStringLiteral("EncodingMenu"));
+    auto* group = new QActionGroup(encodings);
+    group->setExclusive(true);
+    const QString labels[] = {tr("Автоматически"),
+                              tr("DOS (CP437)"),
+                              tr("DOS, кириллица (CP866)"),
+                              tr("DOS, западноевропейская (CP850)"),
+                              tr("Amiga, Latin-1 (ISO 8859-1)"),
+                              tr("Windows, кириллица (1251)"),
+                              tr("Windows, западноевропейская (1252)"),
+                              tr("UTF-8"),
+                              tr("UTF-16")};
+    static_assert(std::size(kEncodingChoices) == 9);
+    for (std::size_t k = 0; k < std::size(kEncodingChoices); ++k) {
+        const EncodingChoice choice = kEncodingChoices[k];
+        QAction* action = encodings->addAction(labels[k]);
+        action->setCheckable(true);
+        action->setChecked(choice == encoding_);
+        action->setData(QString::fromLatin1(EncodingKey(choice).data(), static_cast<qsizetype>(EncodingKey(choice).size())));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, choice] { TApplication::Instance()->Guard([&] { ChooseEncoding(choice); }); });
+    }
     return menu;
 }
 

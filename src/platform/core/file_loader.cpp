@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <new>
 #include <poll.h>
@@ -107,24 +108,32 @@ TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-TextBuffer TextFile::Read(std::uint64_t capacity) {
+TextBuffer TextFile::Read(std::uint64_t capacity, EncodingChoice encoding) {
     // A text the machine has no room for is one the view cannot take.
     try {
-        return ReadAll(capacity);
+        return ReadAll(capacity, encoding);
     } catch (const std::bad_alloc&) {
         ThrowCapacity();
     }
 }
 
-TextBuffer TextFile::ReadAll(std::uint64_t capacity) {
+TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
+    // The bytes a text of `capacity` characters can take: one each in a
+    // single-byte page, two in UTF-16, up to three in UTF-8 (and a mark).
+    std::uint64_t limit = capacity;
+    if (encoding == EncodingChoice::Utf16) limit = 2 * capacity + 3;
+    else if (encoding == EncodingChoice::Auto || encoding == EncodingChoice::Utf8) limit = 3 * capacity + 3;
+    limit = std::min<std::uint64_t>(limit, std::numeric_limits<std::uint32_t>::max());
     // One byte beyond the size shows whether a regular file grew meanwhile; a
-    // text longer than the capacity is an error, so more is never read.
-    const std::uint64_t wanted = regular_ && size_ > 0 ? std::min(size_, capacity + 1) + 1 : 64 * 1024;
+    // text longer than the limit is an error, so more is never read.
+    const std::uint64_t wanted = regular_ && size_ > 0 ? std::min(size_, limit + 1) + 1 : 64 * 1024;
     Bytes bytes(static_cast<std::size_t>(wanted));
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
+    bool utf16 = false;         // reading on past zero bytes, up to a zero unit
+    std::size_t scanned = 0;    // bytes of a UTF-16 text searched for a zero unit
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
-        // In slices: the first zero byte ends the text, so a huge file of zeros
+        // In slices: the first zero ends the text, so a huge file of zeros
         // (a sparse one) costs one slice of memory rather than its size.
         constexpr std::size_t kReadSlice = 16u << 20;
         const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, std::min(bytes.cap - bytes.size, kReadSlice));
@@ -143,23 +152,39 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity) {
         }
         if (n == 0) break;
         // The text ends at the first zero byte: nothing after it is needed, and a
-        // device that never ends (/dev/zero) stops here.
+        // device that never ends (/dev/zero) stops here. UTF-16 has zero bytes
+        // in its characters and ends at the first zero unit instead.
         const char* chunk = bytes.data.get() + bytes.size;
-        const void* zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
-        if (zero) {
-            bytes.size += static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
-            break;
+        if (!utf16) {
+            const void* zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
+            if (zero) {
+                const std::size_t zeroAt = bytes.size + static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
+                if (!ReadsPastZero(std::string_view(bytes.data.get(), bytes.size + static_cast<std::size_t>(n)), encoding)) {
+                    bytes.size = zeroAt;
+                    break;
+                }
+                utf16 = true;
+            }
         }
         bytes.size += static_cast<std::size_t>(n);
-        if (bytes.size > capacity) ThrowCapacity();
+        if (utf16) {
+            const char* b = bytes.data.get();
+            for (; scanned + 1 < bytes.size; scanned += 2)
+                if (b[scanned] == 0 && b[scanned + 1] == 0) break;
+            if (scanned + 1 < bytes.size) {
+                bytes.size = scanned;
+                break;
+            }
+        }
+        if (bytes.size > limit) ThrowCapacity();
         if (!regular_ && Clock::now() >= deadline) break;
     }
-    if (bytes.size > capacity) ThrowCapacity();
-    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, true, capacity);
+    if (bytes.size > limit) ThrowCapacity();
+    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, !utf16, capacity, encoding);
 }
 
-TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity) {
-    return TextFile::Open(path).Read(capacity);
+TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity, EncodingChoice encoding) {
+    return TextFile::Open(path).Read(capacity, encoding);
 }
 
 }  // namespace glintra

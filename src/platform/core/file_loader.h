@@ -28,14 +28,14 @@ public:
     TextFile& operator=(TextFile&&) = delete;
     ~TextFile();
 
-    // Reads the file whole; the text ends at the first zero byte (reading stops
-    // there). Throws EFOpenError when reading fails and EOutOfMemo ("Text
-    // exceeds memo capacity") when the text is longer than `capacity` characters
-    // or there is no memory for it.
-    TextBuffer Read(std::uint64_t capacity = kMemoCapacity);
+    // Reads the file whole through `encoding`; the text ends at the first zero
+    // character (reading stops there). Throws EFOpenError when reading fails and
+    // EOutOfMemo ("Text exceeds memo capacity") when the text is longer than
+    // `capacity` characters or there is no memory for it.
+    TextBuffer Read(std::uint64_t capacity = kMemoCapacity, EncodingChoice encoding = EncodingChoice::Auto);
 
 private:
-    TextBuffer ReadAll(std::uint64_t capacity);
+    TextBuffer ReadAll(std::uint64_t capacity, EncodingChoice encoding);
     TextFile(int fd, std::string path, bool regular, std::uint64_t size)
         : fd_(fd), path_(std::move(path)), regular_(regular), size_(size) {}
 
@@ -46,7 +46,8 @@ private:
 };
 
 // Open and Read in one.
-TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity = kMemoCapacity);
+TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity = kMemoCapacity,
+                        EncodingChoice encoding = EncodingChoice::Auto);
 
 // `path` made absolute against the current folder, "." and ".." removed.
 std::string AbsolutePath(const std::string& path);

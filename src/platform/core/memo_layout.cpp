@@ -12,11 +12,19 @@ LineColumns::LineColumns(std::string_view line) : bytes_(line.size()) {
         const void* tab = std::memchr(base + pos, '\t', line.size() - pos);
         if (!tab) break;
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(tab) - base);
-        const std::size_t column = ColumnOf(at);
-        tabs_.push_back(at);
-        tabEnds_.push_back((column / kTabWidth + 1) * kTabWidth);
+        AddTab(at);
         pos = at + 1;
     }
+}
+
+LineColumns::LineColumns(std::u16string_view line) : bytes_(line.size()) {
+    for (std::size_t at = line.find(u'\t'); at != std::u16string_view::npos; at = line.find(u'\t', at + 1)) AddTab(at);
+}
+
+void LineColumns::AddTab(std::size_t at) {
+    const std::size_t column = ColumnOf(at);
+    tabs_.push_back(at);
+    tabEnds_.push_back((column / kTabWidth + 1) * kTabWidth);
 }
 
 std::size_t LineColumns::ColumnOf(std::size_t b) const {

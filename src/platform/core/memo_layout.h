@@ -12,11 +12,13 @@ namespace glintra {
 inline constexpr std::size_t kTabWidth = 8;
 
 // The display columns of one line. Only the tabs are recorded, so a line
-// without tabs costs one memchr and maps byte n to column n.
+// without tabs maps byte (or character) n to column n.
 class LineColumns {
 public:
     LineColumns() = default;
     explicit LineColumns(std::string_view line);
+    // The same for a line of characters (UTF-16 code units, one cell each).
+    explicit LineColumns(std::u16string_view line);
 
     std::size_t Bytes() const { return bytes_; }
     // Columns the whole line takes.
@@ -29,6 +31,8 @@ public:
     std::size_t NearestBoundary(double column) const;
 
 private:
+    void AddTab(std::size_t at);
+
     std::size_t bytes_ = 0;
     std::vector<std::size_t> tabs_;      // byte positions of the tabs
     std::vector<std::size_t> tabEnds_;   // the column just after each tab

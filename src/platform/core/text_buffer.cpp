@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -33,26 +34,48 @@ std::string_view CutAtFirstZero(std::string_view bytes) {
     return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
 }
 
-TextBuffer::TextBuffer() { Index(UINT64_MAX); }
+namespace {
 
-TextBuffer TextBuffer::FromBytes(std::string_view bytes) {
-    const std::string_view cut = CutAtFirstZero(bytes);
-    std::unique_ptr<char[]> copy(new char[cut.size() + 1]);
-    std::memcpy(copy.get(), cut.data(), cut.size());
-    return Adopt(std::move(copy), cut.size());
-}
+bool IsUtf16(TextEncoding e) { return e == TextEncoding::Utf16LE || e == TextEncoding::Utf16BE; }
 
-TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity) {
-    TextBuffer buffer;
-    if (data && size && !zeroFree) {
-        const void* zero = std::memchr(data.get(), 0, size);
-        if (zero) size = static_cast<std::size_t>(static_cast<const char*>(zero) - data.get());
+struct Plan {
+    TextEncoding encoding = TextEncoding::SingleByte;
+    std::size_t markLength = 0;
+    bool utf8Candidate = false;  // single-byte unless the whole text proves UTF-8
+};
+
+Plan MakePlan(std::string_view b, EncodingChoice choice) {
+    const ByteOrderMark mark = FindByteOrderMark(b);
+    switch (choice) {
+    case EncodingChoice::Auto: {
+        if (mark.length) return {mark.encoding, mark.length, false};
+        const TextEncoding byZeros = Utf16ByZeroBytes(b);
+        if (byZeros != TextEncoding::SingleByte) return {byZeros, 0, false};
+        return {TextEncoding::SingleByte, 0, true};
     }
-    buffer.data_ = std::shared_ptr<const char[]>(data.release());
-    buffer.size_ = size;
-    buffer.Index(capacity);
-    return buffer;
+    case EncodingChoice::Utf8:
+        return {TextEncoding::Utf8, mark.encoding == TextEncoding::Utf8 ? mark.length : 0, false};
+    case EncodingChoice::Utf16:
+        if (IsUtf16(mark.encoding)) return {mark.encoding, mark.length, false};
+        return {Utf16ByZeroBytes(b) == TextEncoding::Utf16BE ? TextEncoding::Utf16BE : TextEncoding::Utf16LE, 0, false};
+    default:
+        return {};
+    }
 }
+
+// End of the UTF-16 text from `from`: its first zero unit, else all of it.
+std::size_t Utf16Extent(std::string_view b, std::size_t from) {
+    for (std::size_t i = from; i + 1 < b.size(); i += 2)
+        if (b[i] == 0 && b[i + 1] == 0) return i;
+    return b.size();
+}
+
+std::size_t Extent(std::string_view b, const Plan& plan) {
+    if (IsUtf16(plan.encoding)) return Utf16Extent(b, plan.markLength);
+    return CutAtFirstZero(b).size();
+}
+
+}  // namespace
 
 namespace {
 
@@ -160,39 +183,183 @@ void CountBreaks(const char* base, std::size_t size, std::size_t& breaks, std::s
 
 }  // namespace
 
-void TextBuffer::Index(std::uint64_t capacity) {
+std::size_t TextExtent(std::string_view bytes, EncodingChoice choice) { return Extent(bytes, MakePlan(bytes, choice)); }
+
+bool ReadsPastZero(std::string_view bytes, EncodingChoice choice) { return IsUtf16(MakePlan(bytes, choice).encoding); }
+
+TextBuffer::TextBuffer() { Index(UINT64_MAX, EncodingChoice::Auto); }
+
+TextBuffer TextBuffer::FromBytes(std::string_view bytes, EncodingChoice choice) {
+    const std::size_t extent = TextExtent(bytes, choice);
+    std::unique_ptr<char[]> copy(new char[extent + 1]);
+    std::memcpy(copy.get(), bytes.data(), extent);
+    return Adopt(std::move(copy), extent, true, UINT64_MAX, choice);
+}
+
+TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity,
+                             EncodingChoice choice) {
+    TextBuffer buffer;
+    if (!data) size = 0;
+    if (size && !zeroFree) size = TextExtent(std::string_view(data.get(), size), choice);
+    if (size > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
+    buffer.data_ = std::shared_ptr<const char[]>(data.release());
+    buffer.size_ = size;
+    buffer.Index(capacity, choice);
+    return buffer;
+}
+
+void TextBuffer::Index(std::uint64_t capacity, EncodingChoice choice) {
+    const Plan plan = MakePlan(std::string_view(data_.get(), size_), choice);
+    encoding_ = plan.encoding;
+    markLength_ = plan.markLength;
+    table_ = ChoiceTable(choice);
+    if (IsUtf16(encoding_)) IndexUtf16(capacity);
+    else IndexBytes(capacity, plan.utf8Candidate, encoding_ == TextEncoding::Utf8);
+}
+
+void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced) {
+    const char* base = data_.get() + markLength_;
+    const std::size_t size = size_ - markLength_;
     // Counted first: a text too long is refused before its index costs
-    // anything, and the index is allocated once at its exact size.
-    std::size_t breaks = 0;
-    std::size_t crlf = 0;
-    CountBreaks(data_.get(), size_, breaks, crlf);
-    // Each break becomes two bytes; a CR LF pair already was two.
-    normalisedLength_ = size_ + breaks - crlf;
-    if (normalisedLength_ > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+    // anything, and the index is allocated once at its exact size. A text
+    // that may be UTF-8 has at least a character for every three bytes.
+    std::size_t breaks = 0, crlf = 0;
+    CountBreaks(base, size, breaks, crlf);
+    const std::size_t breakBytes = breaks + crlf;
+    bool counting = utf8Candidate || utf8Forced;
+    const std::uint64_t leastLength = (counting ? (size - breakBytes + 2) / 3 : size - breakBytes) + 2 * breaks;
+    if (leastLength > capacity) throw EOutOfMemo("Text exceeds memo capacity");
     std::vector<std::uint32_t> starts;
     starts.reserve(breaks + 1);
-    starts.push_back(0);
-    longest_ = ForEachBreak(data_.get(), size_, [&](std::size_t next) { starts.push_back(static_cast<std::uint32_t>(next)); });
+    starts.push_back(static_cast<std::uint32_t>(markLength_));
+    std::vector<std::uint32_t> charStarts;
+    // One pass: the line index, and while the text may still be UTF-8 the
+    // count of its characters line by line; the first byte that is not UTF-8
+    // ends the counting for good.
+    if (counting) {
+        charStarts.reserve(breaks + 1);
+        charStarts.push_back(0);
+    }
+    bool multiByte = false;
+    std::size_t lineUnits = 0, breaksSeen = 0, longestUnits = 0;
+    auto count = [&](std::size_t from, std::size_t to) {
+        const Utf8Count c = CountUtf8(std::string_view(base + from, to - from), !utf8Forced);
+        if (!c.valid && !utf8Forced) {
+            counting = false;
+            std::vector<std::uint32_t>().swap(charStarts);
+            return;
+        }
+        multiByte |= c.multiByte;
+        lineUnits += c.units;
+        longestUnits = std::max(longestUnits, c.units);
+    };
+    std::size_t lineStart = 0;
+    const std::size_t longestBytes = ForEachBreak(base, size, [&](std::size_t next) {
+        starts.push_back(static_cast<std::uint32_t>(markLength_ + next));
+        if (counting) {
+            const std::size_t breakLength = next >= lineStart + 2 && base[next - 1] == '\n' && base[next - 2] == '\r' ? 2 : 1;
+            count(lineStart, next - breakLength);
+            breaksSeen += breakLength;
+            if (counting) charStarts.push_back(static_cast<std::uint32_t>(lineUnits + breaksSeen));
+        }
+        lineStart = next;
+    });
+    if (counting) count(lineStart, size);
     starts_ = std::move(starts);
+    if (utf8Forced || (counting && multiByte)) {
+        encoding_ = TextEncoding::Utf8;
+        charStarts_ = std::move(charStarts);
+        longest_ = longestUnits;
+    } else {
+        encoding_ = TextEncoding::SingleByte;
+        charStarts_.clear();
+        lineUnits = size - breakBytes;
+        longest_ = longestBytes;
+    }
+    chars_ = lineUnits + breakBytes;
+    // Each break becomes two characters.
+    normalisedLength_ = lineUnits + 2 * breaks;
+    if (normalisedLength_ > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+}
+
+void TextBuffer::IndexUtf16(std::uint64_t capacity) {
+    // Every unit is a character at least.
+    if ((size_ - markLength_) / 2 > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+    starts_.clear();
+    charStarts_.clear();
+    starts_.push_back(static_cast<std::uint32_t>(markLength_));
+    const auto* b = reinterpret_cast<const unsigned char*>(data_.get());
+    const bool le = encoding_ == TextEncoding::Utf16LE;
+    auto unit = [&](std::size_t i) -> unsigned { return le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]; };
+    std::size_t breaks = 0, breakUnits = 0, lineStart = markLength_;
+    longest_ = 0;
+    std::size_t i = markLength_;
+    for (; i + 1 < size_; i += 2) {
+        const unsigned u = unit(i);
+        if (u != '\r' && u != '\n') continue;
+        std::size_t length = 1;
+        if (u == '\r' && i + 3 < size_ && unit(i + 2) == '\n') length = 2;
+        longest_ = std::max(longest_, (i - lineStart) / 2);
+        ++breaks;
+        breakUnits += length;
+        i += 2 * (length - 1);
+        lineStart = i + 2;
+        starts_.push_back(static_cast<std::uint32_t>(lineStart));
+    }
+    // An odd last byte reads as one replacement character.
+    chars_ = (size_ - markLength_ + 1) / 2;
+    longest_ = std::max(longest_, (size_ - lineStart + 1) / 2);
+    normalisedLength_ = chars_ - breakUnits + 2 * breaks;
+    if (normalisedLength_ > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+}
+
+std::u16string_view TextBuffer::BreakOf(std::size_t i) const {
+    if (i + 1 >= starts_.size()) return {};
+    const std::size_t u = UnitSize();
+    const std::size_t end = starts_[i + 1];
+    const auto* b = reinterpret_cast<const unsigned char*>(data_.get());
+    const bool be = encoding_ == TextEncoding::Utf16BE;
+    auto unitAt = [&](std::size_t at) -> unsigned {
+        if (u == 1) return b[at];
+        return be ? b[at] << 8 | b[at + 1] : b[at] | b[at + 1] << 8;
+    };
+    if (unitAt(end - u) == '\r') return u"\r";
+    if (end >= starts_[i] + 2 * u && unitAt(end - 2 * u) == '\r') return u"\r\n";
+    return u"\n";
 }
 
 std::string_view TextBuffer::Line(std::size_t i) const {
     const std::size_t start = starts_[i];
-    std::size_t end = size_;
-    if (i + 1 < starts_.size()) {
-        end = starts_[i + 1];
-        const char* base = data_.get();
-        // Drop the break that ended this line: CR LF, CR or LF.
-        if (end >= 2 && base[end - 1] == '\n' && base[end - 2] == '\r' && end - 2 >= start)
-            end -= 2;
-        else
-            end -= 1;
-    }
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] - BreakOf(i).size() * UnitSize() : size_;
     return std::string_view(data_.get() + start, end - start);
 }
 
+std::size_t TextBuffer::LineLength(std::size_t i) const {
+    switch (encoding_) {
+    case TextEncoding::SingleByte: return Line(i).size();
+    case TextEncoding::Utf8: {
+        const std::size_t next = i + 1 < charStarts_.size() ? charStarts_[i + 1] - BreakOf(i).size() : chars_;
+        return next - charStarts_[i];
+    }
+    default: return (Line(i).size() + 1) / 2;
+    }
+}
+
+std::size_t TextBuffer::LineStart(std::size_t i) const {
+    switch (encoding_) {
+    case TextEncoding::SingleByte: return starts_[i] - markLength_;
+    case TextEncoding::Utf8: return charStarts_[i];
+    default: return (starts_[i] - markLength_) / 2;
+    }
+}
+
 std::size_t TextBuffer::LineOfOffset(std::size_t offset) const {
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    if (encoding_ == TextEncoding::Utf8) {
+        const auto it = std::upper_bound(charStarts_.begin(), charStarts_.end(), offset);
+        return static_cast<std::size_t>(it - charStarts_.begin()) - 1;
+    }
+    const std::size_t byte = markLength_ + std::min(offset, size_) * UnitSize();
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), byte);
     return static_cast<std::size_t>(it - starts_.begin()) - 1;
 }
 
@@ -207,7 +374,8 @@ std::string TextBuffer::NormalisedText() const {
 }
 
 bool TextBuffer::SameText(const TextBuffer& other) const {
-    if (normalisedLength_ != other.normalisedLength_ || starts_.size() != other.starts_.size())
+    if (encoding_ != other.encoding_ || table_ != other.table_ || normalisedLength_ != other.normalisedLength_ ||
+        starts_.size() != other.starts_.size())
         return false;
     if (data_ == other.data_ && size_ == other.size_) return true;
     for (std::size_t i = 0; i < starts_.size(); ++i)

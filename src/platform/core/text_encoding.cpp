@@ -89,7 +89,7 @@ std::size_t Utf8SequenceLength(std::string_view s) {
     return 0;
 }
 
-Utf8Count CountUtf8(std::string_view s) {
+Utf8Count CountUtf8(std::string_view s, bool stopAtInvalid) {
     Utf8Count count;
     std::size_t saved = 0;  // bytes beyond the units their sequences give
     const char* p = s.data();
@@ -111,6 +111,7 @@ Utf8Count CountUtf8(std::string_view s) {
         const std::size_t len = Utf8SequenceLength(std::string_view(p + i, size - i));
         if (len == 0) {
             count.valid = false;  // the byte becomes one replacement
+            if (stopAtInvalid) return count;
             ++i;
             continue;
         }

@@ -52,7 +52,8 @@ struct Utf8Count {
     bool valid = true;
     bool multiByte = false;
 };
-Utf8Count CountUtf8(std::string_view bytes);
+// With `stopAtInvalid` the count ends at the first invalid byte (valid false).
+Utf8Count CountUtf8(std::string_view bytes, bool stopAtInvalid = false);
 // The length of the valid sequence at the start of `bytes`, 0 when there is
 // none (overlong forms, surrogates and code points past U+10FFFF are invalid).
 std::size_t Utf8SequenceLength(std::string_view bytes);

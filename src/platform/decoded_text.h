@@ -1,0 +1,19 @@
+#pragma once
+// The characters of a loaded text, line by line: a single-byte text through
+// its chosen page or the one of the view font's character set, UTF-8 and
+// UTF-16 through Qt's decoders. Only the lines asked for are decoded.
+#include <QString>
+
+#include "platform/core/codepages.h"
+#include "platform/core/text_buffer.h"
+
+namespace glintra {
+
+// Line `i` of `text` as characters, text.LineLength(i) of them: a byte or
+// sequence that cannot be read is U+FFFD; a tab stays a tab.
+QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& fontTable);
+
+// Whether two texts read as the same characters, line by line.
+bool SameDecodedText(const TextBuffer& a, const TextBuffer& b, const CodePageTable& fontTable);
+
+}  // namespace glintra

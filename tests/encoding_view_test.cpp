@@ -1,0 +1,247 @@
+// The view reads every encoding as a user meets it: a file of bytes, read
+// automatically or through a chosen encoding, gives the characters the screen,
+// copy and a screen reader see; bad input shows replacements and nothing from
+// outside the file; the context menu switches the shown file at once.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDirIterator>
+#include <QMenu>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/core/codepages.h"
+#include "platform/core/errors.h"
+#include "platform/tmemo.h"
+#include "test_support.h"
+
+using namespace glintra;
+
+namespace {
+
+std::string B(const char* s, std::size_t n) { return std::string(s, n); }
+
+class Encodings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memo.resize(420, 220);
+        memo.show();
+        memo.activateWindow();
+        memo.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    }
+    std::string File(const std::string& bytes) {
+        const std::string path = dir.path().toStdString() + "/f" + std::to_string(++files) + ".nfo";
+        test::WriteFile(path, bytes);
+        return path;
+    }
+    void Load(const std::string& bytes, EncodingChoice choice) {
+        memo.SetEncoding(choice);
+        memo.LoadFromFile(File(bytes));
+    }
+    // The whole text as a screen reader reads it.
+    QString Spoken() {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&memo);
+        return iface->textInterface()->text(0, iface->textInterface()->characterCount());
+    }
+    QImage Shot() { return memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QTemporaryDir dir;
+    int files = 0;
+    TMemo memo;
+};
+
+// Bytes x encoding -> the text as read (line breaks as they are).
+TEST_F(Encodings, everyEncodingReadsItsBytes) {
+    using E = EncodingChoice;
+    struct Row { const char* name; std::string bytes; E choice; std::u16string text; };
+    const Row rows[] = {
+        {"CP437 art", "\xC9\xCD\xBB\r\n\xDB\xB1", E::Auto, u"╔═╗\r\n█▒"},
+        {"UTF-8 art", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n", E::Auto, u"╔═╗\n"},
+        {"UTF-8 letters", "Sk\xC3\xB6vde \xF0\x9F\x98\x80", E::Auto, u"Skövde 😀"},
+        {"UTF-8 mark", "\xEF\xBB\xBFhi\rthere", E::Auto, u"hi\rthere"},
+        {"UTF-8 mark only", "\xEF\xBB\xBF", E::Auto, u""},
+        {"UTF-8 mark, then bad bytes", "\xEF\xBB\xBF\xDB!", E::Auto, u"\uFFFD!"},
+        {"one bad byte keeps CP437", "\xC3\xA9\xDB", E::Auto, u"├⌐█"},
+        {"UTF-16 LE mark", B("\xFF\xFE" "H\0i\0\r\0\n\0\x10\x04", 12), E::Auto, u"Hi\r\nА"},
+        {"UTF-16 BE mark", B("\xFE\xFF\0H\0i\0\n\x04\x11", 10), E::Auto, u"Hi\nБ"},
+        {"UTF-16 LE told by zeros", B("H\0i\0!\0", 6), E::Auto, u"Hi!"},
+        {"UTF-16 BE told by zeros", B("\0H\0i\0!", 6), E::Auto, u"Hi!"},
+        {"UTF-16 chosen, no mark", B("\x1F\x04\x40\x04", 4), E::Utf16, u"Пр"},
+        {"UTF-16 chosen, BE zeros", B("\0O\0K", 4), E::Utf16, u"OK"},
+        {"UTF-16 zero unit cuts", B("\xFF\xFE" "A\0\0\0B\0", 8), E::Auto, u"A"},
+        {"UTF-16 odd last byte", B("\xFF\xFE" "A\0B", 5), E::Auto, u"A\uFFFD"},
+        {"UTF-16 lone surrogate", B("\xFF\xFE\x00\xD8" "A\0", 6), E::Auto, std::u16string(1, char16_t(0xD800)) + u"A"},
+        {"UTF-16 mark only", "\xFF\xFE", E::Auto, u""},
+        {"UTF-16 mark, one byte", "\xFE\xFF\x41", E::Auto, u"\uFFFD"},
+        {"CP437 chosen", "\x8F\xE0\xA8", E::Cp437, u"Åα¿"},
+        {"CP866 Cyrillic", "\x8F\xE0\xA8\xA2\xA5\xE2 \xDB\xB1", E::Cp866, u"Привет █▒"},
+        {"CP850", "caf\x82 \x9B", E::Cp850, u"café ø"},
+        {"Latin-1", "caf\xE9 \xA9", E::Latin1, u"café ©"},
+        {"CP1251", "\xCF\xF0\xE8 \xDB", E::Cp1251, u"При Ы"},
+        {"CP1252", "\x80 \xE9", E::Cp1252, u"€ é"},
+        {"UTF-8 chosen on a mark", "\xEF\xBB\xBF\xC3\xA9", E::Utf8, u"é"},
+        {"UTF-8 forced, bad bytes", "a\xC0\x80" "b\xE2\x94\nc\xFF", E::Utf8, u"a\uFFFD\uFFFDb\uFFFD\uFFFD\nc\uFFFD"},
+        {"UTF-8 forced, overlong and past the range", "\xE0\x80\x80|\xF4\x90\x80\x80|\xED\xA0\x80", E::Utf8,
+         u"\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD"},
+        {"UTF-8 forced on CP437 art", "\xDB\xDB", E::Utf8, u"\uFFFD\uFFFD"},
+        {"zero byte cuts", B("ab\0cd", 5), E::Auto, u"ab"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Load(r.bytes, r.choice);
+        const QString text = QString::fromStdU16String(r.text);
+        EXPECT_EQ(Spoken(), text);
+        const QString first = text.section(QRegularExpression(QStringLiteral("\r\n|\r|\n")), 0, 0);
+        EXPECT_EQ(memo.LineText(0), first);
+        memo.SelectAll();
+        EXPECT_EQ(memo.SelectedText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+        // The capacity counts characters, a break two.
+        const std::uint64_t normalised = static_cast<std::uint64_t>(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size()) +
+                                         static_cast<std::uint64_t>(text.count(u'\n') + text.count(u'\r') - text.count(QStringLiteral("\r\n")));
+        EXPECT_EQ(memo.Text().NormalisedLength(), normalised);
+    }
+}
+
+// What the index counts is what Qt's decoders give, line by line, for any
+// bytes; an odd last byte of UTF-16 is one replacement.
+TEST_F(Encodings, indexCountsWhatTheDecodersGive) {
+    QRandomGenerator random(15);
+    const char alphabet[] = "\x80\xBF\xC2\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF\xA0\x9F\x90\xBB\xFE\xD8\xDC\r\n a";
+    const std::pair<EncodingChoice, QStringDecoder::Encoding> pages[] = {
+        {EncodingChoice::Utf8, QStringDecoder::Utf8}, {EncodingChoice::Utf16, QStringDecoder::Utf16LE}};
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes(random.bounded(1, 24), ' ');
+        for (char& c : bytes) c = alphabet[random.bounded(static_cast<int>(sizeof alphabet - 1))];
+        for (const auto& [choice, qt] : pages) {
+            const TextBuffer text = TextBuffer::FromBytes(bytes, choice);
+            const auto decoding = text.Encoding() == TextEncoding::Utf16BE ? QStringDecoder::Utf16BE : qt;
+            for (std::size_t i = 0; i < text.LineCount(); ++i) {
+                std::string_view line = text.Line(i);
+                const bool odd = choice == EncodingChoice::Utf16 && line.size() % 2;
+                if (odd) line.remove_suffix(1);
+                QStringDecoder decoder(decoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+                QString decoded = decoder.decode(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+                if (odd) decoded += QChar::ReplacementCharacter;
+                ASSERT_EQ(static_cast<std::size_t>(decoded.size()), text.LineLength(i)) << testing::PrintToString(bytes);
+            }
+        }
+    }
+}
+
+TEST_F(Encodings, capacityCountsCharactersNotBytes) {
+    memo.SetCapacity(5);
+    Load("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n", EncodingChoice::Auto);  // 11 bytes, 5 characters
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("╔═╗"));
+    EXPECT_THROW(Load("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97!\r\n", EncodingChoice::Auto), EOutOfMemo);
+    EXPECT_THROW(Load(B("\xFF\xFE" "a\0b\0c\0d\0e\0f\0", 14), EncodingChoice::Auto), EOutOfMemo);
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("╔═╗"));  // a failed load keeps the shown text
+}
+
+// The 49 block and frame pieces fill their cells whatever encoding gave them;
+// the same byte read as a letter stays a letter.
+TEST_F(Encodings, artCellsFollowTheCharactersNotTheBytes) {
+    Load("\xDB\xDB\xB1\xCD\xCD", EncodingChoice::Auto);
+    const QImage cp437 = Shot();
+    Load("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x92\xE2\x95\x90\xE2\x95\x90", EncodingChoice::Auto);
+    EXPECT_EQ(Shot(), cp437);
+    Load("\xDB\xDB\xB1\xCD\xCD", EncodingChoice::Cp866);
+    EXPECT_EQ(Shot(), cp437);
+    Load("\xDB\xDB\xB1\xCD\xCD", EncodingChoice::Cp1251);
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("ЫЫ±НН"));
+    EXPECT_NE(Shot(), cp437);
+}
+
+// The user's path: right-click, "Кодировка", a page; the shown file is read
+// again at once, at the same line, and the next file follows the choice.
+TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {
+    std::string cyrillic;
+    for (int i = 0; i < 100; ++i) cyrillic += "\x8F\xE0\xA8\xA2\xA5\xE2 " + std::to_string(i) + "\r\n";
+    memo.LoadFromFile(File(cyrillic));
+    memo.verticalScrollBar()->setValue(40);
+    EXPECT_EQ(memo.LineText(40), QStringLiteral("Åα¿óÑΓ 40"));
+    auto choose = [&](const QString& label) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), memo.viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(memo.viewport(), &event);
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
+        ASSERT_NE(encodings, nullptr);
+        ASSERT_EQ(encodings->title(), QStringLiteral("Кодировка"));
+        QStringList labels;
+        QAction* wanted = nullptr;
+        for (QAction* a : encodings->actions()) {
+            labels << a->text();
+            if (a->text() == label) wanted = a;
+        }
+        EXPECT_EQ(labels.join(u'|'), QStringLiteral("Автоматически|DOS (CP437)|DOS, кириллица (CP866)|"
+                                                    "DOS, западноевропейская (CP850)|Amiga, Latin-1 (ISO 8859-1)|"
+                                                    "Windows, кириллица (1251)|Windows, западноевропейская (1252)|"
+                                                    "UTF-8|UTF-16"));
+        ASSERT_NE(wanted, nullptr);
+        // Up wraps to the last entry, Right opens it, Down walks to the page.
+        QTest::keyClick(menu, Qt::Key_Up);
+        ASSERT_EQ(menu->activeAction(), encodings->menuAction());
+        QTest::keyClick(menu, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return encodings->isVisible(); }));
+        for (int k = 0; encodings->activeAction() != wanted && k < 12; ++k) QTest::keyClick(encodings, Qt::Key_Down);
+        ASSERT_EQ(encodings->activeAction(), wanted);
+        QTest::keyClick(encodings, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }));
+    };
+    QSignalSpy chosen(&memo, &TMemo::EncodingChosen);
+    choose(QStringLiteral("DOS, кириллица (CP866)"));
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp866);
+    EXPECT_EQ(memo.FirstVisibleLine(), 40u);
+    EXPECT_EQ(memo.LineText(40), QStringLiteral("Привет 40"));
+    memo.LoadFromFile(File("\xAF\xAE\xAA\xA0"));
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("пока"));
+    choose(QStringLiteral("Автоматически"));
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("»«¬á"));
+}
+
+// Every corpus file reads as its own text: UTF-8 and UTF-16 exactly as Qt
+// decodes the whole file, every other one byte for byte through CP437.
+TEST_F(Encodings, corpusFilesReadAsTheirText) {
+    const std::string corpus = test::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    int unicode = 0, dos = 0;
+    for (QDirIterator it(QString::fromStdString(corpus), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".tsv")) || path.endsWith(QLatin1String("README.md"))) continue;
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        Load(bytes.toStdString(), EncodingChoice::Auto);
+        QString expected;
+        if (memo.Text().Encoding() == TextEncoding::SingleByte) {
+            ++dos;
+            for (const char c : bytes) {
+                const auto b = static_cast<unsigned char>(c);
+                if (b == 0) break;
+                expected += (b == '\t' || b == '\r' || b == '\n') ? QChar(b) : QChar(tables::kCp437[b]);
+            }
+        } else {
+            ++unicode;
+            auto decoder = QStringDecoder::encodingForData(bytes);
+            QStringDecoder whole(decoder.value_or(QStringDecoder::Utf8));
+            expected = whole.decode(bytes);
+            expected.truncate(expected.indexOf(QChar(0)) < 0 ? expected.size() : expected.indexOf(QChar(0)));
+        }
+        EXPECT_EQ(Spoken(), expected);
+    }
+    EXPECT_EQ(unicode, 9);  // the UTF-8 and UTF-16 files of the corpus, no more
+    EXPECT_GE(dos, 50);
+}
+
+}  // namespace
