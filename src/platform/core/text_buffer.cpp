@@ -232,24 +232,25 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
     std::vector<std::uint32_t> starts;
     starts.reserve(breaks + 1);
     starts.push_back(static_cast<std::uint32_t>(markLength_));
-    std::vector<std::uint32_t> charStarts;
     // One pass: the line index, and while the text may still be UTF-8 the
     // count of its characters line by line; the first byte that is not UTF-8
-    // ends the counting for good.
-    if (counting) {
-        charStarts.reserve(breaks + 1);
-        charStarts.push_back(0);
-    }
+    // ends the counting for good. Until a multi-byte sequence occurs every
+    // byte is one character, so the character offsets are kept only from then.
+    std::vector<std::uint32_t> charStarts;
     bool multiByte = false;
     std::size_t lineUnits = 0, breaksSeen = 0, longestUnits = 0;
-    auto count = [&](std::size_t from, std::size_t to) {
+    auto count = [&](std::size_t from, std::size_t to, std::size_t line) {
         const Utf8Count c = CountUtf8(std::string_view(base + from, to - from), !utf8Forced);
         if (!c.valid && !utf8Forced) {
             counting = false;
             std::vector<std::uint32_t>().swap(charStarts);
             return;
         }
-        multiByte |= c.multiByte;
+        if (c.multiByte && !multiByte) {
+            multiByte = true;
+            charStarts.reserve(breaks + 1);
+            for (std::size_t k = 0; k <= line; ++k) charStarts.push_back(static_cast<std::uint32_t>(starts[k] - markLength_));
+        }
         lineUnits += c.units;
         longestUnits = std::max(longestUnits, c.units);
     };
@@ -258,13 +259,13 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
         starts.push_back(static_cast<std::uint32_t>(markLength_ + next));
         if (counting) {
             const std::size_t breakLength = next >= lineStart + 2 && base[next - 1] == '\n' && base[next - 2] == '\r' ? 2 : 1;
-            count(lineStart, next - breakLength);
+            count(lineStart, next - breakLength, starts.size() - 2);
             breaksSeen += breakLength;
-            if (counting) charStarts.push_back(static_cast<std::uint32_t>(lineUnits + breaksSeen));
+            if (counting && multiByte) charStarts.push_back(static_cast<std::uint32_t>(lineUnits + breaksSeen));
         }
         lineStart = next;
     });
-    if (counting) count(lineStart, size);
+    if (counting) count(lineStart, size, starts.size() - 1);
     starts_ = std::move(starts);
     if (utf8Forced || (counting && multiByte)) {
         encoding_ = TextEncoding::Utf8;
@@ -335,9 +336,9 @@ std::string_view TextBuffer::Line(std::size_t i) const {
 }
 
 std::size_t TextBuffer::LineLength(std::size_t i) const {
-    switch (encoding_) {
-    case TextEncoding::SingleByte: return Line(i).size();
-    case TextEncoding::Utf8: {
+    switch (Units()) {
+    case Counting::Bytes: return Line(i).size();
+    case Counting::Offsets: {
         const std::size_t next = i + 1 < charStarts_.size() ? charStarts_[i + 1] - BreakOf(i).size() : chars_;
         return next - charStarts_[i];
     }
@@ -346,15 +347,15 @@ std::size_t TextBuffer::LineLength(std::size_t i) const {
 }
 
 std::size_t TextBuffer::LineStart(std::size_t i) const {
-    switch (encoding_) {
-    case TextEncoding::SingleByte: return starts_[i] - markLength_;
-    case TextEncoding::Utf8: return charStarts_[i];
+    switch (Units()) {
+    case Counting::Bytes: return starts_[i] - markLength_;
+    case Counting::Offsets: return charStarts_[i];
     default: return (starts_[i] - markLength_) / 2;
     }
 }
 
 std::size_t TextBuffer::LineOfOffset(std::size_t offset) const {
-    if (encoding_ == TextEncoding::Utf8) {
+    if (Units() == Counting::Offsets) {
         const auto it = std::upper_bound(charStarts_.begin(), charStarts_.end(), offset);
         return static_cast<std::size_t>(it - charStarts_.begin()) - 1;
     }

@@ -79,6 +79,12 @@ private:
     void Index(std::uint64_t capacity, EncodingChoice choice);
     void IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced);
     void IndexUtf16(std::uint64_t capacity);
+    // How characters map to bytes: one each, through charStarts_, or two each.
+    enum class Counting { Bytes, Offsets, Pairs };
+    Counting Units() const {
+        if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) return Counting::Pairs;
+        return charStarts_.empty() ? Counting::Bytes : Counting::Offsets;
+    }
     std::size_t UnitSize() const { return encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE ? 2 : 1; }
 
     std::shared_ptr<const char[]> data_;
@@ -87,7 +93,7 @@ private:
     TextEncoding encoding_ = TextEncoding::SingleByte;
     const CodePageTable* table_ = nullptr;
     std::vector<std::uint32_t> starts_;      // byte offsets; the text never exceeds 4 GiB
-    std::vector<std::uint32_t> charStarts_;  // UTF-8 only: character offsets of the line starts
+    std::vector<std::uint32_t> charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
     std::size_t chars_ = 0;
     std::uint64_t normalisedLength_ = 0;
     std::size_t longest_ = 0;
