@@ -284,6 +284,46 @@
         <source>Текст файла</source>
         <translation>File text</translation>
     </message>
+    <message>
+        <source>Кодировка</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Автоматически</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>DOS (CP437)</source>
+        <translation>DOS (CP437)</translation>
+    </message>
+    <message>
+        <source>DOS, кириллица (CP866)</source>
+        <translation>DOS, Cyrillic (CP866)</translation>
+    </message>
+    <message>
+        <source>DOS, западноевропейская (CP850)</source>
+        <translation>DOS, Western European (CP850)</translation>
+    </message>
+    <message>
+        <source>Amiga, Latin-1 (ISO 8859-1)</source>
+        <translation>Amiga, Latin-1 (ISO 8859-1)</translation>
+    </message>
+    <message>
+        <source>Windows, кириллица (1251)</source>
+        <translation>Windows, Cyrillic (1251)</translation>
+    </message>
+    <message>
+        <source>Windows, западноевропейская (1252)</source>
+        <translation>Windows, Western European (1252)</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-16</source>
+        <translation>UTF-16</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TToolBar</name>
