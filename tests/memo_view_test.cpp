@@ -475,6 +475,44 @@ TEST_F(Memo, drawsLimeCentredGlyphsOnBlackAndHidesTheSelectionWithoutFocus) {
     EXPECT_FALSE(hasHighlight(Shot(memo)));
 }
 
+// Underline and strike-out: the pixels a decoration adds lie in the cells of
+// the line they belong to (under the baseline, or across the letters), over
+// the whole of that line, and nowhere else.
+TEST_F(Memo, decorationsLieUnderOrThroughTheirOwnText) {
+    Show("MM MM\r\n\r\nM");
+    memo.clearFocus();  // no caret in the picture
+    const QImage plain = Shot(memo);
+    const struct {
+        const char* name;
+        TFontStyles style;
+    } cases[] = {{"underline", fsUnderline}, {"strike_out", fsStrikeOut}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFont font = memo.Font();
+        font.SetStyle(c.style);
+        memo.SetFont(font);
+        const QImage decorated = Shot(memo);
+        const int cellW = memo.CellWidth(), cellH = memo.CellHeight();
+        const int lengths[] = {5, 0, 1};
+        int added[3] = {0, 0, 0};
+        for (int y = 0; y < decorated.height(); ++y)
+            for (int x = 0; x < decorated.width(); ++x) {
+                if (decorated.pixel(x, y) == plain.pixel(x, y)) continue;
+                const int row = y / cellH;
+                ASSERT_LT(row, 3) << "a decoration below the text at y " << y;
+                const int left = memo.PointOf(TextPos{static_cast<std::size_t>(row), 0}).x();
+                ASSERT_GE(x, left) << "row " << row;
+                ASSERT_LT(x, left + lengths[row] * cellW) << "row " << row;
+                if (c.style == fsUnderline) EXPECT_GE(y % cellH, cellH / 2) << "an underline above the middle";
+                else EXPECT_LT(y % cellH, cellH * 3 / 4) << "a strike-out below the letters";
+                ++added[row];
+            }
+        EXPECT_GE(added[0], 5 * cellW - 1) << "the first line is not decorated end to end";
+        EXPECT_GE(added[2], cellW - 1);
+        EXPECT_EQ(added[1], 0);
+    }
+}
+
 TEST_F(Memo, fontChangeKeepsTextAndCaret) {
     Show(Lines(50));
     memo.SetSelection(TextPos{3, 1}, TextPos{4, 2});

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -132,6 +133,11 @@ void TMemo::UpdateMetrics() {
     const QFontMetrics metrics(qfont_);
     ascent_ = metrics.ascent();
     cellHeight_ = std::max(1, font_.Height() > 0 ? qRound(font_.Height() * dpr_) : metrics.height());
+    const QFontMetricsF exact(qfont_);
+    lineWidth_ = std::max(1, qRound(exact.lineWidth()));
+    // Both lines stay inside the cell.
+    underlineY_ = std::clamp(qRound(exact.underlinePos()), 1, std::max(1, cellHeight_ - ascent_ - lineWidth_));
+    strikeOutY_ = std::clamp(qRound(exact.strikeOutPos()) + lineWidth_ / 2, lineWidth_, std::max(lineWidth_, ascent_));
     cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     // Glyphs are looked up per character as the text meets them.
     glyphs_.assign(0x10000, kGlyphUnknown);

@@ -168,6 +168,11 @@ private:
     int cellWidth_ = 8;
     int cellHeight_ = 12;
     int ascent_ = 10;
+    // Decoration lines: the top of the underline below the baseline, the top
+    // of the strike-out above it, and their thickness.
+    int underlineY_ = 1;
+    int strikeOutY_ = 4;
+    int lineWidth_ = 1;
     qreal dpr_ = 1;  // device pixels per viewport pixel the metrics were made for
 
     TextPos caret_;

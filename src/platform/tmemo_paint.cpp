@@ -100,6 +100,15 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
         positions[k].clear();
     }
     art.clear();
+    // Underline and strike-out are drawn by the view, across the cells it
+    // draws, in the colour of each stretch.
+    struct Stretch {
+        int left, right;
+        bool selected;
+    };
+    static thread_local std::vector<Stretch> stretches;
+    stretches.clear();
+    const bool decorated = qfont_.underline() || qfont_.strikeOut();
     const int baseline = y + ascent_;
     const char16_t* text = QStringView(chars).utf16();
     for (; b < size && column < endColumn; ++b) {
@@ -111,6 +120,13 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
             painter.fillRect(QRect(x, y, static_cast<int>(width) * cellWidth_, cellHeight_),
                              pal.color(QPalette::Active, QPalette::Highlight));
         column += width;
+        if (decorated) {
+            const int end = x + static_cast<int>(width) * cellWidth_;
+            if (!stretches.empty() && stretches.back().right == x && stretches.back().selected == selected)
+                stretches.back().right = end;
+            else
+                stretches.push_back(Stretch{x, end, selected});
+        }
         if (c == '\t' || c == ' ') continue;
         // Block and frame pieces fill their cells, whatever encoding gave them.
         if (const unsigned char piece = CellArtByteOf(c)) {
@@ -125,12 +141,18 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
         QGlyphRun run;
         run.setRawFont(rawFont_);
         run.setRawData(glyphs[k].data(), positions[k].data(), static_cast<int>(glyphs[k].size()));
-        run.setUnderline(qfont_.underline());
-        run.setStrikeOut(qfont_.strikeOut());
         painter.setPen(k ? selColor : textColor);
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
     for (const ArtCell& cell : art) DrawCellArt(painter, QRectF(cell.rect), cell.byte, cell.selected ? selColor : textColor);
+    for (const Stretch& stretch : stretches) {
+        const QColor colour = stretch.selected ? selColor : textColor;
+        const int width = stretch.right - stretch.left;
+        if (qfont_.underline())
+            painter.fillRect(QRect(stretch.left, baseline + underlineY_, width, lineWidth_), colour);
+        if (qfont_.strikeOut())
+            painter.fillRect(QRect(stretch.left, baseline - strikeOutY_, width, lineWidth_), colour);
+    }
 }
 
 QMenu* TMemo::CreateContextMenu() {
