@@ -148,6 +148,18 @@ TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
         {"a size far beyond the list", {},
          [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "300"); }, "MSI Console", -400, 0,
          OEM_CHARSET, clLime},
+        {"the largest size the view draws", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "750"); }, "MSI Console", -1000, 0,
+         OEM_CHARSET, clLime},
+        {"a size the view cannot draw takes the largest it can", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "751"); }, "MSI Console", -1000, 0,
+         OEM_CHARSET, clLime},
+        {"a size that would draw empty boxes", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "49153"); }, "MSI Console", -1000, 0,
+         OEM_CHARSET, clLime},
+        {"a size of a million", {},
+         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "1000000"); }, "MSI Console", -1000,
+         0, OEM_CHARSET, clLime},
     };
     for (const OkRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -165,6 +177,16 @@ TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
         // The view takes a copy of all six attributes.
         EXPECT_EQ(form->Memo1->Font(), chooser);
     }
+}
+
+TEST_F(FontCommand, aSizeTheViewCannotDraw_isShownKeptAndSavedAsTheLargestItCan) {
+    FontOk([](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "30000"); });
+    EXPECT_EQ(form->Memo1->Font().Height(), -1000);
+    EXPECT_EQ(form->Memo1->Font().Size(), 750);  // what the settings file gets
+    Font([](FontChooserWindow* d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "SizeEdit")->text(), "750");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
 }
 
 TEST_F(FontCommand, cancel_changesNothing_andTheNextFontStartsFromTheLastAcceptedChoice) {

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kSection = "Options";
 
-// The largest glyph height, in pixels either way, that the view is given: a
-// glyph this tall is already taller than any screen, and far larger ones
-// overflow the font engine's fixed-point metrics.
-constexpr int kMaxDrawableHeight = 1000;
-
 // Sets the size in points by the size/height rule; a size whose height lies
 // beyond what the view can draw gets the nearest height it can, and so that
 // limited size is what the next save writes.

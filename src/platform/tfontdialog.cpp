@@ -1,5 +1,6 @@
 #include "platform/tfontdialog.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -65,7 +66,9 @@ const std::array<NamedColor, 16>& StandardColors() {
 TFont TakeFontChoice(const TFont& start, const FontChoice& choice) {
     TFont font = start;
     font.SetName(choice.face);
-    font.SetHeight(choice.height);
+    // A height the view cannot draw is taken as the nearest one it can, so the
+    // sample, the view and the settings file all hold the same.
+    font.SetHeight(std::clamp(choice.height, -kMaxDrawableHeight, kMaxDrawableHeight));
     TFontStyles style = 0;
     if (choice.weight > 400) style |= fsBold;
     if (choice.italic) style |= fsItalic;

@@ -48,7 +48,7 @@ struct FontChoice {
 // height and style always (bold when the weight is above 400); the character set
 // only after a selection in the script list or with a face whose name differs,
 // ignoring case, from the starting one; the colour only after a selection in the
-// colour list.
+// colour list. A height beyond kMaxDrawableHeight either way is taken as that.
 TFont TakeFontChoice(const TFont& start, const FontChoice& choice);
 
 // The chooser's window, one per showing, starting from `start`.

@@ -44,6 +44,11 @@ inline constexpr std::size_t kMaxFaceNameChars = 31;
 // result is at most 4 * maxChars bytes, whatever the bytes are.
 std::string CutToCharacters(const std::string& utf8, std::size_t maxChars);
 
+// The largest glyph height, in pixels either way, that the view is given: a
+// glyph this tall is already taller than any screen, and far larger ones
+// overflow the font engine's fixed-point metrics.
+inline constexpr int kMaxDrawableHeight = 1000;
+
 class TFont {
 public:
     const std::string& Name() const { return name_; }
