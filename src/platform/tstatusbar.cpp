@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSizeGrip>
+#include <algorithm>
 
 namespace glintra {
 
