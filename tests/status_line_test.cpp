@@ -55,6 +55,11 @@ TEST(StatusLine, underscoreIsDrawnAndThePanelMeetsTheGrip) {
         EXPECT_EQ(panel.right() + 1, grip->geometry().left()) << width;
         EXPECT_EQ(panel.bottom(), bar->height() - 1) << width;
     }
+    // A maximised window has no grip: the panel takes the whole width.
+    form.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(grip->isHidden());
+    EXPECT_EQ(bar->Panel()->width(), bar->width());
 }
 
 TEST(StatusLine, atScalesOneOneAndAHalfAndTwo) {
