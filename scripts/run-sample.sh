@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh -DBUILD_TESTING=OFF -DGLINTRA_BUILD_TESTS=OFF -DGLINTRA_BUILD_BENCH=OFF
+bash scripts/build.sh -DBUILD_TESTING=OFF -DGLINTRA_BUILD_BENCH=OFF
 exec build/glintra samples/glintra-sample.nfo

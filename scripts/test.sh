@@ -1,27 +1,63 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (offscreen): the normal
-# build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and every fuzz target for a minute. Ends with one "N passed, N failed" line.
-set -euo pipefail
+# CI: installs what is missing, then builds and runs every test (offscreen) in turn:
+# the program configured without any test library, a Release build with GCC (with the
+# benchmarks and the package test), a Release build with clang, the suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a minute.
+# GLINTRA_QUICK=1 runs the GCC build's suite only. Warnings are errors here (the presets).
+# Every step runs even after a failure; the last line counts tests and fuzz targets,
+# "N passed, N failed" (a build that fails counts as one failure), and the exit code is
+# non-zero when anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh --tests
+bash scripts/install-deps.sh --tests || exit 1
 export QT_QPA_PLATFORM=offscreen
+JOBS=$(nproc)
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
+build_failures=0
 
-# The sample command may have configured build/ without tests: ask for them.
-bash scripts/build.sh -DBUILD_TESTING=ON -DGLINTRA_BUILD_TESTS=ON -DGLINTRA_BUILD_BENCH=ON
-ctest --test-dir build --output-on-failure -j "$(nproc)" 2>&1 | tee -a "$LOG"
+step() { echo "==== $*"; }
+# configure-and-build PRESET: counts a failure and returns non-zero when it does not build.
+build() {
+  if cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS"; then return 0; fi
+  echo "BUILD FAILED: $1"; build_failures=$((build_failures + 1)); return 1
+}
 
-if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
-  bash scripts/sanitize.sh 2>&1 | tee -a "$LOG"
-  bash scripts/fuzz.sh "${GLINTRA_FUZZ_SECONDS:-60}" 2>&1 | tee -a "$LOG"
+step "configure without GoogleTest and Google Benchmark"
+NOTEST=$(mktemp -d)
+if ! cmake -S . -B "$NOTEST" -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null; then
+  echo "CONFIGURE FAILED without the test libraries"; build_failures=$((build_failures + 1))
+fi
+rm -rf "$NOTEST"
+
+suite() { ctest --preset "$@" -j "$JOBS" 2>&1 | tee -a "$LOG"; }
+
+step "Release, GCC"
+if build release-gcc; then
+  suite release-gcc
+  step "tests that install the package on this machine"
+  suite system
 fi
 
-# pipefail has stopped us on any failure above; count what ran.
-passed=0 failed=0
+if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
+  step "Release, clang"
+  build release-clang && suite release-clang
+  step "AddressSanitizer and UndefinedBehaviorSanitizer"
+  build asan && suite asan
+  step "fuzz targets"
+  build fuzz && bash scripts/fuzz.sh "${GLINTRA_FUZZ_SECONDS:-60}" 2>&1 | tee -a "$LOG"
+fi
+
+# Count what ran: ctest's summary lines, less the tests it skipped, and the fuzz targets.
+passed=0 failed=$build_failures
 while read -r total fails; do
   passed=$((passed + total - fails)); failed=$((failed + fails))
 done < <(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$LOG")
-fuzzers=$(grep -c '^fuzz .*: Done' "$LOG" || true)
-echo "$((passed + fuzzers)) passed, $failed failed"
+skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$LOG" || true)
+passed=$((passed - skipped))
+passed=$((passed + $(grep -c '^fuzz .*: Done' "$LOG" || true)))
+failed=$((failed + $(grep -c '^fuzz .*: FINDING' "$LOG" || true)))
+[ "$skipped" -eq 0 ] || echo "$skipped skipped"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdio>
 
-#include "main/tform1.h"
 #include "platform/tapplication.h"
 #include "platform/translations.h"
 

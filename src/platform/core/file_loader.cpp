@@ -42,10 +42,13 @@ std::string AbsolutePath(const std::string& path) {
         }
         i = j + 1;
     }
+    if (parts.empty()) return "/";
     std::string out;
-    for (const auto& p : parts) out += "/" + p;
-    if (out.empty()) out = "/";
-    if (!full.empty() && full.back() == '/' && out != "/") out += '/';
+    for (const auto& p : parts) {
+        out += '/';
+        out += p;
+    }
+    if (full.back() == '/') out += '/';
     return out;
 }
 
