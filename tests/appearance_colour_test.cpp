@@ -2,6 +2,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
 
@@ -16,10 +17,9 @@ namespace {
 // A fresh home and configuration folder for this whole process, set before Qt
 // starts, so that any file Qt would keep of its own shows up here.
 std::string FreshHome() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/glintra-colour-home-XXXXXX"));
     static const std::string home = [] {
-        char pattern[] = "/tmp/glintra-colour-home-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        std::string path = dir ? dir : "/tmp";
+        const std::string path = folder.path().toStdString();
         ::setenv("HOME", path.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
@@ -29,12 +29,6 @@ std::string FreshHome() {
     return home;
 }
 const std::string kHome = FreshHome();
-
-class RemoveFreshHome : public ::testing::Environment {
-public:
-    void TearDown() override { QDir(QString::fromStdString(kHome)).removeRecursively(); }
-};
-[[maybe_unused]] auto* const kRemoveHome = ::testing::AddGlobalTestEnvironment(new RemoveFreshHome);
 
 using test::Press;
 using Answer = std::function<void(QColorDialog*)>;

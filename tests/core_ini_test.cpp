@@ -22,6 +22,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/int_conversion.h"
 #include "platform/core/tinifile.h"
+#include "temp_dir.h"
 
 using namespace glintra;
 using namespace std::string_literals;
@@ -243,17 +244,6 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 class IniFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/glintra-ini-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        folder_ = root_ + "/config";
-        path_ = folder_ + "/Glintra_v1.0.ini";
-    }
-    void TearDown() override {
-        const std::string command = "chmod -R u+rwx '" + root_ + "' 2>/dev/null; rm -rf '" + root_ + "'";
-        [[maybe_unused]] const int rc = std::system(command.c_str());
-    }
     TIniFile Ini() const { return TIniFile("Glintra_v1.0.ini", folder_); }
 
     // Runs `body` in a child process; returns its exit code (or 128 + signal).
@@ -265,7 +255,10 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    std::string root_, folder_, path_;
+    test::TempDir dir_{"glintra-ini"};
+    std::string root_ = dir_.Path();
+    std::string folder_ = root_ + "/config";
+    std::string path_ = folder_ + "/Glintra_v1.0.ini";
 };
 
 TEST_F(IniFile, openingDoesNoInputOrOutputAndReadsOfNothingGiveDefaults) {

@@ -11,11 +11,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/core/errors.h"
 #include "platform/core/file_loader.h"
+#include "fifo_writer.h"
+#include "temp_dir.h"
 
 using namespace glintra;
 
@@ -37,19 +38,12 @@ namespace {
 
 class Loader : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/glintra-loader-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
     std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = dir_.File(name);
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    std::string dir_;
+    test::TempDir dir_{"glintra-loader"};
 };
 
 std::string OpenErrorOf(const std::string& path) {
@@ -74,8 +68,8 @@ bool ExceedsCapacity(const std::string& path, std::uint64_t capacity) {
 }  // namespace
 
 TEST_F(Loader, missingFileNamesTheAbsolutePathAndTheCause) {
-    EXPECT_EQ(OpenErrorOf(dir_ + "/sub/../missing.nfo"),
-              "Cannot open file \"" + dir_ + "/missing.nfo\". No such file or directory");
+    EXPECT_EQ(OpenErrorOf(dir_.Path() + "/sub/../missing.nfo"),
+              "Cannot open file \"" + dir_.Path() + "/missing.nfo\". No such file or directory");
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(OpenErrorOf("./nowhere.nfo"),
@@ -83,9 +77,9 @@ TEST_F(Loader, missingFileNamesTheAbsolutePathAndTheCause) {
 }
 
 TEST_F(Loader, filesThatCannotBeReadAsTextGiveTheOpenError) {
-    EXPECT_EQ(OpenErrorOf(dir_), "Cannot open file \"" + dir_ + "\". Is a directory");
+    EXPECT_EQ(OpenErrorOf(dir_.Path()), "Cannot open file \"" + dir_.Path() + "\". Is a directory");
 
-    const std::string sock = dir_ + "/sock";
+    const std::string sock = dir_.Path() + "/sock";
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un addr{};
@@ -157,60 +151,41 @@ TEST_F(Loader, fileThatVanishesAfterTheExistenceTestGivesTheOpenError) {
 }
 
 TEST_F(Loader, fifoWithoutWriterGivesAnEmptyTextAtOnce) {
-    const std::string fifo = dir_ + "/fifo";
+    const std::string fifo = dir_.Path() + "/fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const TextBuffer text = LoadTextFile(fifo);
     EXPECT_EQ(text.ByteSize(), 0u);
 }
 
 TEST_F(Loader, fifoWithASlowWriterGivesWhatArrived) {
-    const std::string fifo = dir_ + "/slow";
+    const std::string fifo = dir_.Path() + "/slow";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     TextFile file = TextFile::Open(fifo);
-    std::promise<void> written;
-    std::promise<void> finish;
-    std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, "first\r\n", 7), 7);
-        written.set_value();
-        // Keeps the pipe open and silent longer than a read may wait.
-        finish.get_future().wait();
-        ::close(fd);
-    });
-    written.get_future().wait();
+    // Keeps the pipe open and silent longer than a read may wait.
+    test::FifoWriter writer(fifo, {.pieces = {"first\r\n"}, .pause = {}, .endless = false, .holdOpen = true});
+    ASSERT_TRUE(writer.WaitWritten()) << writer.Failure();
     const TextBuffer text = file.Read();
-    finish.set_value();
-    writer.join();
+    writer.Stop();
     EXPECT_EQ(text.NormalisedText(), "first\r\n");
 }
 
 // A regular file that says it is empty and never ends (/proc/kmsg): it gets
 // the time limit of special files, not a blocking read for ever.
 TEST_F(Loader, regularFileOfSizeZeroThatNeverEndsGivesWhatArrived) {
-    const std::string fifo = dir_ + "/kmsg";
+    const std::string fifo = dir_.Path() + "/kmsg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct stat st {};
     ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
     g_pretendRegular = st.st_ino;
     TextFile file = TextFile::Open(fifo);
     g_pretendRegular = 0;
-    std::promise<void> written;
-    std::promise<void> finish;
-    std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, "<6>boot\n", 8), 8);
-        written.set_value();
-        finish.get_future().wait();  // silent and open, as the log is
-        ::close(fd);
-    });
-    written.get_future().wait();
+    // Silent and open once written, as the log is.
+    test::FifoWriter writer(fifo, {.pieces = {"<6>boot\n"}, .pause = {}, .endless = false, .holdOpen = true});
+    ASSERT_TRUE(writer.WaitWritten()) << writer.Failure();
     auto read = std::async(std::launch::async, [&] { return file.Read(); });
     const bool ended = read.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     EXPECT_TRUE(ended) << "the read blocked";
-    finish.set_value();  // the writer's close ends a blocked read too
-    writer.join();
+    writer.Stop();  // the writer's close ends a blocked read too
     EXPECT_EQ(read.get().NormalisedText(), "<6>boot\r\n");
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/replace_file.h"
+#include "temp_dir.h"
 
 using namespace glintra;
 namespace fs = std::filesystem;
@@ -24,22 +25,14 @@ std::string ReadBytes(const fs::path& path) {
 
 class ReplaceFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "glintra-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path folder_;
+    test::TempDir dir_{"glintra-replace"};
+    fs::path folder_ = dir_.Path();
 };
 
 }  // namespace

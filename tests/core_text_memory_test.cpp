@@ -12,6 +12,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/file_loader.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ Cost LoadCost(const std::string& path, std::uint64_t capacity) {
 // byte. It costs its bytes and one index entry a line, and a text too long is
 // refused before its index is built.
 TEST(TextMemory, lineBreaksCostTheirBytesAndOneIndexEntryEach) {
-    char dir[] = "/tmp/glintra-textmem-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const test::TempDir dir("glintra-textmem");
     constexpr std::size_t kBytes = 4 << 20;
     struct Case {
         const char* name;
@@ -93,7 +93,7 @@ TEST(TextMemory, lineBreaksCostTheirBytesAndOneIndexEntryEach) {
         SCOPED_TRACE(c.name);
         std::string bytes;
         while (bytes.size() < kBytes) bytes += c.unit;
-        const std::string path = std::string(dir) + "/" + c.name + ".nfo";
+        const std::string path = dir.File(std::string(c.name) + ".nfo");
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         bytes = std::string();
 
@@ -107,5 +107,4 @@ TEST(TextMemory, lineBreaksCostTheirBytesAndOneIndexEntryEach) {
         std::printf("%s: %.2f bytes a byte at the peak\n", c.name, static_cast<double>(fits.peak) / kBytes);
         ::unlink(path.c_str());
     }
-    ::rmdir(dir);
 }

@@ -20,7 +20,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <ftw.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -107,9 +106,7 @@ protected:
     void TearDown() override {
         form_.reset();
         FolderFiles.reset();
-        // QDir cannot remove names that are not UTF-8.
-        ::nftw(folder_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return ::remove(path); }, 16,
-               FTW_DEPTH | FTW_PHYS);
+        test::RemoveTree(folder_);  // QDir cannot remove names that are not UTF-8
     }
 
     std::string Make(const std::string& name, const std::string& text) {

@@ -31,6 +31,7 @@
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"
+#include "fifo_writer.h"
 #include "test_support.h"
 
 using namespace glintra;
@@ -131,6 +132,7 @@ protected:
         form_->hide();
         form_->FormDestroy();
         form_.reset();
+        test::RemoveTree(dir_.path().toStdString());  // names that are not UTF-8 too
     }
 
     std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
@@ -229,26 +231,16 @@ TEST_F(HostileFiles, fifoWithoutWriterShowsAnEmptyText) {
 TEST_F(HostileFiles, fifoWithSlowWriterShowsWhatHasArrived) {
     const std::string path = Path("slow.nfo");
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    std::string whole;
-    for (int i = 0; i < 20; ++i) whole += "line " + std::to_string(i) + "\n";
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        // Non-blocking open: waits for the reader without ever hanging the test.
-        int fd = -1;
-        while (!stop && (fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) ::usleep(1000);
-        if (fd < 0) return;
-        for (int i = 0; i < 20 && !stop; ++i) {
-            const std::string line = "line " + std::to_string(i) + "\n";
-            if (::write(fd, line.data(), line.size()) < 0) break;  // the reader has gone
-            ::usleep(100 * 1000);
-        }
-        ::close(fd);
-    });
+    test::FifoFeed feed{.pieces = {}, .pause = std::chrono::milliseconds(100)};
+    for (int i = 0; i < 20; ++i) feed.pieces.push_back("line " + std::to_string(i) + "\n");
+    test::FifoWriter writer(path, feed);
     const Seen seen = Open(path);
-    stop = true;
-    writer.join();
+    writer.Stop();
+    EXPECT_EQ(writer.Failure(), "");
     ExpectView(seen, path);
     const std::string shown = ViewText();
+    std::string whole;
+    for (const std::string& line : feed.pieces) whole += line;
     EXPECT_EQ(NormaliseLineBreaks(whole).substr(0, shown.size()), shown);
 }
 
@@ -257,21 +249,10 @@ TEST_F(HostileFiles, fifoWithSlowWriterShowsWhatHasArrived) {
 TEST_F(HostileFiles, fifoWithEndlessWriterEnds) {
     const std::string path = Path("endless.nfo");
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        int fd = -1;
-        while (!stop && (fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) ::usleep(1000);
-        if (fd < 0) return;
-        const int flags = ::fcntl(fd, F_GETFL);
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        const std::string block = Repeat("y\n", 32 * 1024);
-        while (!stop && ::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    });
+    test::FifoWriter writer(path, {.pieces = {Repeat("y\n", 32 * 1024)}, .pause = {}, .endless = true});
     const Seen seen = Open(path);
-    stop = true;
-    writer.join();
+    writer.Stop();
+    EXPECT_EQ(writer.Failure(), "");
     if (seen.empty()) {
         ExpectView(seen, path);
         const std::string shown = ViewText();
@@ -473,24 +454,12 @@ constexpr int kManyEntries = 1'000'000;
 
 TEST_F(HostileFiles, folderOfManyEntriesIsListedInFull) {
     // Under /tmp, a real disk folder rather than memory.
-    char pattern[] = "/tmp/glintra-many-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const int dirFd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY);
+    QTemporaryDir many(QStringLiteral("/tmp/glintra-many-XXXXXX"));
+    ASSERT_TRUE(many.isValid());
+    const std::string folder = many.path().toStdString();
+    const int dirFd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
     ASSERT_GE(dirFd, 0);
-    struct Remove {
-        int fd;
-        std::string folder;
-        ~Remove() {
-            if (DIR* d = ::fdopendir(::dup(fd))) {
-                while (dirent* e = ::readdir(d))
-                    if (e->d_name[0] != '.') ::unlinkat(fd, e->d_name, e->d_type == DT_DIR ? AT_REMOVEDIR : 0);
-                ::closedir(d);
-            }
-            ::close(fd);
-            ::rmdir(folder.c_str());
-        }
-    } remove{dirFd, folder};
+    const std::unique_ptr<const int, void (*)(const int*)> closeDir(&dirFd, [](const int* fd) { ::close(*fd); });
     // A third .nfo, a third .diz, a third neither; a few folders named like matches.
     int nfo = 0, diz = 0;
     for (int i = 0; i < kManyEntries; ++i) {

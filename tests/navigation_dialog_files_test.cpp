@@ -12,7 +12,8 @@ namespace {
 
 // Before main, so that Qt takes its folders from the fresh home.
 const std::string g_home = [] {
-    const std::string home = test::MakeTempDir();
+    static QTemporaryDir folder;
+    const std::string home = folder.path().toStdString();
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("XDG_CACHE_HOME");

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <vector>
@@ -33,13 +34,6 @@
 #include "test_support.h"
 
 namespace glintra::test {
-
-inline std::string MakeTempDir() {
-    char pattern[] = "/tmp/glintra-nav-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    if (!dir) throw std::runtime_error("mkdtemp failed");
-    return dir;
-}
 
 // A socket exists and is no folder, but cannot be opened for reading, also by root.
 inline void MakeSocket(const std::string& path) {
@@ -92,14 +86,13 @@ protected:
         FolderFiles = std::make_unique<TFolderFiles>();
         ASSERT_NE(form->ToolButton11, nullptr);
         ASSERT_NE(form->ToolButton9, nullptr);
-        dir = MakeTempDir();
+        ASSERT_TRUE(temp.isValid());
     }
     void TearDown() override {
         SetFindFilesPumpInterval(std::chrono::milliseconds(5));
         FolderFiles.reset();
         form.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        RemoveTree(dir);  // names that are not UTF-8 too
     }
 
     std::string Path(const std::string& name) const { return dir + "/" + name; }
@@ -125,7 +118,8 @@ protected:
     }
 
     std::unique_ptr<TForm1> form;
-    std::string dir;
+    QTemporaryDir temp;
+    const std::string dir = temp.path().toStdString();
     std::vector<SeenModal> notices, errors;
     // Answers every message box with OK, as a user would, and notes what it said;
     // other dialogs are the tests' to drive.

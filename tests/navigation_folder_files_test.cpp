@@ -19,7 +19,6 @@
 namespace glintra {
 namespace {
 
-using test::MakeTempDir;
 using test::Touch;
 
 std::vector<std::string> Entries(const TFolderFiles& list) {
@@ -37,15 +36,16 @@ int OpenDescriptors() {
 class FolderScan : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeTempDir();
+        ASSERT_TRUE(temp.isValid());
         for (const char* name : {"one.nfo", "two.nfo", "Readme.NFO", ".hidden.nfo", "file_id.diz",
                                  "x.DiZ", "a.nfo.bak", "a.nfox", "notes.txt", "nfo"})
             Touch(dir + "/" + name);
         std::filesystem::create_directory(dir + "/old.nfo");
         std::filesystem::create_directory(dir + "/pics.diz");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
+    void TearDown() override { test::RemoveTree(dir); }  // names that are not UTF-8 too
+    QTemporaryDir temp;
+    const std::string dir = temp.path().toStdString();
 };
 
 TEST_F(FolderScan, ListsMatchingFilesOfEachPassInEnumerationOrder) {
@@ -148,7 +148,8 @@ TEST_F(FolderScan, EnumerationIsClosedOnEveryWayOut) {
 }
 
 TEST(DirEnum, ReportsEveryEntryWithItsKind) {
-    const std::string dir = MakeTempDir();
+    const QTemporaryDir temp;
+    const std::string dir = temp.path().toStdString();
     Touch(dir + "/.hidden");
     std::filesystem::create_directory(dir + "/sub");
     std::set<std::string> files, folders;
@@ -162,7 +163,6 @@ TEST(DirEnum, ReportsEveryEntryWithItsKind) {
     TDirEnum missing(dir + "/nope");
     EXPECT_FALSE(missing.Opened());
     EXPECT_FALSE(missing.Next());
-    std::filesystem::remove_all(dir);
 }
 
 // The list rules.

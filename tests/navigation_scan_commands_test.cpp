@@ -19,7 +19,9 @@ constexpr int kBigEntries = 20000;
 class ScanCommandsTest : public NavigationTest {
 protected:
     static void SetUpTestSuite() {
-        big = test::MakeTempDir();
+        bigDir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(bigDir->isValid());
+        big = bigDir->path().toStdString();
         // A third .nfo, a third .diz, the rest other names; all empty but the first.
         for (int i = 0; i < kBigEntries; ++i) {
             const char* ext = i % 3 == 0 ? ".nfo" : i % 3 == 1 ? ".DIZ" : ".txt";
@@ -31,7 +33,7 @@ protected:
         }
         Touch(big + "/e0.nfo", "big");
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(big); }
+    static void TearDownTestSuite() { bigDir.reset(); }
 
     void SetUp() override {
         NavigationTest::SetUp();
@@ -68,6 +70,7 @@ protected:
         EXPECT_EQ(static_cast<int>(unique.size()), FolderFiles->Count());
     }
 
+    static inline std::unique_ptr<QTemporaryDir> bigDir;
     static inline std::string big;
     static inline int bigMatches = 0;
     std::string small;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace glintra::test {
 
 // Runs `answer` on the next modal widget that becomes active (polls with a
