@@ -90,36 +90,56 @@ std::size_t Utf8SequenceLength(std::string_view s) {
 }
 
 Utf8Count CountUtf8(std::string_view s, bool stopAtInvalid) {
+    // The same rules as Utf8SequenceLength, spelled out for speed: this runs
+    // over every byte of a UTF-8 text while its lines are indexed.
     Utf8Count count;
     std::size_t saved = 0;  // bytes beyond the units their sequences give
-    const char* p = s.data();
-    const std::size_t size = s.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    auto cont = [p](std::size_t k) { return (p[k] & 0xC0) == 0x80; };
     std::size_t i = 0;
-    while (i < size) {
-        // Plain ASCII eight bytes at a time: most of any text.
-        while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ull) break;
-            i += 8;
-        }
-        if (i >= size) break;
-        if (static_cast<unsigned char>(p[i]) < 0x80) {
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
             ++i;
+            // Plain ASCII eight bytes at a time.
+            while (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ull) break;
+                i += 8;
+            }
             continue;
         }
-        const std::size_t len = Utf8SequenceLength(std::string_view(p + i, size - i));
-        if (len == 0) {
-            count.valid = false;  // the byte becomes one replacement
-            if (stopAtInvalid) return count;
-            ++i;
-            continue;
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (i + 2 < n && cont(i + 1) && cont(i + 2) && !(c == 0xE0 && p[i + 1] < 0xA0) &&
+                !(c == 0xED && p[i + 1] >= 0xA0)) {
+                i += 3;
+                saved += 2;
+                count.multiByte = true;
+                continue;
+            }
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 < n && cont(i + 1)) {
+                i += 2;
+                saved += 1;
+                count.multiByte = true;
+                continue;
+            }
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (i + 3 < n && cont(i + 1) && cont(i + 2) && cont(i + 3) && !(c == 0xF0 && p[i + 1] < 0x90) &&
+                !(c == 0xF4 && p[i + 1] >= 0x90)) {
+                i += 4;
+                saved += 2;  // a pair of surrogates
+                count.multiByte = true;
+                continue;
+            }
         }
-        count.multiByte = true;
-        i += len;
-        saved += len - (len == 4 ? 2 : 1);
+        count.valid = false;  // the byte becomes one replacement
+        if (stopAtInvalid) return count;
+        ++i;
     }
-    count.units = size - saved;
+    count.units = n - saved;
     return count;
 }
 

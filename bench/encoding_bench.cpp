@@ -1,0 +1,144 @@
+// Reading, switching and painting the text view in each encoding, on synthetic
+// CP437 art and the same text as UTF-8 and UTF-16:
+//   glintra_bench --benchmark_filter='Encoding|Encoded' --benchmark_repetitions=5
+// The files are made here, into /tmp/glintra-bench (never kept in the repository).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/core/codepages.h"
+#include "platform/tmemo.h"
+
+namespace {
+
+using glintra::EncodingChoice;
+
+QApplication& EncodingApp() {
+    static int argc = 1;
+    static char name[] = "glintra_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// CP437 art and text lines, CR LF, about `size` bytes, always the same.
+std::string Cp437Text(std::size_t size) {
+    const std::string lines[] = {
+        "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+        "\xBA \xDB\xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0  RELEASE NOTES  \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB \xBA",
+        "  Supplied by ...... : the group        Protection ... : none, r\x82sum\x82",
+        "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+        "      \xDC\xDC\xDC   \xDF\xDF\xDF   \xDB\xDB\xDB  plain words of the install notes, \xF0 \xFE",
+    };
+    std::string out;
+    out.reserve(size + 128);
+    for (std::size_t k = 0; out.size() < size; ++k) out += lines[k % 5] + "\r\n";
+    return out;
+}
+
+std::string AsUtf8(const std::string& cp437) {
+    std::string out;
+    out.reserve(cp437.size() * 2);
+    for (const char c : cp437) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t u = b < 0x80 ? b : glintra::tables::kCp437[b];
+        if (u < 0x80) out += static_cast<char>(u);
+        else if (u < 0x800) out += {static_cast<char>(0xC0 | u >> 6), static_cast<char>(0x80 | (u & 0x3F))};
+        else out += {static_cast<char>(0xE0 | u >> 12), static_cast<char>(0x80 | (u >> 6 & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+    }
+    return out;
+}
+
+std::string AsUtf16(const std::string& cp437) {
+    std::string out = "\xFF\xFE";
+    out.reserve(cp437.size() * 2 + 2);
+    for (const char c : cp437) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t u = b < 0x80 ? b : glintra::tables::kCp437[b];
+        out += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    }
+    return out;
+}
+
+// kind: 0 CP437, 1 UTF-8, 2 UTF-16; megabytes of the CP437 text.
+std::string EncodedFile(int kind, int megabytes) {
+    const char* names[] = {"cp437", "utf8", "utf16"};
+    const std::string dir = "/tmp/glintra-bench";
+    const std::string path = dir + "/enc-" + names[kind] + "-" + std::to_string(megabytes) + "M.nfo";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        ::mkdir(dir.c_str(), 0755);
+        const std::string text = Cp437Text(static_cast<std::size_t>(megabytes) << 20);
+        std::ofstream(path, std::ios::binary) << (kind == 0 ? text : kind == 1 ? AsUtf8(text) : AsUtf16(text));
+    }
+    return path;
+}
+
+// Open, read, detect, index, take the text: what comes before the first paint.
+void BM_LoadEncoding(benchmark::State& state) {
+    EncodingApp();
+    const std::string path = EncodedFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    glintra::TMemo memo;
+    memo.resize(724, 373);
+    for (auto _ : state) {
+        state.PauseTiming();
+        memo.SetText(glintra::TextBuffer());
+        state.ResumeTiming();
+        memo.LoadFromFile(path);
+        benchmark::DoNotOptimize(memo.Text().LineCount());
+    }
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * st.st_size);
+}
+
+// The user's switch on the shown 1 MiB file: read again through the other
+// page and shown at the same line.
+void BM_SwitchEncoding(benchmark::State& state) {
+    EncodingApp();
+    glintra::TMemo memo;
+    memo.resize(724, 373);
+    memo.LoadFromFile(EncodedFile(0, 1));
+    memo.verticalScrollBar()->setValue(static_cast<int>(memo.Text().LineCount() / 2));
+    bool cyrillic = false;
+    for (auto _ : state) {
+        cyrillic = !cyrillic;
+        memo.ChooseEncoding(cyrillic ? EncodingChoice::Cp866 : EncodingChoice::Cp437);
+        benchmark::DoNotOptimize(memo.Text().LineCount());
+    }
+}
+
+// One screen of the 1 MiB file painted, in the middle, in each of the nine
+// choices (UTF-8 and UTF-16 on the file in that encoding).
+void BM_PaintEncoded(benchmark::State& state) {
+    EncodingApp();
+    const auto choice = glintra::kEncodingChoices[state.range(0)];
+    const int kind = choice == EncodingChoice::Utf8 ? 1 : choice == EncodingChoice::Utf16 ? 2 : 0;
+    glintra::TMemo memo;
+    memo.resize(724, 373);
+    memo.SetEncoding(choice);
+    memo.LoadFromFile(EncodedFile(kind, 1));
+    const std::size_t middle = memo.Text().LineCount() / 2;
+    memo.SetSelection(glintra::TextPos{middle, 0}, glintra::TextPos{middle, 0});
+    QImage image(memo.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    memo.viewport()->render(&image);  // glyphs looked up once
+    for (auto _ : state) {
+        memo.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(std::string(glintra::EncodingKey(choice)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadEncoding)->ArgsProduct({{0, 1, 2}, {1, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchEncoding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintEncoded)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
