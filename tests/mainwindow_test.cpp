@@ -183,8 +183,7 @@ TEST_F(MainWindow, commandLineFolderListFollowsOnceTheLoopRuns) {
     EXPECT_EQ(form->Memo1->Text().Line(0), "first");
     EXPECT_TRUE(form->CommandRunning());
     form->N11Click();  // waits for the list instead of finding it empty
-    QTest::qWait(100);
-    EXPECT_FALSE(form->CommandRunning());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->CommandRunning(); }, 10000));
     ASSERT_EQ(FolderFiles->Count(), 2);
     EXPECT_EQ(FolderFiles->Position(), 1);
     EXPECT_NE(form->Memo1->Text().Line(0), "first");
@@ -200,8 +199,7 @@ TEST_F(MainWindow, closeBeforeTheCommandLineFolderIsListedSkipsTheList) {
     form->show();
     form->close();  // as a termination signal right after start-up does
     EXPECT_TRUE(form->isVisible());
-    QTest::qWait(100);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 10000));
     EXPECT_FALSE(form->CommandRunning());
     EXPECT_EQ(FolderFiles->Count(), 0);
     QApplication::setQuitOnLastWindowClosed(true);
