@@ -175,17 +175,20 @@ TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {
         ASSERT_TRUE(menu);
         QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
         ASSERT_NE(encodings, nullptr);
-        ASSERT_EQ(encodings->title(), QStringLiteral("Кодировка"));
+        ASSERT_EQ(encodings->title(), test::Shown({"Кодировка", "Encoding"}));
         QStringList labels;
         QAction* wanted = nullptr;
         for (QAction* a : encodings->actions()) {
             labels << a->text();
             if (a->text() == label) wanted = a;
         }
-        EXPECT_EQ(labels.join(u'|'), QStringLiteral("Автоматически|DOS (CP437)|DOS, кириллица (CP866)|"
-                                                    "DOS, западноевропейская (CP850)|Amiga, Latin-1 (ISO 8859-1)|"
-                                                    "Windows, кириллица (1251)|Windows, западноевропейская (1252)|"
-                                                    "UTF-8|UTF-16"));
+        EXPECT_EQ(labels.join(u'|'),
+                  test::Shown({"Автоматически|DOS (CP437)|DOS, кириллица (CP866)|DOS, западноевропейская (CP850)|"
+                               "Amiga, Latin-1 (ISO 8859-1)|Windows, кириллица (1251)|"
+                               "Windows, западноевропейская (1252)|UTF-8|UTF-16",
+                               "Automatic|DOS (CP437)|DOS, Cyrillic (CP866)|DOS, Western European (CP850)|"
+                               "Amiga, Latin-1 (ISO 8859-1)|Windows, Cyrillic (1251)|"
+                               "Windows, Western European (1252)|UTF-8|UTF-16"}));
         ASSERT_NE(wanted, nullptr);
         // Up wraps to the last entry, Right opens it, Down walks to the page.
         QTest::keyClick(menu, Qt::Key_Up);
@@ -198,14 +201,14 @@ TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }));
     };
     QSignalSpy chosen(&memo, &TMemo::EncodingChosen);
-    choose(QStringLiteral("DOS, кириллица (CP866)"));
+    choose(test::Shown({"DOS, кириллица (CP866)", "DOS, Cyrillic (CP866)"}));
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp866);
     EXPECT_EQ(memo.FirstVisibleLine(), 40u);
     EXPECT_EQ(memo.LineText(40), QStringLiteral("Привет 40"));
     memo.LoadFromFile(File("\xAF\xAE\xAA\xA0"));
     EXPECT_EQ(memo.LineText(0), QStringLiteral("пока"));
-    choose(QStringLiteral("Автоматически"));
+    choose(test::Shown({"Автоматически", "Automatic"}));
     EXPECT_EQ(memo.LineText(0), QStringLiteral("»«¬á"));
 }
 
