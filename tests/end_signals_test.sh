@@ -3,9 +3,11 @@
 # SIGINT while a start-up box is up (the not-found notice, the error box for a
 # file that cannot be read) ends it at once with code 0 and leaves the settings
 # file as it was, since the stored appearance has not been loaded yet; SIGTERM
-# while a chooser is up ends it with the settings written.
+# while a chooser is up ends it with the settings written; an X server that
+# goes away under the running program still leaves the settings written, and
+# so does a log-off under a session manager.
 set -u
-BIN=$(realpath "$1") SRC=$(realpath "$2")
+BIN=$(realpath "$1") SRC=$(realpath "$2") BUILD=$(realpath "$3")
 . "$SRC/tests/shell_support.sh"
 need Xvfb xdotool perl
 WORK=$(mktemp -d)
@@ -19,7 +21,7 @@ printf 'shown\r\n' > "$WORK/files/shown.nfo"
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
-BIN=$1 SRC=$2 WORK=$3
+BIN=$1 SRC=$2 WORK=$3 BUILD=$4
 . "$SRC/tests/shell_support.sh"
 unset QT_QPA_PLATFORM   # a real window on the X server
 P=
@@ -66,6 +68,47 @@ if wait_other >/dev/null; then
 else
   check "Open dialog shown" "no dialog" "shown"
 fi
+
+# A log-off under a session manager (XSMP) that asks the program to save itself
+# and then ends the session by its own means, with no Die message.
+SM=$BUILD/tests/glintra_session_manager
+if [ -x "$SM" ]; then
+  rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$XDG_CONFIG_HOME"
+  "$SM" >"$WORK/sm.out" 2>"$WORK/sm.err" & SMP=$!
+  wait_for 50 test -s "$WORK/sm.out" || fail "the session manager did not start: $(cat "$WORK/sm.err")"
+  SESSION_MANAGER=$(head -1 "$WORK/sm.out") "$BIN" "$WORK/files/shown.nfo" & P=$!
+  wait_named 'Glintra v1.0' >/dev/null || fail "no main window under the session manager"
+  wait_for 350 eval '! kill -0 $SMP 2>/dev/null'
+  kill "$SMP" 2>/dev/null; wait "$SMP" 2>/dev/null
+  check "log-off: the program saved itself" "$(sed -n 2p "$WORK/sm.out")" saved
+  # The program ends by itself, its settings written; one that does not is
+  # ended the way a session ends what is left, with nothing written then.
+  wait_end 50 || end_with KILL 10
+  check "log-off: the program ended with code 0" "$RC" 0
+  grep -q '^FontName=' "$INI" 2>/dev/null; check "log-off: settings written" "$?" 0
+else
+  echo "skip log-off: no stand-in session manager (libSM) built"
+fi
+
+# The X server goes away (a crashed server, a log-out without a session
+# manager): a second server of its own, killed under the running window.
+rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$XDG_CONFIG_HOME"
+OUTER_DISPLAY=$DISPLAY
+start_xvfb || fail "no second X server"
+export DISPLAY=$XVFB_DISPLAY
+"$BIN" "$WORK/files/shown.nfo" 2>"$WORK/lost.err" & P=$!
+if wait_named 'Glintra v1.0' >/dev/null; then
+  sleep 0.5
+  kill -KILL "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=
+  wait_end 100 || end_with KILL 10
+  [ "$RC" != running ]; check "lost display: the program ended" "$?" 0
+  grep -q '^FontName=' "$INI" 2>/dev/null; check "lost display: settings written" "$?" 0
+else
+  check "lost display: main window shown" "no window" "shown"
+  end_with KILL 10
+fi
+stop_xvfb
+export DISPLAY=$OUTER_DISPLAY
 exit $FAILED
 INNER
-with_xvfb timeout 200 bash "$WORK/inner.sh" "$BIN" "$SRC" "$WORK"
+with_xvfb timeout 200 bash "$WORK/inner.sh" "$BIN" "$SRC" "$WORK" "$BUILD"

@@ -2,15 +2,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
+#include "platform/core/app_rules.h"
 #include "platform/core/tfont.h"
 #include "platform/qt_settings.h"
 #include "platform/tapplication.h"
@@ -28,6 +33,28 @@ enum class Stage { Starting, Running, Ending };
 Stage g_stage = Stage::Starting;
 // A termination signal came while start-up ran (a start-up box was up).
 bool g_endedDuringStartUp = false;
+
+// The window that runs, while the settings have been loaded and not yet
+// written (see SaveSettingsOnUnexpectedExit).
+TForm1* g_unsavedForm = nullptr;
+
+// When the X server goes away under the program (a log-out without a session
+// manager, a crashed server), Qt ends the process with exit() from inside the
+// event loop, and no shutdown step runs: the settings are written here on that
+// way out. Writing them is safe there: they are plain data of the view, which
+// changes only while an event is handled, never while the loop waits for the
+// display; and the write needs nothing of the display or of Qt. No box can be
+// shown any more, so a failure is told on the standard error stream.
+void SaveSettingsOnUnexpectedExit() {
+    TForm1* form = std::exchange(g_unsavedForm, nullptr);
+    if (!form) return;
+    try {
+        form->SaveSettings();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", ErrorBoxText(e.what()).c_str());
+    } catch (...) {
+    }
+}
 
 // Every box and chooser runs a loop of its own: closing them lets the code that
 // opened them go on to its end (a chooser closed so counts as cancelled).
@@ -75,6 +102,17 @@ void RouteTerminationSignals(TApplication& app) {
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+// A log-off under a session manager: its request to save the program's data
+// ends the program as a close does, so that the shutdown steps (the settings
+// written) follow at once, before the session ends the process by its own means.
+void RouteSessionEnd(TApplication& app) {
+    // Queued: while the request is handled, Qt does not let a closed last
+    // window end the program.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager&) {
+        QMetaObject::invokeMethod(&app, [] { OnTermination(); }, Qt::QueuedConnection);
+    });
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -90,6 +128,7 @@ int RunApplication(int argc, char** argv) {
     InstallProgramTranslation(app);
     KeepQtSettingsOffDisk();
     RouteTerminationSignals(app);
+    RouteSessionEnd(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         TFont::SetPixelsPerInch(qRound(screen->logicalDotsPerInchY()));
 
@@ -105,9 +144,12 @@ int RunApplication(int argc, char** argv) {
     form->Memo1->setFocus();
     form->activateWindow();
     g_stage = Stage::Running;
+    g_unsavedForm = form.get();
+    std::atexit(SaveSettingsOnUnexpectedExit);
     app.exec();
 
     g_stage = Stage::Ending;
+    g_unsavedForm = nullptr;  // the shutdown steps write them
     form->hide();
     app.Guard([&] { form->FormDestroy(); });
     form.reset();
