@@ -153,6 +153,34 @@ void BM_LoadBareLineFeeds(benchmark::State& state) {
     state.counters["peak_per_byte"] = peak;
 }
 
+// One line of 50 MiB of tabs, loaded into the view and painted at its start
+// and its end: peak_per_byte is the resident peak over the file's size.
+void BM_LoadAndPaintLineOfTabs(benchmark::State& state) {
+    App();
+    const std::string path = std::string(kDir) + "/tabs50M.nfo";
+    constexpr std::size_t kSize = 50u << 20;
+    if (!Exists(path)) {
+        ::mkdir(kDir, 0755);
+        std::ofstream(path, std::ios::binary).write(std::string(kSize, '\t').data(), kSize);
+    }
+    QImage image(QSize(724, 373), QImage::Format_ARGB32_Premultiplied);
+    double peak = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKiB("VmRSS:");
+        {
+            glintra::TMemo memo;
+            memo.resize(724, 373);
+            memo.LoadFromFile(path);
+            memo.viewport()->render(&image);
+            memo.SetSelection(glintra::TextPos{0, kSize}, glintra::TextPos{0, kSize});
+            memo.viewport()->render(&image);
+        }
+        peak = std::max(peak, static_cast<double>(StatusKiB("VmHWM:") - before) * 1024 / kSize);
+    }
+    state.counters["peak_per_byte"] = peak;
+}
+
 // One screen painted with the caret's line at the top, middle or end of the
 // text (for the single long line: its start, middle and end).
 void BM_PaintScreen(benchmark::State& state) {
@@ -206,4 +234,5 @@ BENCHMARK(BM_CreateLoadPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBaseline)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadForFirstPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBareLineFeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAndPaintLineOfTabs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaintScreen)->ArgsProduct({{3, 4}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);

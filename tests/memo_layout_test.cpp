@@ -53,6 +53,44 @@ TEST(TabStops, nearestBoundaryRoundsToTheCloserEdge) {
     EXPECT_EQ(columns.NearestBoundary(99.0), 3u);
 }
 
+// Long lines keep only some of their columns and work out the rest: every
+// byte and column agrees with a walk from the line's start, across the marks,
+// for narrow and wide lines alike.
+TEST(TabStops, longLinesAgreeWithAWalkFromTheStart) {
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 40; ++round) {
+        std::string line(static_cast<std::size_t>(round * 97 % 1500), 'x');
+        for (char& c : line) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % (round % 3 + 2) == 0) c = '\t';
+        }
+        const std::u16string wide(line.begin(), line.end());
+        const LineColumns narrowColumns{std::string_view(line)};
+        const LineColumns wideColumns{std::u16string_view(wide)};
+        std::vector<std::size_t> walk{0};
+        for (char c : line) walk.push_back(c == '\t' ? (walk.back() / 8 + 1) * 8 : walk.back() + 1);
+        for (const LineColumns* columns : {&narrowColumns, &wideColumns}) {
+            ASSERT_EQ(columns->Columns(), walk.back()) << round;
+            for (std::size_t b = 0; b <= line.size(); ++b) ASSERT_EQ(columns->ColumnOf(b), walk[b]) << round << " byte " << b;
+            for (std::size_t b = 0; b < line.size(); ++b)
+                for (std::size_t col = walk[b]; col < walk[b + 1]; ++col)
+                    ASSERT_EQ(columns->ByteAtColumn(col), b) << round << " column " << col;
+            ASSERT_EQ(columns->ByteAtColumn(walk.back()), line.size());
+        }
+    }
+}
+
+// What a line's columns hold does not grow with its tabs: a line of nothing
+// but tabs holds a thirty-second of a byte a tab, a line without any nothing.
+TEST(TabStops, columnsHoldLittleWhateverTheTabs) {
+    const std::string tabs(1 << 20, '\t');
+    const LineColumns columns{std::string_view(tabs)};
+    EXPECT_EQ(columns.Columns(), std::size_t{8} << 20);
+    EXPECT_LE(columns.HeldBytes(), tabs.size() / 32 + 64);
+    const std::string letters(1 << 20, 'x');
+    EXPECT_EQ(LineColumns{std::string_view(letters)}.HeldBytes(), 0u);
+}
+
 TEST(Geometry, linesAreCentredAndWideOnesStartAtTheLeftEdge) {
     MemoGeometry g;
     g.cellWidth = 7;

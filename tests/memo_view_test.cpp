@@ -513,6 +513,24 @@ TEST_F(Memo, decorationsLieUnderOrThroughTheirOwnText) {
     }
 }
 
+// Lines kept for drawing are bounded by what they hold, not by their number:
+// paging through long lines of tabs keeps a few tens of MiB, not all of them.
+TEST_F(Memo, linesKeptForDrawingAreBoundedByTheirMemory) {
+    std::string text;
+    const std::string tabs(256 << 10, '\t');
+    for (int i = 0; i < 200; ++i) text += tabs + "\n";  // 50 MiB; 100 MiB decoded
+    Show(text);
+    memo.resize(420, 2000);  // many rows on screen at once
+    std::size_t most = 0;
+    for (int page = 0; page < 20; ++page) {
+        Key(Qt::Key_PageDown);
+        memo.viewport()->repaint();
+        most = std::max(most, memo.CachedLineBytes());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, std::size_t{40} << 20) << "bytes held for drawing";
+}
+
 TEST_F(Memo, fontChangeKeepsTextAndCaret) {
     Show(Lines(50));
     memo.SetSelection(TextPos{3, 1}, TextPos{4, 2});

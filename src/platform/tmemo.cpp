@@ -97,7 +97,7 @@ void TMemo::SetText(TextBuffer text) {
 void TMemo::ShowText(TextBuffer text) {
     if (SameDecodedText(text, text_, FontTable())) return;
     text_ = std::move(text);
-    lines_.clear();
+    DropLines();
     caret_ = anchor_ = TextPos{};
     goalX_ = -1;
     scrollX_ = 0;
@@ -114,7 +114,7 @@ void TMemo::SetColor(TColor color) {
 
 void TMemo::SetFont(const TFont& font) {
     font_.Assign(font);
-    lines_.clear();  // a single-byte text reads through the font's page
+    DropLines();  // a single-byte text reads through the font's page
     UpdateMetrics();
     UpdateScrollBars();
     goalX_ = -1;
@@ -184,11 +184,21 @@ std::size_t TMemo::FirstVisibleLine() const {
 const TMemo::DecodedLineCache& TMemo::Decoded(std::size_t line) const {
     auto it = lines_.find(line);
     if (it != lines_.end()) return it->second;
-    if (lines_.size() > 1024) lines_.clear();  // only lines on screen are asked for
     QString text = DecodedLine(text_, line, FontTable());
+    // The columns read the characters of `text`, whose buffer the move into the
+    // cache keeps.
     LineColumns columns(QStringView(text).utf16() ? std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()))
                                                   : std::u16string_view());
+    constexpr std::size_t kEntryCost = 128;  // node, string header, columns
+    const std::size_t cost = static_cast<std::size_t>(text.capacity()) * sizeof(QChar) + columns.HeldBytes() + kEntryCost;
+    if (linesHeld_ + cost > kMaxLineCacheBytes) DropLines();
+    linesHeld_ += cost;
     return lines_.emplace(line, DecodedLineCache{std::move(text), std::move(columns)}).first->second;
+}
+
+void TMemo::DropLines() const {
+    lines_.clear();
+    linesHeld_ = 0;
 }
 
 std::int64_t TMemo::LineLeft(std::size_t line) const {

@@ -106,6 +106,10 @@ public:
     QString TextOfRange(std::size_t from, std::size_t to) const;
     void ScrollToPos(TextPos pos);
 
+    // Memory the decoded lines kept for drawing hold (at most a few tens of
+    // MiB, or one line when a single line is larger).
+    std::size_t CachedLineBytes() const { return linesHeld_; }
+
 Q_SIGNALS:
     // A left double-click, raised after the view's own response (word selected).
     void DblClick();
@@ -185,7 +189,13 @@ private:
     bool dragging_ = false;
     QPoint dragPoint_;
 
+    // Decoded lines by number, bounded by the memory they hold: a line that
+    // would take the total past kMaxLineCacheBytes drops the others first (only
+    // lines on screen are asked for, so those come back at the next paint).
+    static constexpr std::size_t kMaxLineCacheBytes = 32u << 20;
+    void DropLines() const;
     mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
+    mutable std::size_t linesHeld_ = 0;
 };
 
 }  // namespace glintra

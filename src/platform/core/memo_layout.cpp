@@ -5,44 +5,55 @@
 
 namespace glintra {
 
-LineColumns::LineColumns(std::string_view line) : bytes_(line.size()) {
-    const char* base = line.data();
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        const void* tab = std::memchr(base + pos, '\t', line.size() - pos);
-        if (!tab) break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(tab) - base);
-        AddTab(at);
-        pos = at + 1;
+namespace {
+
+std::size_t Advance(std::size_t column, bool tab) { return tab ? (column / kTabWidth + 1) * kTabWidth : column + 1; }
+
+}  // namespace
+
+LineColumns::LineColumns(std::string_view line) : bytes_(line.size()), columns_(line.size()), narrow_(line.data()) {
+    if (std::memchr(line.data(), '\t', line.size())) Mark(line.data());
+}
+
+LineColumns::LineColumns(std::u16string_view line) : bytes_(line.size()), columns_(line.size()), wide_(line.data()) {
+    if (line.find(u'\t') != std::u16string_view::npos) Mark(line.data());
+}
+
+template <typename Unit>
+void LineColumns::Mark(const Unit* units) {
+    marks_.reserve(bytes_ / kColumnMarkStride + 1);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes_; ++i) {
+        if (i % kColumnMarkStride == 0) marks_.push_back(column);
+        column = Advance(column, units[i] == Unit('\t'));
     }
-}
-
-LineColumns::LineColumns(std::u16string_view line) : bytes_(line.size()) {
-    for (std::size_t at = line.find(u'\t'); at != std::u16string_view::npos; at = line.find(u'\t', at + 1)) AddTab(at);
-}
-
-void LineColumns::AddTab(std::size_t at) {
-    const std::size_t column = ColumnOf(at);
-    tabs_.push_back(at);
-    tabEnds_.push_back((column / kTabWidth + 1) * kTabWidth);
+    if (marks_.empty()) marks_.push_back(0);
+    columns_ = column;
 }
 
 std::size_t LineColumns::ColumnOf(std::size_t b) const {
     b = std::min(b, bytes_);
-    // Tabs before b: the last of them fixes the column, plain bytes add one each.
-    const auto it = std::lower_bound(tabs_.begin(), tabs_.end(), b);
-    if (it == tabs_.begin()) return b;
-    const std::size_t k = static_cast<std::size_t>(it - tabs_.begin()) - 1;
-    return tabEnds_[k] + (b - tabs_[k] - 1);
+    if (marks_.empty()) return b;
+    if (b == bytes_) return columns_;
+    std::size_t i = b / kColumnMarkStride * kColumnMarkStride;
+    std::size_t column = marks_[i / kColumnMarkStride];
+    for (; i < b; ++i) column = Advance(column, IsTab(i));
+    return column;
 }
 
 std::size_t LineColumns::ByteAtColumn(std::size_t column) const {
-    const auto it = std::upper_bound(tabEnds_.begin(), tabEnds_.end(), column);
-    const std::size_t k = static_cast<std::size_t>(it - tabEnds_.begin());  // first tab ending after column
-    std::size_t byte = column;
-    if (k > 0) byte = tabs_[k - 1] + 1 + (column - tabEnds_[k - 1]);
-    if (k < tabs_.size() && byte >= tabs_[k]) byte = tabs_[k];  // inside that tab's cells
-    return std::min(byte, bytes_);
+    if (marks_.empty()) return std::min(column, bytes_);
+    if (column >= columns_) return bytes_;
+    // The last mark at or before the column, then unit by unit from there.
+    const auto it = std::upper_bound(marks_.begin(), marks_.end(), static_cast<std::uint64_t>(column));
+    std::size_t i = static_cast<std::size_t>(it - marks_.begin() - 1) * kColumnMarkStride;
+    std::size_t at = marks_[i / kColumnMarkStride];
+    for (; i < bytes_; ++i) {
+        const std::size_t next = Advance(at, IsTab(i));
+        if (next > column) return i;
+        at = next;
+    }
+    return bytes_;
 }
 
 std::size_t LineColumns::NearestBoundary(double column) const {

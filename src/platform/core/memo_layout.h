@@ -11,10 +11,16 @@ namespace glintra {
 
 inline constexpr std::size_t kTabWidth = 8;
 
-// The display columns of one line. Only the tabs are recorded, so a line
-// without tabs maps byte (or character) n to column n.
+// The display columns of one line. A line without tabs maps byte (or
+// character) n to column n and holds nothing; a line with tabs keeps the
+// column of every kColumnMarkStride-th unit and works out the rest from the
+// units themselves, so it holds a thirty-second of a byte a unit, however
+// many of them are tabs. It reads the line it was made from, which must
+// outlive it and stay unchanged.
 class LineColumns {
 public:
+    static constexpr std::size_t kColumnMarkStride = 256;
+
     LineColumns() = default;
     explicit LineColumns(std::string_view line);
     // The same for a line of characters (UTF-16 code units, one cell each).
@@ -22,20 +28,26 @@ public:
 
     std::size_t Bytes() const { return bytes_; }
     // Columns the whole line takes.
-    std::size_t Columns() const { return ColumnOf(bytes_); }
+    std::size_t Columns() const { return columns_; }
     // The column where byte `b` starts (b == Bytes() gives the line's end).
     std::size_t ColumnOf(std::size_t b) const;
     // The byte whose cell covers `column` (Bytes() past the end).
     std::size_t ByteAtColumn(std::size_t column) const;
     // The caret position (0..Bytes()) nearest to `column`, a fraction of cells.
     std::size_t NearestBoundary(double column) const;
+    // Memory held beyond the object itself.
+    std::size_t HeldBytes() const { return marks_.capacity() * sizeof(marks_[0]); }
 
 private:
-    void AddTab(std::size_t at);
+    template <typename Unit>
+    void Mark(const Unit* units);
+    bool IsTab(std::size_t i) const { return wide_ ? wide_[i] == u'\t' : narrow_[i] == '\t'; }
 
     std::size_t bytes_ = 0;
-    std::vector<std::size_t> tabs_;      // byte positions of the tabs
-    std::vector<std::size_t> tabEnds_;   // the column just after each tab
+    std::size_t columns_ = 0;
+    const char* narrow_ = nullptr;
+    const char16_t* wide_ = nullptr;
+    std::vector<std::uint64_t> marks_;  // column of unit k * stride; empty without tabs
 };
 
 // Where the lines go in the viewport, in device pixels.
