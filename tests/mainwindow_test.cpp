@@ -183,7 +183,8 @@ TEST_F(MainWindow, commandLineFolderListFollowsOnceTheLoopRuns) {
     EXPECT_EQ(form->Memo1->Text().Line(0), "first");
     EXPECT_TRUE(form->CommandRunning());
     form->N11Click();  // waits for the list instead of finding it empty
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->CommandRunning(); }, 10000));
+    // No command runs for a moment between the start-up's wait and the scan: wait for the step.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->CommandRunning() && FolderFiles->Position() == 1; }, 10000));
     ASSERT_EQ(FolderFiles->Count(), 2);
     EXPECT_EQ(FolderFiles->Position(), 1);
     EXPECT_NE(form->Memo1->Text().Line(0), "first");
