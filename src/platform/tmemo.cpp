@@ -98,6 +98,7 @@ void TMemo::ShowText(TextBuffer text) {
     if (SameDecodedText(text, text_, FontTable())) return;
     text_ = std::move(text);
     DropLines();
+    paintFailureReported_ = false;
     caret_ = anchor_ = TextPos{};
     goalX_ = -1;
     scrollX_ = 0;
@@ -115,6 +116,7 @@ void TMemo::SetColor(TColor color) {
 void TMemo::SetFont(const TFont& font) {
     font_.Assign(font);
     DropLines();  // a single-byte text reads through the font's page
+    paintFailureReported_ = false;
     UpdateMetrics();
     UpdateScrollBars();
     goalX_ = -1;

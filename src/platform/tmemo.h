@@ -196,6 +196,7 @@ private:
     void DropLines() const;
     mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
     mutable std::size_t linesHeld_ = 0;
+    bool paintFailureReported_ = false;  // since the text or the font last changed
 };
 
 }  // namespace glintra

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
+#include <exception>
 #include <iterator>
 #include <vector>
 
@@ -29,12 +31,26 @@ struct ArtCell {
 }  // namespace
 
 void TMemo::paintEvent(QPaintEvent* event) {
-    if (viewport()->devicePixelRatioF() != dpr_) {  // moved to a screen of another scale
-        UpdateMetrics();
-        UpdateScrollBars();
-    }
+    // Painting never raises: what fails (no memory for a huge line) is left
+    // blank, the rest is drawn, and the error is reported once, after the
+    // paint, until the text or the font changes. Reporting it at every paint
+    // would open a box whose closing repaints, fails and opens the next.
+    std::exception_ptr failure;
+    auto attempt = [&failure](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
     QPainter painter(viewport());
     painter.fillRect(event->rect(), ToQColor(color_));
+    if (viewport()->devicePixelRatioF() != dpr_) {  // moved to a screen of another scale
+        attempt([this] {
+            UpdateMetrics();
+            UpdateScrollBars();
+        });
+    }
     // Drawn in device pixels: the cells are whole pixels of the screen.
     QRect dirty = event->rect();
     if (dpr_ != 1) {
@@ -51,15 +67,27 @@ void TMemo::paintEvent(QPaintEvent* event) {
     for (int row = firstRow; row <= lastRow; ++row) {
         const std::size_t line = g.firstLine + static_cast<std::size_t>(row);
         if (line >= text_.LineCount()) break;
-        PaintLine(painter, g, line, row * cellHeight_, dirty, selFrom, selTo);
+        painter.save();
+        attempt([&] { PaintLine(painter, g, line, row * cellHeight_, dirty, selFrom, selTo); });
+        painter.restore();
     }
     if (hasFocus() && caretShown_) {
-        const QPoint at = DevicePointOf(caret_);
-        if (at.y() + cellHeight_ > 0 && at.y() < g.viewHeight) {
-            // An inverting bar, visible on any colours.
-            painter.setCompositionMode(QPainter::CompositionMode_Difference);
-            painter.fillRect(QRect(at.x(), at.y(), std::max(1, qRound(dpr_)), cellHeight_), Qt::white);
-        }
+        attempt([&] {
+            const QPoint at = DevicePointOf(caret_);
+            if (at.y() + cellHeight_ > 0 && at.y() < g.viewHeight) {
+                // An inverting bar, visible on any colours.
+                painter.setCompositionMode(QPainter::CompositionMode_Difference);
+                painter.fillRect(QRect(at.x(), at.y(), std::max(1, qRound(dpr_)), cellHeight_), Qt::white);
+            }
+        });
+    }
+    if (failure && !paintFailureReported_) {
+        paintFailureReported_ = true;
+        // After the paint, through the application's guard, which shows the box.
+        QTimer::singleShot(0, this, [failure] {
+            if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance()))
+                app->Guard([&] { std::rethrow_exception(failure); });
+        });
     }
 }
 
