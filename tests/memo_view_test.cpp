@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -297,6 +298,17 @@ TEST_F(Memo, copyGivesTheGlyphsShownAsUnicode) {
         Key(Qt::Key_A, Qt::ControlModifier);
         Key(copyKey.first, copyKey.second);
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("╔═╗\n☺\t█\né"));
+    }
+    // Handed out as bytes converted at the copy: asking for them again does
+    // no conversion (another program's paste asks outside any guard).
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    for (const char* format : {"text/plain", "text/plain;charset=utf-8"}) {
+        SCOPED_TRACE(format);
+        const QByteArray first = copied->data(QString::fromLatin1(format));
+        const QByteArray again = copied->data(QString::fromLatin1(format));
+        EXPECT_EQ(first, QString::fromUtf8("╔═╗\n☺\t█\né").toUtf8());
+        EXPECT_EQ(first.constData(), again.constData()) << "converted at each request";
     }
     memo.SetSelection(TextPos{0, 1}, TextPos{1, 1});
     EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("═╗\n☺"));

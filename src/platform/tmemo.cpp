@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 #include "platform/core/codepages.h"
@@ -266,8 +268,24 @@ QString TMemo::SelectedText() const {
     return out;
 }
 
+namespace {
+
+// The text as the clipboard hands it out, converted here, where an error
+// (no memory for a huge selection) reaches the application's guard and its
+// box. Given as a string only, Qt would convert it when another program
+// pastes, inside its clipboard handler, where an error ends the program.
+QMimeData* ConvertedText(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
+    mime->setData(QStringLiteral("text/plain"), utf8);  // also X's STRING, TEXT and UTF8_STRING
+    return mime.release();
+}
+
+}  // namespace
+
 void TMemo::CopyToClipboard() const {
-    if (HasSelection()) QApplication::clipboard()->setText(SelectedText());
+    if (HasSelection()) QApplication::clipboard()->setMimeData(ConvertedText(SelectedText()));
 }
 
 std::size_t TMemo::OffsetOf(TextPos pos) const {
@@ -535,7 +553,7 @@ void TMemo::OfferSelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (!HasSelection() || !clipboard->supportsSelection()) return;
     if (OffsetOf(std::max(anchor_, caret_)) - OffsetOf(std::min(anchor_, caret_)) > kMaxOffered) return;
-    clipboard->setText(SelectedText(), QClipboard::Selection);
+    clipboard->setMimeData(ConvertedText(SelectedText()), QClipboard::Selection);
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
