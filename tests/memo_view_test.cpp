@@ -448,6 +448,41 @@ TEST_F(Memo, screenReaderReadsTheTextCaretAndSelection) {
 // Pixels of the view as drawn.
 QImage Shot(TMemo& memo) { return memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+// A screen reader asking for the whole of a huge text (or a huge line or
+// word) gets a bounded piece of it, starting where it asked, with the true
+// boundaries, so that no one request costs more than a few MiB.
+TEST_F(Memo, screenReaderRequestsAreBoundedWhateverTheText) {
+    constexpr int kHuge = 3 << 20;
+    Show("ab\n" + std::string(kHuge, 'w') + "\nend");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&memo)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int count = text->characterCount();
+    ASSERT_EQ(count, kHuge + 7);
+    const int bound = 1 << 20;
+    const QString all = text->text(0, count);
+    EXPECT_LE(all.size(), bound);
+    EXPECT_TRUE(all.startsWith(QStringLiteral("ab\nwww")));
+    const struct {
+        const char* name;
+        QAccessible::TextBoundaryType type;
+        int offset, start, end;
+    } cases[] = {
+        {"everything", QAccessible::NoBoundary, 5, 0, count},
+        {"the huge line", QAccessible::LineBoundary, 5, 3, kHuge + 4},
+        {"the huge word", QAccessible::WordBoundary, kHuge / 2, kHuge / 2 - bound, kHuge / 2 + bound},
+        {"a short line after it", QAccessible::LineBoundary, kHuge + 5, kHuge + 4, count},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int start = -1, end = -1;
+        const QString piece = text->textAtOffset(c.offset, c.type, &start, &end);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_LE(piece.size(), 2 * bound + 1);
+        EXPECT_EQ(piece.size(), std::min(end - start, bound));
+    }
+}
+
 TEST_F(Memo, drawsLimeCentredGlyphsOnBlackAndHidesTheSelectionWithoutFocus) {
     Show("\xdb\xdb\xdb\xdb MMMM \xc9\xcd\xcd\xbb");
     const QImage image = Shot(memo);

@@ -16,6 +16,24 @@ namespace {
 // interface in pieces.
 constexpr std::size_t kValuePreviewChars = 64 * 1024;
 
+// The most characters one request of the text interface gives or looks at: a
+// request for the whole of a huge text (or of a huge line or word) gets its
+// first this many characters, so that no request costs more than a few MiB
+// and the screen reader's bus keeps the program connected. The boundaries
+// reported stay the true ones, so that reading on moves past them.
+constexpr std::size_t kMaxRequestChars = 1u << 20;
+
+// Requests come from the accessibility bus, outside the application's guard:
+// one that fails (no memory) gives an empty answer, never an error.
+template <typename F>
+QString Answer(F&& step) {
+    try {
+        return step();
+    } catch (...) {
+        return {};
+    }
+}
+
 class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit MemoAccessible(TMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
@@ -35,7 +53,7 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Memo()->TextOfRange(0, kValuePreviewChars);
+        if (t == QAccessible::Value) return Answer([&] { return Memo()->TextOfRange(0, kValuePreviewChars); });
         // What a screen reader announces for the view (Russian, like every text of the window).
         if (t == QAccessible::Name && Memo()->accessibleName().isEmpty()) return TMemo::tr("Текст файла");
         return QAccessibleWidget::text(t);
@@ -64,30 +82,32 @@ public:
 
     // text
     QString text(int start, int end) const override {
-        return Memo()->TextOfRange(static_cast<std::size_t>(std::max(0, start)), static_cast<std::size_t>(std::max(0, end)));
+        const auto from = static_cast<std::size_t>(std::max(0, start));
+        const auto to = std::min(static_cast<std::size_t>(std::max(0, end)), from + kMaxRequestChars);
+        return Answer([&] { return Memo()->TextOfRange(from, to); });
     }
     int characterCount() const override { return static_cast<int>(Memo()->Text().CharCount()); }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        Boundary(offset, type, start, end);
+        if (!SafeBoundary(offset, type, start, end)) return {};
         return text(*start, *end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        Boundary(offset, type, start, end);
+        if (!SafeBoundary(offset, type, start, end)) return {};
         if (*start <= 0) {
             *start = *end = 0;
             return {};
         }
-        Boundary(*start - 1, type, start, end);
+        if (!SafeBoundary(*start - 1, type, start, end)) return {};
         return text(*start, *end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        Boundary(offset, type, start, end);
+        if (!SafeBoundary(offset, type, start, end)) return {};
         if (*end >= characterCount()) {
             *start = *end = characterCount();
             return {};
         }
-        Boundary(*end, type, start, end);
+        if (!SafeBoundary(*end, type, start, end)) return {};
         return text(*start, *end);
     }
 
@@ -118,8 +138,19 @@ private:
     int Offset(TextPos pos) const { return static_cast<int>(Memo()->OffsetOf(pos)); }
     TextPos Pos(int offset) const { return Memo()->PosOfOffset(static_cast<std::size_t>(std::max(0, offset))); }
 
+    bool SafeBoundary(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
+        try {
+            Boundary(offset, type, start, end);
+            return true;
+        } catch (...) {
+            *start = *end = std::clamp(offset, 0, characterCount());
+            return false;
+        }
+    }
+
     // The piece of `type` around `offset`: a character, a run of blanks or non-blanks
-    // within a line, or a line with its break.
+    // within a line, or a line with its break. A word is looked for among the
+    // kMaxRequestChars characters either side of the offset only.
     void Boundary(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
         const TextBuffer& text = Memo()->Text();
         const int count = characterCount();
@@ -135,23 +166,28 @@ private:
             return;
         case QAccessible::WordBoundary: {
             const std::size_t line = text.LineOfOffset(static_cast<std::size_t>(offset));
-            const QString chars = Memo()->LineText(line);
             const std::size_t lineStart = text.LineStart(line);
-            const std::size_t col = static_cast<std::size_t>(offset) - lineStart;
-            const auto size = static_cast<std::size_t>(chars.size());
-            if (col >= size) {  // the line break itself
-                *start = static_cast<int>(lineStart + size);
+            const std::size_t lineLength = text.LineLength(line);
+            const std::size_t at = static_cast<std::size_t>(offset) - lineStart;
+            if (at >= lineLength) {  // the line break itself
+                *start = static_cast<int>(lineStart + lineLength);
                 *end = line + 1 < text.LineCount() ? static_cast<int>(text.LineStart(line + 1)) : count;
                 if (*start == *end) *end = std::min(count, *end + 1);
                 return;
             }
+            // A window of the line around the offset, not the whole line.
+            const std::size_t windowStart = at > kMaxRequestChars ? at - kMaxRequestChars : 0;
+            const std::size_t windowEnd = std::min(lineLength, at + kMaxRequestChars);
+            const QString chars = Memo()->TextOfRange(lineStart + windowStart, lineStart + windowEnd);
+            const std::size_t col = at - windowStart;
+            const auto size = static_cast<std::size_t>(chars.size());
             auto blank = [&](std::size_t i) { return chars[static_cast<qsizetype>(i)] == u' ' || chars[static_cast<qsizetype>(i)] == u'\t'; };
             const bool kind = blank(col);
             std::size_t a = col, b = col + 1;
             while (a > 0 && blank(a - 1) == kind) --a;
             while (b < size && blank(b) == kind) ++b;
-            *start = static_cast<int>(lineStart + a);
-            *end = static_cast<int>(lineStart + b);
+            *start = static_cast<int>(lineStart + windowStart + a);
+            *end = static_cast<int>(lineStart + windowStart + b);
             return;
         }
         default: {  // line, sentence, paragraph: a line of the view
