@@ -103,12 +103,12 @@ TEST_F(MainWindow, viewHasFocusRightAfterStartAndKeysScroll) {
     const std::string path = dir.filePath(QStringLiteral("long.nfo")).toStdString();
     test::WriteFile(path, text);
     Start({path});
-    form->show();
-    form->Memo1->setFocus();
-    QApplication::setActiveWindow(form.get());
+    // Activation and focus come from start-up alone; the key goes to the
+    // window, as a user's does, not to a chosen control.
+    form->ShowMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(form->windowHandle(), Qt::Key_PageDown);
     EXPECT_GT(form->Memo1->verticalScrollBar()->value(), 0);
 }
 

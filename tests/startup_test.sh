@@ -9,6 +9,8 @@ WORK=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 private_home "$WORK"
 cp "$BIN" "$WORK/MyView.EXE"
+# Taller than the view, every line different, so a scroll shows.
+for i in $(seq 300); do printf 'line %03d %s\r\n' "$i" "$(printf '%*s' "$((i % 40))" '' | tr ' ' '#')"; done > "$WORK/long.nfo"
 
 cat > "$WORK/inner.sh" <<'INNER'
 set -u
@@ -21,6 +23,16 @@ geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4}/Absolute upp
 # Answers the box $1 with Return, again while it stays up (a key sent before
 # the box is ready for it goes astray); every wait is bounded.
 box_gone() { ! xdotool search --onlyvisible --pid "$P" --name '' 2>/dev/null | grep -qx "$1"; }
+# Right after start-up the page keys scroll the view, with no click into it:
+# start-up made the window active and gave the view the focus. The key goes
+# wherever the X focus is (XTEST), as a user's does.
+keys_scroll() {
+  local before after
+  before=$(stable_view_sum)
+  xdotool key Next Next
+  after=$(stable_view_sum)
+  [ "$before" != "$after" ]
+}
 answer() {
   local i
   for i in 1 2 3 4 5; do
@@ -31,18 +43,21 @@ answer() {
 }
 
 # Without a window manager: the client area is the whole outer size.
-"$BIN" "$SRC/samples/glintra-sample.nfo" & P=$!
+"$BIN" "$WORK/long.nfo" & P=$!
 W=$(wait_named 'Glintra v1.0') || fail "no window"
+MAIN=$W
 sleep 0.5
 check "centred, no window manager" "$(geometry "$W")" "146,144 732x480"
+keys_scroll; check "page keys scroll right after start, no window manager" "$?" 0
 end_with TERM; check "exit code after SIGTERM" "$RC" "0"
 
 # Under openbox the frame counts towards the 732x480 design size.
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 & O=$!
   wait_for 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
-  "$BIN" "$SRC/samples/glintra-sample.nfo" & P=$!
+  "$BIN" "$WORK/long.nfo" & P=$!
   W=$(wait_named 'Glintra v1.0') || fail "no window under openbox"
+  MAIN=$W
   # The window manager frames the window a little later on a busy machine.
   for _ in $(seq 60); do
     ext=$(xprop -id "$W" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
@@ -56,6 +71,7 @@ if command -v openbox >/dev/null; then
   done
   check "outer origin under openbox" "$((x - l)),$((y - t))" "146,144"
   check "outer size under openbox" "$((w + l + r))x$((h + t + b))" "732x480"
+  keys_scroll; check "page keys scroll right after start under openbox" "$?" 0
   end_with TERM; check "exit code under openbox" "$RC" "0"
   kill $O 2>/dev/null; wait $O 2>/dev/null
 fi

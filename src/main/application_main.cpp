@@ -140,9 +140,7 @@ int RunApplication(int argc, char** argv) {
         FolderFiles.reset();
         return 0;
     }
-    form->show();
-    form->Memo1->setFocus();
-    form->activateWindow();
+    form->ShowMainWindow();
     g_stage = Stage::Running;
     g_unsavedForm = form.get();
     std::atexit(SaveSettingsOnUnexpectedExit);

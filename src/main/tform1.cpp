@@ -87,6 +87,12 @@ void TForm1::FormDestroy() {
     SaveSettings();
 }
 
+void TForm1::ShowMainWindow() {
+    show();
+    Memo1->setFocus();
+    activateWindow();
+}
+
 void TForm1::CentreOnPrimaryScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;

@@ -120,6 +120,11 @@ public:
     // manager acts on it (on by default; tests turn it off to see a refusal).
     void SetLendMaximizeFunction(bool on) { stateCommands_.lendMaximize = on; }
 
+    // The start-up step after FormCreate: shows the window (centred on its
+    // first showing), makes it the active window and gives the view the
+    // keyboard focus, so keys scroll the view without a click into it.
+    void ShowMainWindow();
+
     // Centres the window on the primary screen, as on its first showing.
     void CentreOnPrimaryScreen();
 
