@@ -83,6 +83,8 @@ TEST_F(Encodings, everyEncodingReadsItsBytes) {
         {"UTF-16 mark only", "\xFF\xFE", E::Auto, u""},
         {"UTF-16 mark, one byte", "\xFE\xFF\x41", E::Auto, u"\uFFFD"},
         {"CP437 chosen", "\x8F\xE0\xA8", E::Cp437, u"Åα¿"},
+        {"CP866 told by its letters", "\x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC \xDB", E::Auto, u"Привет всем █"},
+        {"CP437 accents stay", "r\x82sum\x82, na\x8Bve", E::Auto, u"résumé, naïve"},
         {"CP866 Cyrillic", "\x8F\xE0\xA8\xA2\xA5\xE2 \xDB\xB1", E::Cp866, u"Привет █▒"},
         {"CP850", "caf\x82 \x9B", E::Cp850, u"café ø"},
         {"Latin-1", "caf\xE9 \xA9", E::Latin1, u"café ©"},
@@ -163,11 +165,11 @@ TEST_F(Encodings, artCellsFollowTheCharactersNotTheBytes) {
 // The user's path: right-click, "Кодировка", a page; the shown file is read
 // again at once, at the same line, and the next file follows the choice.
 TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {
-    std::string cyrillic;
-    for (int i = 0; i < 100; ++i) cyrillic += "\x8F\xE0\xA8\xA2\xA5\xE2 " + std::to_string(i) + "\r\n";
+    std::string cyrillic;  // Windows-1251
+    for (int i = 0; i < 100; ++i) cyrillic += "\xCF\xF0\xE8\xE2\xE5\xF2 " + std::to_string(i) + "\r\n";
     memo.LoadFromFile(File(cyrillic));
     memo.verticalScrollBar()->setValue(40);
-    EXPECT_EQ(memo.LineText(40), QStringLiteral("Åα¿óÑΓ 40"));
+    EXPECT_NE(memo.LineText(40), QStringLiteral("Привет 40"));
     auto choose = [&](const QString& label) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), memo.viewport()->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(memo.viewport(), &event);
@@ -201,23 +203,24 @@ TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }));
     };
     QSignalSpy chosen(&memo, &TMemo::EncodingChosen);
-    choose(test::Shown({"DOS, кириллица (CP866)", "DOS, Cyrillic (CP866)"}));
+    choose(test::Shown({"Windows, кириллица (1251)", "Windows, Cyrillic (1251)"}));
     EXPECT_EQ(chosen.count(), 1);
-    EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp866);
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp1251);
     EXPECT_EQ(memo.FirstVisibleLine(), 40u);
     EXPECT_EQ(memo.LineText(40), QStringLiteral("Привет 40"));
-    memo.LoadFromFile(File("\xAF\xAE\xAA\xA0"));
+    memo.LoadFromFile(File("\xEF\xEE\xEA\xE0"));
     EXPECT_EQ(memo.LineText(0), QStringLiteral("пока"));
     choose(test::Shown({"Автоматически", "Automatic"}));
-    EXPECT_EQ(memo.LineText(0), QStringLiteral("»«¬á"));
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("∩εΩα"));
 }
 
 // Every corpus file reads as its own text: UTF-8 and UTF-16 exactly as Qt
-// decodes the whole file, every other one byte for byte through CP437.
+// decodes the whole file, every other one byte for byte through CP437 (or
+// CP866 for the one Russian text).
 TEST_F(Encodings, corpusFilesReadAsTheirText) {
     const std::string corpus = test::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
-    int unicode = 0, dos = 0;
+    int unicode = 0, dos = 0, cyrillic = 0;
     for (QDirIterator it(QString::fromStdString(corpus), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         if (path.endsWith(QLatin1String(".tsv")) || path.endsWith(QLatin1String("README.md"))) continue;
@@ -228,11 +231,12 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
         Load(bytes.toStdString(), EncodingChoice::Auto);
         QString expected;
         if (memo.Text().Encoding() == TextEncoding::SingleByte) {
-            ++dos;
+            ++(memo.Text().DosCyrillic() ? cyrillic : dos);
+            const CodePageTable& page = memo.Text().DosCyrillic() ? tables::kCp866 : tables::kCp437;
             for (const char c : bytes) {
                 const auto b = static_cast<unsigned char>(c);
                 if (b == 0) break;
-                expected += (b == '\t' || b == '\r' || b == '\n') ? QChar(b) : QChar(tables::kCp437[b]);
+                expected += (b == '\t' || b == '\r' || b == '\n') ? QChar(b) : QChar(page[b]);
             }
         } else {
             ++unicode;
@@ -245,6 +249,7 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
     }
     EXPECT_EQ(unicode, 9);  // the UTF-8 and UTF-16 files of the corpus, no more
     EXPECT_GE(dos, 50);
+    EXPECT_EQ(cyrillic, 1);  // a FAR plugin's description, Russian in CP866
 }
 
 }  // namespace

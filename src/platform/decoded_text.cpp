@@ -9,7 +9,9 @@ QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& 
     const std::size_t length = text.LineLength(i);
     QString out;
     if (text.Encoding() == TextEncoding::SingleByte) {
-        const CodePageTable& table = text.Table() ? *text.Table() : fontTable;
+        const CodePageTable& table = text.Table()                                    ? *text.Table()
+                                     : text.DosCyrillic() && &fontTable == &tables::kCp437 ? tables::kCp866
+                                                                                           : fontTable;
         out.resize(static_cast<qsizetype>(bytes.size()));
         QChar* dst = out.data();
         for (const char c : bytes) {

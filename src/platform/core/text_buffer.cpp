@@ -276,6 +276,7 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
         charStarts_.clear();
         lineUnits = size - breakBytes;
         longest_ = longestBytes;
+        dosCyrillic_ = utf8Candidate && LooksLikeCp866(std::string_view(base, size));
     }
     chars_ = lineUnits + breakBytes;
     // Each break becomes two characters.

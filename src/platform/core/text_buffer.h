@@ -48,6 +48,10 @@ public:
     // when the view font's character set decides.
     TextEncoding Encoding() const { return encoding_; }
     const CodePageTable* Table() const { return table_; }
+    // Told from the bytes: a single-byte text with no page chosen that reads as
+    // Cyrillic in CP866 (see LooksLikeCp866); it takes CP866 where the font's
+    // character set would give CP437.
+    bool DosCyrillic() const { return dosCyrillic_; }
 
     std::size_t LineCount() const { return starts_.size(); }
     // The bytes of line `i` without its line break (and without the mark).
@@ -92,6 +96,7 @@ private:
     std::size_t markLength_ = 0;
     TextEncoding encoding_ = TextEncoding::SingleByte;
     const CodePageTable* table_ = nullptr;
+    bool dosCyrillic_ = false;
     std::vector<std::uint32_t> starts_;      // byte offsets; the text never exceeds 4 GiB
     std::vector<std::uint32_t> charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
     std::size_t chars_ = 0;

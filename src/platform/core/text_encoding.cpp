@@ -67,6 +67,31 @@ TextEncoding Utf16ByZeroBytes(std::string_view bytes) {
     return TextEncoding::SingleByte;
 }
 
+bool LooksLikeCp866(std::string_view bytes) {
+    bytes = bytes.substr(0, kCp866SampleBytes);
+    auto letter = [](unsigned char b) { return (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1); };
+    std::size_t words = 0, letters = 0, high = 0;
+    std::size_t run = 0;
+    bool mixed = false;
+    unsigned char first = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        const auto b = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+        if (b >= 0x80 && !(b >= 0xB0 && b <= 0xDF)) ++high;
+        if (i < bytes.size() && letter(b)) {
+            if (run == 0) first = b, mixed = false;
+            else if (b != first) mixed = true;
+            ++run;
+            continue;
+        }
+        if (run >= 3 && mixed) {
+            ++words;
+            letters += run;
+        }
+        run = 0;
+    }
+    return words >= 2 && letters * 2 >= high;
+}
+
 std::size_t Utf8SequenceLength(std::string_view s) {
     if (s.empty()) return 0;
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };

@@ -43,6 +43,14 @@ ByteOrderMark FindByteOrderMark(std::string_view bytes);
 inline constexpr std::size_t kUtf16SampleBytes = 4096;
 TextEncoding Utf16ByZeroBytes(std::string_view bytes);
 
+// Cyrillic text in CP866 rather than CP437 art, judged on the first
+// kCp866SampleBytes: the two pages share the box and block range, and differ in
+// the letters. At least two words of three or more CP866 letters (not all one
+// byte, as a row of art repeats it), and those letters at least half of the
+// bytes past ASCII outside the box range.
+inline constexpr std::size_t kCp866SampleBytes = 64 * 1024;
+bool LooksLikeCp866(std::string_view bytes);
+
 // UTF-8 of one run of bytes. `units` counts the UTF-16 code units a decoder
 // gives that replaces each byte it cannot read with U+FFFD: one per sequence
 // of up to three bytes, two for a four-byte one, one per stray byte. `multiByte`
