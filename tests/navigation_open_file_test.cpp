@@ -1,5 +1,7 @@
 // Opening a file: ShowFile, OpenFile, the Open command and its dialog.
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
@@ -264,6 +266,35 @@ TEST_F(OpenFileTest, DoubleClickOnTheViewRunsTheOpenCommand) {
     EXPECT_FALSE(seen.filters.isEmpty());
 }
 
+// Records what would have gone to the desktop's handler of addresses.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url.toString(); }
+};
+
+TEST_F(OpenFileTest, DoubleClickOnAnAddressRunsTheOpenCommandAndOpensNothing) {
+    OpenedUrls opened;
+    for (const char* scheme : {"http", "mailto"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "open");
+    form->Memo1->SetText(TextBuffer::FromBytes("www.group.org crew@group.org"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (std::size_t col : {5u, 20u}) {
+        DialogSeen seen;
+        WhenDialogAppears(&seen, [](QFileDialog* d) { Cancel(d); });
+        const QPoint at = form->Memo1->PointOf(TextPos{0, col}) + QPoint(2, form->Memo1->CellHeight() / 2);
+        ASSERT_TRUE(form->Memo1->LinkAt(at).has_value());
+        QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton, {}, at);
+        Settle();
+        EXPECT_FALSE(seen.filters.isEmpty()) << "column " << col;
+    }
+    QTest::qWait(QApplication::doubleClickInterval() + 150);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    for (const char* scheme : {"http", "mailto"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
 TEST(OpenDialogFilter, SplitsPairsAndMakesStarDotStarMatchAll) {
     EXPECT_EQ(QtNameFilters(QStringLiteral("NFO, DIZ|*.nfo;*.diz|Все файлы (*.*)|*.*")),
               (QStringList{QStringLiteral("NFO, DIZ (*.nfo *.diz)"), QStringLiteral("Все файлы (*.*) (*)")}));
@@ -272,3 +303,5 @@ TEST(OpenDialogFilter, SplitsPairsAndMakesStarDotStarMatchAll) {
 
 }  // namespace
 }  // namespace glintra
+
+#include "navigation_open_file_test.moc"

@@ -3,6 +3,7 @@
 // the next exit writes, and the error box when the file cannot be written.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "appearance/settings_path.h"
 #include "main/tform1.h"
@@ -255,6 +257,26 @@ TEST_F(Settings, encodingIsWrittenOnlyOnceChosenFromTheMenu) {
     utf8->trigger();
     ASSERT_TRUE(ShutDown().empty());
     EXPECT_EQ(ReadBytes(Path()), kDesignFile + "Encoding=utf-8\r\n");
+}
+
+TEST_F(Settings, wordWrapIsReadAndWrittenOnlyOnceItsItemWasUsed) {
+    // Read: only 1 is on.
+    for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"1", true}, {"2", false}, {"yes", false}, {"", false}}) {
+        test::WriteFile(Path(), "[Options]\r\nWordWrap=" + value + "\r\n");
+        form_->LoadSettings();
+        EXPECT_EQ(form_->Memo1->WordWrap(), on) << value;
+    }
+    // Not used: the key stays as the file had it, or is not written at all.
+    EXPECT_TRUE(ShutDown().empty());
+    EXPECT_EQ(ReadBytes(Path()), "[Options]\r\nWordWrap=\r\nMemoColor=0\r\nFontName=MSI Console\r\nFontSize=9\r\nFontColor=65280\r\n");
+    // Used from the view's menu: written after the others.
+    ::unlink(Path().c_str());
+    form_ = std::make_unique<TForm1>();
+    form_->LoadSettings();
+    std::unique_ptr<QMenu> menu(form_->Memo1->CreateViewMenu(QPoint(1, 1)));
+    menu->findChild<QAction*>(QStringLiteral("WordWrap"))->trigger();
+    EXPECT_TRUE(ShutDown().empty());
+    EXPECT_EQ(ReadBytes(Path()), kDesignFile + "WordWrap=1\r\n");
 }
 
 TEST_F(Settings, missingFolderIsCreated) {

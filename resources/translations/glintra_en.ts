@@ -324,6 +324,58 @@
         <source>UTF-16</source>
         <translation>UTF-16</translation>
     </message>
+    <message>
+        <source>Копировать адрес ссылки</source>
+        <translation>Copy Link Address</translation>
+    </message>
+    <message>
+        <source>Переносить длинные строки</source>
+        <translation>Wrap Long Lines</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение…</source>
+        <translation>Save as Picture…</translation>
+    </message>
+    <message>
+        <source>Копировать как изображение</source>
+        <translation>Copy as Picture</translation>
+    </message>
+    <message>
+        <source>Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину и в высоту. %4</source>
+        <translation>The picture would be %1 × %2 pixels; it can be at most %3 pixels wide and high. %4</translation>
+    </message>
+    <message>
+        <source>Ничего не записано.</source>
+        <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать изображение в %1: %2</source>
+        <translation>Cannot write the picture to %1: %2</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>Ничего не скопировано.</source>
+        <translation>Nothing was copied.</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти для изображения %1 × %2 пикселей.</source>
+        <translation>Not enough memory for a picture of %1 × %2 pixels.</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение</source>
+        <translation>Save as Picture</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Изображение PNG, вдвое крупнее (*.png)</source>
+        <translation>PNG picture, twice the size (*.png)</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TToolBar</name>

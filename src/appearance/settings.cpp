@@ -52,6 +52,8 @@ void TForm1::LoadSettings() {
     Memo1->SetFont(font);
 
     Memo1->SetEncoding(EncodingFromKey(ini.ReadString(kSection, "Encoding", "")));
+    // Wrapping: only 1 turns it on; any other value, or none, leaves it off.
+    Memo1->SetWordWrap(ini.ReadInteger(kSection, "WordWrap", 0) == 1);
 }
 
 void TForm1::SaveSettings() {
@@ -67,6 +69,9 @@ void TForm1::SaveSettings() {
     // Written only once the user has chosen one, so that a run that never did
     // leaves the file as it was.
     if (encodingChosen_) ini.WriteString(kSection, "Encoding", EncodingKey(Memo1->Encoding()));
+    // Written only once the user has used the item, so a run that never did
+    // leaves the file as it would be without wrapping.
+    if (Memo1->WordWrapUsed()) ini.WriteInteger(kSection, "WordWrap", Memo1->WordWrap() ? 1 : 0);
 }
 
 }  // namespace glintra

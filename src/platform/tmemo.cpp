@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <cmath>
 
@@ -58,6 +59,10 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), capacity_(kMemoCapa
     });
     dragTimer_.setInterval(50);
     connect(&dragTimer_, &QTimer::timeout, this, &TMemo::DragStep);
+    // The pointer shows a hand over an address.
+    viewport()->setMouseTracking(true);
+    linkTimer_.setSingleShot(true);
+    connect(&linkTimer_, &QTimer::timeout, this, [this] { OpenLink(pendingLink_); });
 }
 
 TMemo::~TMemo() = default;
@@ -104,7 +109,7 @@ void TMemo::ShowText(TextBuffer text) {
     caret_ = anchor_ = TextPos{};
     goalX_ = -1;
     scrollX_ = 0;
-    UpdateScrollBars();
+    Rewrap();
     verticalScrollBar()->setValue(0);
     NotifyCaret();
     viewport()->update();
@@ -120,16 +125,18 @@ void TMemo::SetFont(const TFont& font) {
     DropLines();  // a single-byte text reads through the font's page
     paintFailureReported_ = false;
     UpdateMetrics();
-    UpdateScrollBars();
+    Rewrap();
     goalX_ = -1;
     EnsureCaretVisible();
     viewport()->update();
 }
 
-void TMemo::UpdateMetrics() {
+void TMemo::UpdateMetrics() { MakeMetrics(viewport()->devicePixelRatioF()); }
+
+void TMemo::MakeMetrics(qreal scale) {
     // The grid is laid out in device pixels, so that cells are whole pixels of
     // the screen also at a fractional scale; the font is sized for them.
-    dpr_ = std::max<qreal>(1.0 / 64, viewport()->devicePixelRatioF());
+    dpr_ = std::max<qreal>(1.0 / 64, scale);
     const QFont logical = ToQFont(font_);
     qfont_ = logical;
     if (dpr_ != 1) qfont_.setPixelSize(std::max(1, qRound(logical.pixelSize() * dpr_)));
@@ -164,7 +171,7 @@ QString TMemo::LineText(std::size_t i) const { return Decoded(i).text; }
 
 void TMemo::UpdateScrollBars() {
     const auto rows = static_cast<qint64>(Geometry().FullRows());
-    const auto lines = static_cast<qint64>(text_.LineCount());
+    const auto lines = static_cast<qint64>(RowCount());
     verticalScrollBar()->setRange(0, static_cast<int>(std::max<qint64>(0, lines - rows)));
     verticalScrollBar()->setPageStep(static_cast<int>(rows));
     verticalScrollBar()->setSingleStep(1);
@@ -177,12 +184,111 @@ MemoGeometry TMemo::Geometry() const {
     g.viewWidth = qRound(viewport()->width() * dpr_);
     g.viewHeight = qRound(viewport()->height() * dpr_);
     g.scrollX = scrollX_;
-    g.firstLine = FirstVisibleLine();
+    g.firstLine = static_cast<std::size_t>(FirstVisibleRow());
     return g;
 }
 
-std::size_t TMemo::FirstVisibleLine() const {
-    return static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
+std::uint64_t TMemo::FirstVisibleRow() const { return static_cast<std::uint64_t>(std::max(0, verticalScrollBar()->value())); }
+
+std::size_t TMemo::FirstVisibleLine() const { return SpanOfRow(FirstVisibleRow()).line; }
+
+// ---- rows ----------------------------------------------------------------
+
+std::u16string_view TMemo::CharsOf(std::size_t line) const {
+    const QString& text = Decoded(line).text;
+    return text.isEmpty() ? std::u16string_view() : std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
+}
+
+std::uint64_t TMemo::RowCount() const { return wordWrap_ ? wrap_.RowCount() : text_.LineCount(); }
+
+TMemo::RowSpan TMemo::SpanOfRow(std::uint64_t row) const {
+    if (!wordWrap_) {
+        const auto line = static_cast<std::size_t>(std::min<std::uint64_t>(row, text_.LineCount() - 1));
+        const std::size_t size = text_.LineLength(line);
+        return RowSpan{line, 0, size, size};
+    }
+    const auto [line, k] = wrap_.LineOfRow(std::min<std::uint64_t>(row, wrap_.RowCount() - 1));
+    const WrapPiece piece = wrap_.Piece(CharsOf(line), line, k);
+    return RowSpan{line, piece.begin, piece.end, piece.next};
+}
+
+std::uint64_t TMemo::RowOfPos(TextPos pos) const {
+    if (!wordWrap_) return pos.line;
+    return wrap_.FirstRowOf(pos.line) + wrap_.PieceOfColumn(CharsOf(pos.line), pos.line, pos.col);
+}
+
+const LineColumns& TMemo::RowColumns(const RowSpan& span) const {
+    if (!wordWrap_) return Columns(span.line);
+    const std::uint64_t row = RowOfPos(TextPos{span.line, span.begin});
+    auto it = rowColumns_.find(row);
+    if (it != rowColumns_.end()) return it->second;
+    if (rowColumns_.size() > 1024) rowColumns_.clear();  // only rows on screen are asked for
+    return rowColumns_.emplace(row, LineColumns(CharsOf(span.line).substr(span.begin, span.end - span.begin))).first->second;
+}
+
+std::int64_t TMemo::RowLeft(const RowSpan& span) const {
+    MemoGeometry g = Geometry();
+    g.scrollX = 0;
+    return g.LineX(RowColumns(span).Columns());
+}
+
+// A position at the very end of a row that was cut without a blank is the
+// start of the next row: the caret stays on the row it was put in.
+std::size_t TMemo::ClampToRow(const RowSpan& span, std::size_t col) const {
+    if (span.next == span.end && span.end < text_.LineLength(span.line) && col >= span.end && span.end > span.begin)
+        return span.end - 1;
+    return col;
+}
+
+void TMemo::SetWordWrap(bool on) {
+    if (on == wordWrap_) return;
+    // The top row keeps showing the same place of the text.
+    const RowSpan top = SpanOfRow(FirstVisibleRow());
+    wordWrap_ = on;
+    scrollX_ = 0;
+    goalX_ = -1;
+    Rewrap();
+    verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(RowOfPos(TextPos{top.line, top.begin}), INT_MAX)));
+    EnsureCaretVisible();
+    viewport()->update();
+}
+
+std::size_t TMemo::WrapColumns() const {
+    return static_cast<std::size_t>(std::max(1, Geometry().viewWidth / std::max(1, cellWidth_)));
+}
+
+void TMemo::Rewrap() {
+    rowColumns_.clear();
+    if (wordWrap_) {
+        // A single-byte text is wrapped on its bytes (blanks and tabs are the
+        // same bytes in every page); other texts through their characters.
+        const bool singleByte = text_.Encoding() == TextEncoding::SingleByte;
+        wrap_.Build(text_, WrapColumns(), [this, singleByte](std::size_t line, std::u16string& scratch) {
+            if (singleByte) {
+                const std::string_view bytes = text_.Line(line);
+                scratch.assign(bytes.begin(), bytes.end());
+            } else {
+                scratch = DecodedLine(text_, line, FontTable()).toStdU16String();
+            }
+            return std::u16string_view(scratch);
+        });
+    } else {
+        wrap_ = WrapIndex();
+    }
+    UpdateScrollBars();
+}
+
+std::optional<TextPos> TMemo::CellAt(QPoint device) const {
+    const MemoGeometry g = Geometry();
+    const std::int64_t row = g.LineAtY(device.y());
+    if (row < 0 || static_cast<std::uint64_t>(row) >= RowCount()) return std::nullopt;
+    const RowSpan span = SpanOfRow(static_cast<std::uint64_t>(row));
+    const LineColumns& columns = RowColumns(span);
+    const std::int64_t dx = device.x() - g.LineX(columns.Columns());
+    if (dx < 0) return std::nullopt;
+    const std::size_t b = columns.ByteAtColumn(static_cast<std::size_t>(dx / cellWidth_));
+    if (b >= columns.Bytes()) return std::nullopt;
+    return TextPos{span.line, span.begin + b};
 }
 
 const TMemo::DecodedLineCache& TMemo::Decoded(std::size_t line) const {
@@ -203,20 +309,18 @@ const TMemo::DecodedLineCache& TMemo::Decoded(std::size_t line) const {
 void TMemo::DropLines() const {
     lines_.clear();
     linesHeld_ = 0;
-}
-
-std::int64_t TMemo::LineLeft(std::size_t line) const {
-    MemoGeometry g = Geometry();
-    g.scrollX = 0;
-    return g.LineX(Columns(line).Columns());
+    rowColumns_.clear();  // they read the characters of the lines dropped
 }
 
 QPoint TMemo::DevicePointOf(TextPos pos) const {
     pos = Clamp(pos);
     const MemoGeometry g = Geometry();
-    const std::int64_t x = g.LineX(Columns(pos.line).Columns()) +
-                           static_cast<std::int64_t>(Columns(pos.line).ColumnOf(pos.col)) * cellWidth_;
-    const std::int64_t y = g.RowY(pos.line);
+    const std::uint64_t row = RowOfPos(pos);
+    const RowSpan span = SpanOfRow(row);
+    const LineColumns& columns = RowColumns(span);
+    const std::int64_t x = g.LineX(columns.Columns()) +
+                           static_cast<std::int64_t>(columns.ColumnOf(std::min(pos.col, span.end) - span.begin)) * cellWidth_;
+    const std::int64_t y = g.RowY(static_cast<std::size_t>(row));
     auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 29), 1 << 29)); };
     return QPoint(clampInt(x), clampInt(y));
 }
@@ -230,11 +334,12 @@ QPoint TMemo::PointOf(TextPos pos) const {
 TextPos TMemo::PosAt(QPoint logical) const {
     const QPoint point = dpr_ == 1 ? logical : QPoint(qRound(logical.x() * dpr_), qRound(logical.y() * dpr_));
     const MemoGeometry g = Geometry();
-    const std::int64_t last = static_cast<std::int64_t>(text_.LineCount()) - 1;
-    const auto line = static_cast<std::size_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
-    const LineColumns& columns = Columns(line);
+    const std::int64_t last = static_cast<std::int64_t>(RowCount()) - 1;
+    const auto row = static_cast<std::uint64_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
+    const RowSpan span = SpanOfRow(row);
+    const LineColumns& columns = RowColumns(span);
     const double column = static_cast<double>(point.x() - g.LineX(columns.Columns())) / cellWidth_;
-    return TextPos{line, columns.NearestBoundary(column)};
+    return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
 }
 
 TextPos TMemo::Clamp(TextPos pos) const {
@@ -354,16 +459,18 @@ void TMemo::ScrollToPos(TextPos pos) {
 }
 
 void TMemo::EnsureCaretVisible() {
-    const std::size_t rows = Geometry().FullRows();
-    const std::size_t first = FirstVisibleLine();
-    if (caret_.line < first)
-        verticalScrollBar()->setValue(static_cast<int>(caret_.line));
-    else if (caret_.line >= first + rows)
-        verticalScrollBar()->setValue(static_cast<int>(caret_.line - rows + 1));
+    const std::uint64_t rows = Geometry().FullRows();
+    const std::uint64_t first = FirstVisibleRow();
+    const std::uint64_t caretRow = RowOfPos(caret_);
+    if (caretRow < first)
+        verticalScrollBar()->setValue(static_cast<int>(caretRow));
+    else if (caretRow >= first + rows)
+        verticalScrollBar()->setValue(static_cast<int>(caretRow - rows + 1));
     // Sideways: jump a quarter of the view past the edge, as a text field does.
     const int width = std::max(1, Geometry().viewWidth);
+    const RowSpan span = SpanOfRow(caretRow);
     const std::int64_t x =
-        LineLeft(caret_.line) + static_cast<std::int64_t>(Columns(caret_.line).ColumnOf(caret_.col)) * cellWidth_;
+        RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(caret_.col, span.end) - span.begin)) * cellWidth_;
     std::int64_t scroll = scrollX_;
     if (x < scroll) scroll = std::max<std::int64_t>(0, x - width / 4);
     else if (x + 1 > scroll + width) scroll = x + 1 - width + width / 4;
@@ -404,13 +511,17 @@ TextPos TMemo::WordRight(TextPos pos) const {
 }
 
 TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
-    if (goalX_ < 0)
-        goalX_ = LineLeft(pos.line) + static_cast<std::int64_t>(Columns(pos.line).ColumnOf(pos.col)) * cellWidth_;
-    const std::int64_t last = static_cast<std::int64_t>(text_.LineCount()) - 1;
-    const auto target = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(pos.line) + lines, 0, last));
-    const LineColumns& columns = Columns(target);
-    const double column = static_cast<double>(goalX_ - LineLeft(target)) / cellWidth_;
-    return TextPos{target, columns.NearestBoundary(column)};
+    const std::uint64_t row = RowOfPos(pos);
+    if (goalX_ < 0) {
+        const RowSpan span = SpanOfRow(row);
+        goalX_ = RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(pos.col, span.end) - span.begin)) * cellWidth_;
+    }
+    const std::int64_t last = static_cast<std::int64_t>(RowCount()) - 1;
+    const auto target = static_cast<std::uint64_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(row) + lines, 0, last));
+    const RowSpan span = SpanOfRow(target);
+    const LineColumns& columns = RowColumns(span);
+    const double column = static_cast<double>(goalX_ - RowLeft(span)) / cellWidth_;
+    return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
 }
 
 void TMemo::SelectWordAt(TextPos pos) {
@@ -482,7 +593,7 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const std::int64_t step = event->key() == Qt::Key_PageUp ? -page : page;
-        const auto first = static_cast<std::int64_t>(FirstVisibleLine());
+        const auto first = static_cast<std::int64_t>(FirstVisibleRow());
         pos = VerticalMove(pos, step);
         verticalScrollBar()->setValue(static_cast<int>(std::max<std::int64_t>(0, first + step)));
         keepGoal = true;
@@ -510,10 +621,20 @@ void TMemo::mousePressEvent(QMouseEvent* event) {
     MoveCaret(PosAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
     dragging_ = true;
     dragPoint_ = event->position().toPoint();
+    // A plain click on an address may open it (see mouseReleaseEvent).
+    pressedLink_.reset();
+    if (event->modifiers() == Qt::NoModifier)
+        if (const std::optional<Link> link = LinkAt(dragPoint_)) pressedLink_ = link->url;
+    pressPoint_ = dragPoint_;
 }
 
 void TMemo::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        const bool overLink = LinkAt(event->position().toPoint()).has_value();
+        viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) pressedLink_.reset();
     dragPoint_ = event->position().toPoint();
     MoveCaret(PosAt(dragPoint_), true);
     // Outside the view the selection goes on growing while the button is held.
@@ -545,6 +666,16 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
     dragTimer_.stop();
     OfferSelection();
+    // Opened only once the double-click interval has passed without a second
+    // click: a double-click keeps its meaning and never opens the address.
+    if (pressedLink_) {
+        const std::optional<Link> link = LinkAt(event->position().toPoint());
+        if (link && link->url == *pressedLink_ && !HasSelection()) {
+            pendingLink_ = link->url;
+            linkTimer_.start(QApplication::doubleClickInterval());
+        }
+        pressedLink_.reset();
+    }
 }
 
 void TMemo::OfferSelection() const {
@@ -562,6 +693,8 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     // The field's own response first, then the view's double-click event.
+    linkTimer_.stop();
+    pressedLink_.reset();
     dragging_ = false;
     dragTimer_.stop();
     SelectWordAt(PosAt(event->position().toPoint()));
@@ -571,7 +704,13 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMemo::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollBars();
+    if (wordWrap_ && WrapColumns() != wrap_.Width()) {
+        const RowSpan top = SpanOfRow(FirstVisibleRow());
+        Rewrap();
+        verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(RowOfPos(TextPos{top.line, top.begin}), INT_MAX)));
+    } else {
+        UpdateScrollBars();
+    }
 }
 
 void TMemo::scrollContentsBy(int, int) { viewport()->update(); }

@@ -13,17 +13,22 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/memo_layout.h"
+#include "platform/core/picture_plan.h"
 #include "platform/core/tcolor.h"
 #include "platform/core/text_buffer.h"
 #include "platform/core/text_encoding.h"
 #include "platform/core/tfont.h"
+#include "platform/core/wrap_layout.h"
 
+class QImage;
 class QMenu;
+class QPainter;
 
 namespace glintra {
 
@@ -95,6 +100,42 @@ public:
     // The field's context menu (Undo, Cut, Copy, Paste, Delete, Select All)
     // and the encoding submenu; the caller owns it.
     QMenu* CreateContextMenu();
+    // The menu the view shows at viewport point `at`: the field's menu, then
+    // the view's own items (the address under the point, wrapping, pictures).
+    QMenu* CreateViewMenu(QPoint at);
+
+    // Long lines broken to fit the view's width, off at first. The caret,
+    // selection, copy and the accessible text still see the file's lines.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on);
+    // Whether the user has used the menu item in this run (setting it from
+    // the program does not count).
+    bool WordWrapUsed() const { return wordWrapUsed_; }
+
+    // An address in the shown text, in characters of its line, and what it opens.
+    struct Link {
+        std::size_t line = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        QString url;
+    };
+    // The addresses of `line` that touch its characters [from, to).
+    std::vector<Link> LinksOf(std::size_t line, std::size_t from, std::size_t to) const;
+    // The address under a viewport point, if any.
+    std::optional<Link> LinkAt(QPoint point) const;
+    // Hands `url` to the desktop's handler when it is of a scheme that may be opened.
+    static bool OpenLink(const QString& url);
+
+    // A picture of the whole text, every line of the file as the view would
+    // centre it, in the view's colours, font and cells, at `scale` 1 or 2.
+    // Too large a picture (kMaxPictureSide either way) or a failed write throws
+    // Exception; nothing but `path` is ever written, and no part of it on failure.
+    PicturePlan PlanPicture(int scale);
+    void SavePicture(const std::string& path, int scale);
+    QImage Picture(int scale);  // whole, in memory (for the clipboard)
+    // The user's commands: the save dialog, then the file; the clipboard.
+    void SavePictureAs();
+    void CopyPicture();
 
     // Offsets for assistive technology: character offsets of the text as read
     // (line breaks as they are), so that each maps to its place without a pass
@@ -131,6 +172,7 @@ protected:
 
 private:
     void UpdateMetrics();
+    void MakeMetrics(qreal scale);  // drawing resources for `scale` device pixels per pixel
     void UpdateScrollBars();
     MemoGeometry Geometry() const;  // in device pixels
     QPoint DevicePointOf(TextPos pos) const;
@@ -143,7 +185,32 @@ private:
     const CodePageTable& FontTable() const;
     quint32 GlyphOf(char16_t ch) const;
     void ShowText(TextBuffer text);
-    std::int64_t LineLeft(std::size_t line) const;  // unscrolled x of a line
+    std::u16string_view CharsOf(std::size_t line) const;  // valid until the next line is decoded
+    // Rows: a line each, or with wrapping on a piece of a line each.
+    struct RowSpan {
+        std::size_t line = 0;
+        std::size_t begin = 0;  // characters [begin, end) of the line shown in the row
+        std::size_t end = 0;
+        std::size_t next = 0;   // where the line's next row starts
+    };
+    std::uint64_t RowCount() const;
+    std::uint64_t FirstVisibleRow() const;
+    RowSpan SpanOfRow(std::uint64_t row) const;
+    std::uint64_t RowOfPos(TextPos pos) const;
+    const LineColumns& RowColumns(const RowSpan& span) const;
+    std::int64_t RowLeft(const RowSpan& span) const;  // unscrolled x of a row
+    std::size_t ClampToRow(const RowSpan& span, std::size_t col) const;
+    std::size_t WrapColumns() const;
+    void Rewrap();
+    // The character under a viewport point (device pixels), not the nearest boundary.
+    std::optional<TextPos> CellAt(QPoint device) const;
+    void PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns, std::size_t from,
+                    std::size_t to, int y, std::size_t selA, std::size_t selB);
+    void AddViewItems(QMenu* menu, QPoint at);
+    // Draws lines [first, first + count) of the picture onto `strip`.
+    void PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first);
+    template <class F>
+    void WithPictureMetrics(int scale, F&& step);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
     void EnsureCaretVisible();
     void RestartBlink();
@@ -155,7 +222,7 @@ private:
     void SelectWordAt(TextPos pos);
     void DragStep();
     void OfferSelection() const;
-    void PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line, int y, const QRect& dirty,
+    void PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& span, int y, const QRect& dirty,
                    TextPos selFrom, TextPos selTo);
 
     TextBuffer text_;
@@ -197,6 +264,16 @@ private:
     mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
     mutable std::size_t linesHeld_ = 0;
     bool paintFailureReported_ = false;  // since the text or the font last changed
+
+    bool wordWrap_ = false;
+    bool wordWrapUsed_ = false;
+    WrapIndex wrap_;
+    mutable std::unordered_map<std::uint64_t, LineColumns> rowColumns_;  // pieces on screen, by row
+    // A click on an address opens it once no second click has followed.
+    std::optional<QString> pressedLink_;
+    QPoint pressPoint_;
+    QString pendingLink_;
+    QTimer linkTimer_;
 };
 
 }  // namespace glintra

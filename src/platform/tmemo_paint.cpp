@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <exception>
 #include <iterator>
+#include <algorithm>
 #include <vector>
 
 #include "platform/cell_art.h"
@@ -64,11 +65,12 @@ void TMemo::paintEvent(QPaintEvent* event) {
     const TextPos selTo = showSelection ? std::max(anchor_, caret_) : TextPos{};
     const int firstRow = std::max(0, dirty.top() / cellHeight_);
     const int lastRow = std::max(0, dirty.bottom() / cellHeight_);
+    const std::uint64_t rows = RowCount();
     for (int row = firstRow; row <= lastRow; ++row) {
-        const std::size_t line = g.firstLine + static_cast<std::size_t>(row);
-        if (line >= text_.LineCount()) break;
+        const std::uint64_t r = g.firstLine + static_cast<std::uint64_t>(row);
+        if (r >= rows) break;
         painter.save();
-        attempt([&] { PaintLine(painter, g, line, row * cellHeight_, dirty, selFrom, selTo); });
+        attempt([&] { PaintLine(painter, g, SpanOfRow(r), row * cellHeight_, dirty, selFrom, selTo); });
         painter.restore();
     }
     if (hasFocus() && caretShown_) {
@@ -91,13 +93,15 @@ void TMemo::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line, int y, const QRect& dirty,
+void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& span, int y, const QRect& dirty,
                       TextPos selFrom, TextPos selTo) {
-    const DecodedLineCache& decoded = Decoded(line);
-    const QString& chars = decoded.text;
-    if (chars.isEmpty()) return;
-    const LineColumns& columns = decoded.columns;
-    const auto size = static_cast<std::size_t>(chars.size());
+    // A row shows characters [span.begin, span.end) of its line, laid out as a
+    // line of its own.
+    const std::size_t line = span.line;
+    const QString& chars = Decoded(line).text;
+    if (chars.isEmpty() || span.end <= span.begin) return;
+    const LineColumns& columns = RowColumns(span);
+    const std::size_t size = span.end - span.begin;
     const std::int64_t x0 = g.LineX(columns.Columns());
     const std::int64_t left = dirty.left() - x0;
     const std::int64_t right = dirty.right() + 1 - x0;
@@ -110,11 +114,13 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
     if (b >= size) return;
     std::size_t column = columns.ColumnOf(b);
 
-    // Selected characters of this line: [selA, selB).
+    // Selected characters of this row: [selA, selB).
     std::size_t selA = 0, selB = 0;
     if (selFrom != selTo && line >= selFrom.line && line <= selTo.line) {
-        selA = line == selFrom.line ? selFrom.col : 0;
-        selB = line == selTo.line ? selTo.col : size;
+        const std::size_t a = line == selFrom.line ? selFrom.col : 0;
+        const std::size_t z = line == selTo.line ? selTo.col : span.end;
+        selA = std::clamp(a, span.begin, span.end) - span.begin;
+        selB = std::clamp(z, span.begin, span.end) - span.begin;
     }
     const QPalette& pal = palette();
     const QColor textColor = ToQColor(font_.Color());
@@ -138,7 +144,8 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
     stretches.clear();
     const bool decorated = qfont_.underline() || qfont_.strikeOut();
     const int baseline = y + ascent_;
-    const char16_t* text = QStringView(chars).utf16();
+    const char16_t* text = QStringView(chars).utf16() + span.begin;
+    const std::size_t firstChar = b;
     for (; b < size && column < endColumn; ++b) {
         const char16_t c = text[b];
         const std::size_t width = c == '\t' ? (column / kTabWidth + 1) * kTabWidth - column : 1;
@@ -181,6 +188,7 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, std::size_t line
         if (qfont_.strikeOut())
             painter.fillRect(QRect(stretch.left, baseline - strikeOutY_, width, lineWidth_), colour);
     }
+    PaintLinks(painter, span, x0, columns, firstChar, b, y, selA, selB);
 }
 
 QMenu* TMemo::CreateContextMenu() {
@@ -241,7 +249,9 @@ QMenu* TMemo::CreateContextMenu() {
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {
     setFocus(Qt::OtherFocusReason);
-    QMenu* menu = CreateContextMenu();
+    // Mouse events reach the view in viewport coordinates; a menu opened from
+    // the keyboard is about no address.
+    QMenu* menu = CreateViewMenu(event->reason() == QContextMenuEvent::Mouse ? event->pos() : QPoint(-1, -1));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -1,0 +1,216 @@
+#include "platform/core/link_finder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace glintra {
+
+namespace {
+
+bool IsAsciiAlnum(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Letters of the scripts a host name may be written in. Punctuation, symbols,
+// box and block characters (U+2000..U+2BFF), CJK punctuation and the specials
+// are never part of an address, so frames and art end it.
+bool IsWideLetter(char16_t c) {
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+    if (c >= 0x2000 && c <= 0x2BFF) return false;
+    if (c >= 0x3000 && c <= 0x303F) return false;
+    if (c >= 0xD800) return false;  // surrogates, private use, forms, specials
+    return true;
+}
+
+bool IsWordChar(char16_t c) { return IsAsciiAlnum(c) || IsWideLetter(c) || c == u'_'; }
+
+bool IsHostChar(char16_t c) { return IsAsciiAlnum(c) || IsWideLetter(c) || c == u'-' || c == u'.'; }
+
+bool IsUrlChar(char16_t c) {
+    if (IsAsciiAlnum(c) || IsWideLetter(c)) return true;
+    switch (c) {
+    case u'-': case u'.': case u'_': case u'~': case u':': case u'/': case u'?': case u'#':
+    case u'[': case u']': case u'@': case u'!': case u'$': case u'&': case u'\'': case u'(':
+    case u')': case u'*': case u'+': case u',': case u';': case u'=': case u'%': case u'{':
+    case u'}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMailLocalChar(char16_t c) {
+    return IsAsciiAlnum(c) || IsWideLetter(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
+}
+
+char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+bool StartsWithNoCase(std::u16string_view text, std::size_t at, std::u16string_view prefix) {
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(text[at + i]) != prefix[i]) return false;
+    return true;
+}
+
+bool IsAllDigits(std::u16string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A host name of two labels or more whose last label is letters only, or a
+// dotted IPv4 address. Runs of dots, underscores and the like are art.
+bool IsValidHost(std::u16string_view host, std::size_t minLabels) {
+    if (host.empty() || host.size() > 253) return false;
+    std::array<std::u16string_view, 4> ipv4{};
+    std::size_t labels = 0;
+    std::u16string_view last;
+    bool numeric = true;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = host.find(u'.', start);
+        const std::u16string_view label = host.substr(start, dot == std::u16string_view::npos ? host.npos : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == u'-' || label.back() == u'-') return false;
+        for (char16_t c : label)
+            if (!(IsAsciiAlnum(c) || IsWideLetter(c) || c == u'-')) return false;
+        if (labels < ipv4.size()) ipv4[labels] = label;
+        numeric = numeric && IsAllDigits(label);
+        ++labels;
+        last = label;
+        if (dot == std::u16string_view::npos) break;
+        start = dot + 1;
+    }
+    if (numeric) {
+        if (labels != 4) return false;
+        for (std::u16string_view part : ipv4)
+            if (part.size() > 3 || (part.size() == 3 && part > u"255")) return false;
+        return true;
+    }
+    if (labels < minLabels || last.size() < 2) return false;
+    return std::all_of(last.begin(), last.end(),
+                       [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsWideLetter(c); });
+}
+
+// The authority of an address (after the scheme) is a valid host, with an
+// optional user part and port.
+bool HasValidAuthority(std::u16string_view rest, std::size_t minLabels) {
+    const std::size_t stop = rest.find_first_of(u"/?#");
+    std::u16string_view authority = rest.substr(0, stop);
+    const std::size_t at = authority.rfind(u'@');
+    if (at != std::u16string_view::npos) authority.remove_prefix(at + 1);
+    const std::size_t colon = authority.find(u':');
+    if (colon != std::u16string_view::npos) {
+        const std::u16string_view port = authority.substr(colon + 1);
+        if (!port.empty() && (!IsAllDigits(port) || port.size() > 5)) return false;
+        authority = authority.substr(0, colon);
+    }
+    return IsValidHost(authority, minLabels);
+}
+
+// Trailing punctuation ends a sentence, not the address, unless it closes a
+// bracket opened inside the address.
+std::size_t TrimTrailing(std::u16string_view text, std::size_t begin, std::size_t end) {
+    while (end > begin) {
+        const char16_t c = text[end - 1];
+        char16_t opener = 0;
+        if (c == u')') opener = u'(';
+        else if (c == u']') opener = u'[';
+        else if (c == u'}') opener = u'{';
+        if (opener) {
+            const std::u16string_view body = text.substr(begin, end - begin);
+            const auto opens = std::count(body.begin(), body.end(), opener);
+            const auto closes = std::count(body.begin(), body.end(), c);
+            if (closes <= opens) break;
+        } else if (std::u16string_view(u".,;:!?'\"").find(c) == std::u16string_view::npos) {
+            break;
+        }
+        --end;
+    }
+    return end;
+}
+
+// End of the run of address characters from `at`, looking at most one past
+// the longest address.
+std::size_t RunEnd(std::u16string_view text, std::size_t at, bool (*allowed)(char16_t)) {
+    const std::size_t limit = std::min(text.size(), at + kMaxLinkLength + 1);
+    while (at < limit && allowed(text[at])) ++at;
+    return at;
+}
+
+}  // namespace
+
+std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool cutAfter) {
+    static constexpr std::array<std::u16string_view, 3> kSchemes{u"http://", u"https://", u"ftp://"};
+    std::vector<FoundLink> found;
+    std::size_t lastEnd = 0;  // nothing found may start before this
+    auto emit = [&](std::size_t begin, std::size_t end, std::u16string url) {
+        const bool touchesCut = (cutBefore && begin == 0) || (cutAfter && end == text.size());
+        if (!touchesCut) found.push_back(FoundLink{begin, end, std::move(url)});
+        lastEnd = end;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        const bool boundary = i == 0 || !IsWordChar(text[i - 1]);
+        if (boundary && (c == u'h' || c == u'H' || c == u'f' || c == u'F')) {
+            std::size_t schemeLength = 0;
+            for (std::u16string_view scheme : kSchemes)
+                if (StartsWithNoCase(text, i, scheme)) schemeLength = scheme.size();
+            if (schemeLength) {
+                const std::size_t run = RunEnd(text, i, IsUrlChar);
+                if (run - i > kMaxLinkLength) {  // too long for an address: skip the whole run
+                    i = run;
+                    while (i < text.size() && IsUrlChar(text[i])) ++i;
+                    lastEnd = i;
+                    continue;
+                }
+                const std::size_t end = TrimTrailing(text, i, run);
+                if (end > i + schemeLength && HasValidAuthority(text.substr(i + schemeLength, end - i - schemeLength), 2)) {
+                    emit(i, end, std::u16string(text.substr(i, end - i)));
+                    i = end;
+                    continue;
+                }
+                i += schemeLength;
+                continue;
+            }
+        }
+        if (boundary && (c == u'w' || c == u'W') && (i == 0 || (text[i - 1] != u'.' && text[i - 1] != u'/' && text[i - 1] != u'@')) &&
+            StartsWithNoCase(text, i, u"www.")) {
+            const std::size_t run = RunEnd(text, i, IsUrlChar);
+            if (run - i > kMaxLinkLength) {
+                i = run;
+                while (i < text.size() && IsUrlChar(text[i])) ++i;
+                lastEnd = i;
+                continue;
+            }
+            const std::size_t end = TrimTrailing(text, i, run);
+            if (HasValidAuthority(text.substr(i, end - i), 3)) {
+                emit(i, end, u"http://" + std::u16string(text.substr(i, end - i)));
+                i = end;
+                continue;
+            }
+            i += 4;
+            continue;
+        }
+        if (c == u'@') {
+            // The user part: at most 64 characters back, not before an address found.
+            std::size_t begin = i;
+            const std::size_t floor = std::max(lastEnd, i >= 64 ? i - 64 : std::size_t{0});
+            while (begin > floor && IsMailLocalChar(text[begin - 1])) --begin;
+            const bool cleanStart = begin == 0 || begin == lastEnd || !IsMailLocalChar(text[begin - 1]);
+            while (begin < i && text[begin] == u'.') ++begin;
+            std::size_t end = i + 1;
+            const std::size_t limit = std::min(text.size(), i + 1 + 254);
+            while (end < limit && IsHostChar(text[end])) ++end;
+            while (end > i + 1 && (text[end - 1] == u'.' || text[end - 1] == u'-')) --end;
+            const bool localOk = begin < i && text[i - 1] != u'.';
+            if (cleanStart && localOk && IsValidHost(text.substr(i + 1, end - i - 1), 2)) {
+                emit(begin, end, u"mailto:" + std::u16string(text.substr(begin, end - begin)));
+                i = end;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return found;
+}
+
+}  // namespace glintra

@@ -1,0 +1,26 @@
+#pragma once
+// The size of a picture of the whole text and the strips it is drawn in, so
+// that drawing and writing it takes bounded memory whatever the text's length.
+#include <cstddef>
+#include <cstdint>
+
+namespace glintra {
+
+// The largest side, in pixels, a picture may have: what image readers and
+// Qt's own images take.
+inline constexpr std::int64_t kMaxPictureSide = 32767;
+
+struct PicturePlan {
+    std::int64_t width = 0;   // columns x cell width
+    std::int64_t height = 0;  // lines x cell height
+    std::size_t linesPerStrip = 1;
+    bool Fits() const { return width <= kMaxPictureSide && height <= kMaxPictureSide; }
+};
+
+// A picture of `lines` lines, the widest `columns` columns (at least one is
+// drawn), with cells of the given size; strips of at most about `stripBytes`
+// of 32-bit pixels, and never less than one line.
+PicturePlan PlanPicture(std::uint64_t lines, std::uint64_t columns, int cellWidth, int cellHeight,
+                        std::size_t stripBytes = std::size_t{4} << 20);
+
+}  // namespace glintra

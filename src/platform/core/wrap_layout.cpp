@@ -1,0 +1,142 @@
+#include "platform/core/wrap_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/text_buffer.h"
+
+namespace glintra {
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+WrapPiece NextWrapPiece(std::u16string_view line, std::size_t start, std::size_t width) {
+    width = std::max<std::size_t>(1, width);
+    std::size_t column = 0, i = start, lastBlank = std::u16string_view::npos;
+    while (i < line.size()) {
+        const char16_t c = line[i];
+        const std::size_t w = c == u'\t' ? (column / kTabWidth + 1) * kTabWidth - column : 1;
+        if (column + w > width && i > start) break;
+        if (IsBlank(c) && i > start) lastBlank = i;
+        column += w;
+        ++i;
+    }
+    if (i >= line.size()) return WrapPiece{start, line.size(), line.size()};
+    if (IsBlank(line[i])) return WrapPiece{start, i, i + 1};
+    if (lastBlank != std::u16string_view::npos) return WrapPiece{start, lastBlank, lastBlank + 1};
+    return WrapPiece{start, i, i};
+}
+
+std::vector<WrapPiece> WrapPieces(std::u16string_view line, std::size_t width) {
+    std::vector<WrapPiece> pieces;
+    std::size_t start = 0;
+    do {
+        pieces.push_back(NextWrapPiece(line, start, width));
+        start = pieces.back().next;
+    } while (start < line.size());
+    return pieces;
+}
+
+void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars& chars) {
+    width_ = std::max<std::size_t>(1, width);
+    lines_ = text.LineCount();
+    extraTotal_ = 0;
+    wrapped_.clear();
+    checkpoints_.clear();
+    std::u16string scratch;
+    for (std::size_t line = 0; line < lines_; ++line) {
+        // Most lines fit: shorter than the width and without a tab (whose byte
+        // 0x09 appears in the bytes in every encoding).
+        const std::string_view raw = text.Line(line);
+        if (text.LineLength(line) <= width_ && !std::memchr(raw.data(), '\t', raw.size())) continue;
+        const std::u16string_view bytes = chars(line, scratch);
+        const std::size_t first = checkpoints_.size();
+        std::size_t pieces = 0, start = 0;
+        do {
+            if (pieces > 0 && pieces % kCheckpointEvery == 0) checkpoints_.push_back(static_cast<std::uint32_t>(start));
+            start = NextWrapPiece(bytes, start, width_).next;
+            ++pieces;
+        } while (start < bytes.size());
+        if (pieces == 1) {
+            checkpoints_.resize(first);
+            continue;
+        }
+        extraTotal_ += pieces - 1;
+        wrapped_.push_back(Wrapped{line, extraTotal_, first});
+    }
+}
+
+const WrapIndex::Wrapped* WrapIndex::Find(std::size_t line) const {
+    const auto it = std::lower_bound(wrapped_.begin(), wrapped_.end(), line,
+                                     [](const Wrapped& w, std::size_t l) { return w.line < l; });
+    return it != wrapped_.end() && it->line == line ? &*it : nullptr;
+}
+
+std::uint64_t WrapIndex::FirstRowOf(std::size_t line) const {
+    const auto it = std::lower_bound(wrapped_.begin(), wrapped_.end(), line,
+                                     [](const Wrapped& w, std::size_t l) { return w.line < l; });
+    const std::uint64_t extra = it == wrapped_.begin() ? 0 : std::prev(it)->extraUpTo;
+    return line + extra;
+}
+
+std::size_t WrapIndex::PieceCount(std::size_t line) const {
+    const Wrapped* w = Find(line);
+    if (!w) return 1;
+    const std::uint64_t before = w == wrapped_.data() ? 0 : (w - 1)->extraUpTo;
+    return static_cast<std::size_t>(w->extraUpTo - before) + 1;
+}
+
+std::pair<std::size_t, std::size_t> WrapIndex::LineOfRow(std::uint64_t row) const {
+    // The first wrapped line whose last row is at or after `row`.
+    const auto it = std::lower_bound(wrapped_.begin(), wrapped_.end(), row,
+                                     [](const Wrapped& w, std::uint64_t r) { return w.line + w.extraUpTo < r; });
+    const std::uint64_t extraBefore = it == wrapped_.begin() ? 0 : std::prev(it)->extraUpTo;
+    if (it != wrapped_.end() && it->line + extraBefore <= row)
+        return {it->line, static_cast<std::size_t>(row - it->line - extraBefore)};
+    const std::uint64_t line = row - extraBefore;
+    return {static_cast<std::size_t>(std::min<std::uint64_t>(line, lines_ ? lines_ - 1 : 0)), 0};
+}
+
+std::pair<std::size_t, std::size_t> WrapIndex::CheckpointBefore(const Wrapped& w, std::size_t k) const {
+    const std::size_t end = &w + 1 == wrapped_.data() + wrapped_.size() ? checkpoints_.size() : (&w + 1)->firstCheckpoint;
+    const std::size_t available = end - w.firstCheckpoint;
+    const std::size_t j = std::min(k / kCheckpointEvery, available);
+    if (j == 0) return {0, 0};
+    return {j * kCheckpointEvery, checkpoints_[w.firstCheckpoint + j - 1]};
+}
+
+WrapPiece WrapIndex::Piece(std::u16string_view bytes, std::size_t line, std::size_t k) const {
+    const Wrapped* w = Find(line);
+    if (!w) return WrapPiece{0, bytes.size(), bytes.size()};
+    auto [index, start] = CheckpointBefore(*w, k);
+    WrapPiece piece = NextWrapPiece(bytes, start, width_);
+    while (index < k && piece.next < bytes.size()) {
+        piece = NextWrapPiece(bytes, piece.next, width_);
+        ++index;
+    }
+    return piece;
+}
+
+std::size_t WrapIndex::PieceOfColumn(std::u16string_view bytes, std::size_t line, std::size_t col) const {
+    const Wrapped* w = Find(line);
+    if (!w) return 0;
+    // The last checkpoint at or before `col`, then piece by piece.
+    const std::size_t end = w + 1 == wrapped_.data() + wrapped_.size() ? checkpoints_.size() : (w + 1)->firstCheckpoint;
+    const auto first = checkpoints_.begin() + static_cast<std::ptrdiff_t>(w->firstCheckpoint);
+    const auto last = checkpoints_.begin() + static_cast<std::ptrdiff_t>(end);
+    const auto it = std::upper_bound(first, last, col);
+    const std::size_t j = static_cast<std::size_t>(it - first);
+    std::size_t index = j * kCheckpointEvery;
+    std::size_t start = j == 0 ? 0 : *(it - 1);
+    while (true) {
+        const WrapPiece piece = NextWrapPiece(bytes, start, width_);
+        if (piece.next >= bytes.size() || piece.next > col) return index;
+        start = piece.next;
+        ++index;
+    }
+}
+
+}  // namespace glintra

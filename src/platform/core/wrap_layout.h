@@ -1,0 +1,77 @@
+#pragma once
+// Long lines broken into pieces that fit the view, without Qt. A piece ends at
+// the last blank that fits (the blank itself is shown by neither piece) or,
+// where there is none, at the view's width. Tab stops count from the start of
+// each piece, as each piece is laid out like a line of its own.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/memo_layout.h"
+
+namespace glintra {
+
+class TextBuffer;
+
+struct WrapPiece {
+    std::size_t begin = 0;  // characters [begin, end) of the line
+    std::size_t end = 0;
+    std::size_t next = 0;   // where the following piece starts (end, or end + 1 after a blank)
+    bool operator==(const WrapPiece&) const = default;
+};
+
+// The piece of `line` (its characters) that starts at `start`, for a view
+// `width` columns wide (0 counts as 1). A piece holds at least one character
+// unless the line is empty.
+WrapPiece NextWrapPiece(std::u16string_view line, std::size_t start, std::size_t width);
+
+// Every piece of `line`; an empty line is one empty piece.
+std::vector<WrapPiece> WrapPieces(std::u16string_view line, std::size_t width);
+
+// The rows of a whole text with wrapping on: which line and piece each row
+// shows. Only lines that take more than one row are recorded, and for very
+// long lines one piece start in every kCheckpointEvery, so the index stays
+// small for any text and any width.
+class WrapIndex {
+public:
+    static constexpr std::size_t kCheckpointEvery = 1024;
+
+    WrapIndex() = default;
+    // The characters of a line; `scratch` may hold them.
+    using LineChars = std::function<std::u16string_view(std::size_t line, std::u16string& scratch)>;
+    // Lays out every line of `text` for `width` columns. A line that is short
+    // enough and has no tab is taken as one row without asking for its characters.
+    void Build(const TextBuffer& text, std::size_t width, const LineChars& chars);
+
+    std::size_t Width() const { return width_; }
+    std::uint64_t RowCount() const { return lines_ + extraTotal_; }
+    std::uint64_t FirstRowOf(std::size_t line) const;
+    std::size_t PieceCount(std::size_t line) const;
+    // The line a row shows and the number of its piece in that line.
+    std::pair<std::size_t, std::size_t> LineOfRow(std::uint64_t row) const;
+    // Piece `k` of `line` (its characters are `chars`), and the piece that
+    // shows character `col`.
+    WrapPiece Piece(std::u16string_view chars, std::size_t line, std::size_t k) const;
+    std::size_t PieceOfColumn(std::u16string_view chars, std::size_t line, std::size_t col) const;
+
+private:
+    struct Wrapped {
+        std::size_t line;
+        std::uint64_t extraUpTo;      // rows beyond one per line, this line's included
+        std::size_t firstCheckpoint;  // into checkpoints_
+    };
+    const Wrapped* Find(std::size_t line) const;
+    std::pair<std::size_t, std::size_t> CheckpointBefore(const Wrapped& w, std::size_t k) const;
+
+    std::size_t width_ = 1;
+    std::size_t lines_ = 0;
+    std::uint64_t extraTotal_ = 0;
+    std::vector<Wrapped> wrapped_;
+    std::vector<std::uint32_t> checkpoints_;  // starts of pieces kCheckpointEvery, 2x, ... of each line
+};
+
+}  // namespace glintra

@@ -1,0 +1,132 @@
+// The view's own additions: addresses in the text (drawn underlined, opened by
+// a single click, copied from the menu), and its context-menu items for
+// wrapping and pictures.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPainter>
+#include <QUrl>
+#include <algorithm>
+#include <string>
+
+#include "platform/core/link_finder.h"
+#include "platform/qt_font.h"
+#include "platform/tapplication.h"
+#include "platform/tmemo.h"
+
+namespace glintra {
+
+namespace {
+
+}  // namespace
+
+std::vector<TMemo::Link> TMemo::LinksOf(std::size_t line, std::size_t from, std::size_t to) const {
+    // Only the part of the line around [from, to) is looked at: an address that
+    // touches it cannot reach further than the longest address.
+    const std::u16string_view chars = CharsOf(line);
+    to = std::min(to, chars.size());
+    const std::size_t begin = from > kMaxLinkLength ? from - kMaxLinkLength : 0;
+    const std::size_t end = std::min(chars.size(), to + kMaxLinkLength);
+    std::vector<Link> links;
+    for (const FoundLink& found : FindLinks(chars.substr(begin, end - begin), begin > 0, end < chars.size())) {
+        const std::size_t a = begin + found.begin, z = begin + found.end;
+        if (z <= from || a >= to) continue;
+        links.push_back(Link{line, a, z, QString::fromStdU16String(found.url)});
+    }
+    return links;
+}
+
+std::optional<TMemo::Link> TMemo::LinkAt(QPoint point) const {
+    const QPoint device = dpr_ == 1 ? point : QPoint(qRound(point.x() * dpr_), qRound(point.y() * dpr_));
+    const std::optional<TextPos> cell = CellAt(device);
+    if (!cell) return std::nullopt;
+    for (Link& link : LinksOf(cell->line, cell->col, cell->col + 1))
+        if (cell->col >= link.begin && cell->col < link.end) return std::move(link);
+    return std::nullopt;
+}
+
+bool TMemo::OpenLink(const QString& url) {
+    // Only these schemes, never file: or anything a handler could run; the
+    // address goes to the handler as one argument, not through a shell.
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || !(scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"mailto"))
+        return false;
+    return QDesktopServices::openUrl(parsed);
+}
+
+void TMemo::PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns,
+                       std::size_t from, std::size_t to, int y, std::size_t selA, std::size_t selB) {
+    if (from >= to) return;
+    const std::vector<Link> links = LinksOf(span.line, span.begin + from, span.begin + to);
+    if (links.empty()) return;
+    // Underlined in the text's colour, where the view draws an underlined font's line.
+    const int thickness = lineWidth_;
+    const int lineY = y + ascent_ + underlineY_;
+    const QColor textColor = ToQColor(font_.Color());
+    const QColor selColor = palette().color(QPalette::Active, QPalette::HighlightedText);
+    for (const Link& link : links) {
+        const std::size_t a = std::max(link.begin, span.begin + from) - span.begin;
+        const std::size_t z = std::min(link.end, span.begin + to) - span.begin;
+        // Runs of selected and unselected bytes get their own colours.
+        std::size_t run = a;
+        while (run < z) {
+            const bool selected = run >= selA && run < selB;
+            std::size_t stop = run + 1;
+            while (stop < z && ((stop >= selA && stop < selB) == selected)) ++stop;
+            const std::int64_t left = x0 + static_cast<std::int64_t>(columns.ColumnOf(run)) * cellWidth_;
+            const std::int64_t right = x0 + static_cast<std::int64_t>(columns.ColumnOf(stop)) * cellWidth_;
+            painter.fillRect(QRect(static_cast<int>(left), lineY, static_cast<int>(right - left), thickness),
+                             selected ? selColor : textColor);
+            run = stop;
+        }
+    }
+}
+
+QMenu* TMemo::CreateViewMenu(QPoint at) {
+    QMenu* menu = CreateContextMenu();
+    AddViewItems(menu, at);
+    return menu;
+}
+
+void TMemo::AddViewItems(QMenu* menu, QPoint at) {
+    auto guarded = [](auto step) {
+        return [step] { TApplication::Instance()->Guard(step); };
+    };
+    // Between the field's items and the encoding submenu, which stays last.
+    const QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
+    QAction* before = encodings ? encodings->menuAction() : nullptr;
+    auto add = [&](const QString& text, const char* name) {
+        auto* action = new QAction(text, menu);
+        action->setObjectName(QString::fromLatin1(name));
+        menu->insertAction(before, action);
+        return action;
+    };
+    if (const std::optional<Link> link = LinkAt(at)) {
+        QAction* copyLink = add(tr("Копировать адрес ссылки"), "CopyLinkAddress");
+        const QString url = link->url;
+        connect(copyLink, &QAction::triggered, this, [url] { QApplication::clipboard()->setText(url); });
+    }
+    QAction* wrap = add(tr("Переносить длинные строки"), "WordWrap");
+    wrap->setCheckable(true);
+    wrap->setChecked(wordWrap_);
+    connect(wrap, &QAction::triggered, this, guarded([this, wrap] {
+        wordWrapUsed_ = true;
+        SetWordWrap(wrap->isChecked());
+    }));
+    menu->insertSeparator(before);
+    const bool any = text_.CharCount() > 0;
+    QAction* save = add(tr("Сохранить как изображение…"), "SavePicture");
+    save->setEnabled(any);
+    // After the menu has closed: the dialog runs its own loop.
+    connect(save, &QAction::triggered, this, guarded([this] { SavePictureAs(); }), Qt::QueuedConnection);
+    QAction* copy = add(tr("Копировать как изображение"), "CopyPicture");
+    copy->setEnabled(any);
+    connect(copy, &QAction::triggered, this, guarded([this] { CopyPicture(); }));
+    if (before) menu->insertSeparator(before);
+}
+
+}  // namespace glintra

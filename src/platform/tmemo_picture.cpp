@@ -1,0 +1,152 @@
+// A picture of the whole text: drawn by the view's own line painting in strips
+// of bounded size, written row by row as PNG, or put on the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QSaveFile>
+#include <string>
+
+#include "platform/chooser_placement.h"
+#include "platform/core/errors.h"
+#include "platform/core/png_writer.h"
+#include "platform/qt_font.h"
+#include "platform/tapplication.h"
+#include "platform/tmemo.h"
+
+namespace glintra {
+
+namespace {
+
+std::string TooLarge(const PicturePlan& plan, const QString& nothingDone) {
+    const QLocale locale;
+    return QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину и в высоту. %4")
+        .arg(locale.toString(static_cast<qlonglong>(plan.width)), locale.toString(static_cast<qlonglong>(plan.height)),
+             locale.toString(static_cast<qlonglong>(kMaxPictureSide)), nothingDone)
+        .toStdString();
+}
+
+}  // namespace
+
+template <class F>
+void TMemo::WithPictureMetrics(int scale, F&& step) {
+    // The view's drawing resources made for the picture's scale, and made
+    // again for the screen afterwards, whatever happens.
+    struct Restore {
+        TMemo* memo;
+        ~Restore() { memo->UpdateMetrics(); }
+    } restore{this};
+    MakeMetrics(scale);
+    step();
+}
+
+PicturePlan TMemo::PlanPicture(int scale) {
+    PicturePlan plan;
+    WithPictureMetrics(scale, [&] {
+        const std::uint64_t lines = text_.LineCount();
+        // Columns are counted only when the bytes alone leave the picture small
+        // enough: a line of megabytes is refused without a pass over it.
+        std::uint64_t columns = text_.LongestLine();  // characters: tabs only widen
+        plan = glintra::PlanPicture(lines, columns, cellWidth_, cellHeight_);
+        if (!plan.Fits()) return;
+        columns = 0;
+        for (std::size_t line = 0; line < text_.LineCount(); ++line)
+            columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
+        plan = glintra::PlanPicture(lines, columns, cellWidth_, cellHeight_);
+    });
+    return plan;
+}
+
+void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first) {
+    strip.fill(ToQColor(color_));
+    QPainter painter(&strip);
+    MemoGeometry g;
+    g.cellWidth = cellWidth_;
+    g.cellHeight = cellHeight_;
+    g.viewWidth = static_cast<int>(plan.width);
+    g.viewHeight = strip.height();
+    g.firstLine = first;
+    const QRect dirty = strip.rect();
+    for (int row = 0; row * cellHeight_ < strip.height(); ++row) {
+        const std::size_t line = first + static_cast<std::size_t>(row);
+        if (line >= text_.LineCount()) break;
+        const std::size_t size = text_.LineLength(line);
+        PaintLine(painter, g, RowSpan{line, 0, size, size}, row * cellHeight_, dirty, TextPos{}, TextPos{});
+    }
+}
+
+void TMemo::SavePicture(const std::string& path, int scale) {
+    const PicturePlan plan = PlanPicture(scale);
+    if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не записано.")));
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    // Written beside its place and renamed over it at the end, so a failure
+    // (a full disk, a read-only folder) leaves no part of a picture behind.
+    QSaveFile file(name);
+    auto fail = [&](const QString& reason) {
+        file.cancelWriting();
+        throw Exception(tr("Не удалось записать изображение в %1: %2").arg(name, reason).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+    WithPictureMetrics(scale, [&] {
+        PngRowWriter png(
+            [&](const unsigned char* data, std::size_t size) {
+                if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+                    fail(file.errorString());
+            },
+            static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height));
+        const std::size_t lines = text_.LineCount();
+        const int stripLines = static_cast<int>(std::min(plan.linesPerStrip, lines));
+        QImage strip(static_cast<int>(plan.width), stripLines * cellHeight_, QImage::Format_RGB32);
+        if (strip.isNull()) fail(tr("не хватает памяти"));
+        for (std::size_t first = 0; first < lines; first += plan.linesPerStrip) {
+            PaintPictureStrip(strip, plan, first);
+            const std::size_t count = std::min(plan.linesPerStrip, lines - first);
+            for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y)
+                png.WriteRow(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
+        }
+        png.Finish();
+    });
+    if (!file.commit()) fail(file.errorString());
+}
+
+QImage TMemo::Picture(int scale) {
+    const PicturePlan plan = PlanPicture(scale);
+    if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не скопировано.")));
+    QImage image(static_cast<int>(plan.width), static_cast<int>(plan.height), QImage::Format_RGB32);
+    if (image.isNull())
+        throw Exception(tr("Не хватает памяти для изображения %1 × %2 пикселей.").arg(plan.width).arg(plan.height).toStdString());
+    WithPictureMetrics(scale, [&] { PaintPictureStrip(image, plan, 0); });
+    return image;
+}
+
+void TMemo::CopyPicture() { QApplication::clipboard()->setImage(Picture(1)); }
+
+void TMemo::SavePictureAs() {
+    QFileDialog dialog(window());
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(tr("Сохранить как изображение"));
+    // The scale is chosen with the type of file: twice the size is its own entry.
+    const QStringList filters{tr("Изображение PNG (*.png)"), tr("Изображение PNG, вдвое крупнее (*.png)")};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    const QFileInfo shown(QFile::decodeName(QByteArray::fromStdString(path_)));
+    const QString base = path_.empty() ? QStringLiteral("text") : shown.fileName();
+    if (!path_.empty()) dialog.setDirectory(shown.absolutePath());
+    dialog.selectFile(base + QStringLiteral(".png"));
+    if (ExecOnMainMonitor(dialog, window()) != QDialog::Accepted) return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return;
+    const int scale = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
+    SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale);
+}
+
+}  // namespace glintra

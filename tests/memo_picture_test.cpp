@@ -1,0 +1,137 @@
+// A picture of the whole text: its size, gap-free art, the same pixels as the
+// view, the save dialog, the clipboard, and refusals that leave no file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/core/errors.h"
+#include "platform/qt_font.h"
+#include "platform/tmemo.h"
+#include "test_support.h"
+
+using namespace glintra;
+
+namespace {
+
+class Picture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        memo.resize(640, 300);
+        memo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    }
+    void Show(const std::string& bytes) { memo.SetText(TextBuffer::FromBytes(bytes)); }
+    std::string Path(const char* name) const { return dir.path().toStdString() + "/" + name; }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QTemporaryDir dir;
+    TMemo memo;
+};
+
+TEST_F(Picture, isColumnsTimesCellsAtEachScaleWithArtWithoutGaps) {
+    // Widest line: a tab to column 8 and 4 more = 12 columns; then 3 rows of blocks.
+    Show("ab\tcdef\r\n\xDB\xDB\xDB\xDB\xDB\xDB\r\n\xDB\xDB\xDB\xDB\xDB\xDB\r\n\xDB\xDB\xDB\xDB\xDB\xDB\r\nx");
+    const QColor lime = ToQColor(memo.Font().Color());
+    for (int scale : {1, 2}) {
+        const PicturePlan plan = memo.PlanPicture(scale);
+        ASSERT_EQ(plan.width % 12, 0) << scale;
+        ASSERT_EQ(plan.height % 5, 0) << scale;
+        const int cw = static_cast<int>(plan.width / 12), ch = static_cast<int>(plan.height / 5);
+        if (scale == 1) {
+            EXPECT_EQ(cw, memo.CellWidth());
+            EXPECT_EQ(ch, memo.CellHeight());
+        } else {
+            EXPECT_NEAR(cw, 2 * memo.CellWidth(), 1);
+            EXPECT_NEAR(ch, 2 * memo.CellHeight(), 1);
+        }
+        const std::string path = Path(scale == 1 ? "one.png" : "two.png");
+        memo.SavePicture(path, scale);
+        QImage image;
+        ASSERT_TRUE(image.load(QString::fromStdString(path)));
+        EXPECT_EQ(image.size(), QSize(static_cast<int>(plan.width), static_cast<int>(plan.height)));
+        // The block rows are centred (6 of 12 columns) and solid from edge to edge.
+        for (int y = ch; y < 4 * ch; ++y)
+            for (int x = 3 * cw; x < 9 * cw; ++x)
+                ASSERT_EQ(image.pixelColor(x, y), lime) << "scale " << scale << " at " << x << "," << y;
+        EXPECT_EQ(image.pixelColor(3 * cw - 1, 2 * ch), ToQColor(memo.Color()));
+    }
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("one.png"), QStringLiteral("two.png")}));
+}
+
+TEST_F(Picture, matchesTheViewPixelForPixel) {
+    // Lines of one length, so the picture's centring is the view's, shifted.
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "\xC9\xCD\xCD Gl\xB0\xB1\xB2ntra " + std::to_string(i) + " \xCD\xBB\r\n";
+    Show(text);
+    memo.clearFocus();  // no caret
+    const QImage picture = memo.Picture(1);
+    // The shades' dots are laid on the device's pixel grid: the lines must
+    // start at the same phase of it in both (a multiple of 8 pixels).
+    int left = (memo.viewport()->width() - picture.width()) / 2;
+    memo.resize(memo.width() + 2 * ((8 - left % 8) % 8), memo.height());
+    QApplication::processEvents();
+    left = (memo.viewport()->width() - picture.width()) / 2;
+    ASSERT_EQ(left % 8, 0);
+    const QImage view = memo.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(left, 0);
+    ASSERT_LE(picture.height(), view.height());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.pixel(x, y), view.pixel(left + x, y)) << x << "," << y;
+    memo.CopyPicture();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), picture.size());
+}
+
+TEST_F(Picture, tooLargeOrUnwritableIsRefusedAndLeavesNoFile) {
+    Show(std::string(50u << 20, 'x'));
+    try {
+        memo.SavePicture(Path("huge.png"), 1);
+        FAIL() << "a picture wider than the limit was made";
+    } catch (const Exception& e) {
+        QString digits = QString::fromUtf8(e.what());
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        EXPECT_TRUE(digits.contains(QStringLiteral("32767"))) << e.what();
+    }
+    EXPECT_THROW(memo.Picture(1), Exception);
+    std::string tall;
+    for (int i = 0; i < 5000; ++i) tall += "line\r\n";
+    Show(tall);
+    EXPECT_THROW(memo.SavePicture(Path("tall.png"), 1), Exception);
+    // A folder that cannot hold the file (its parent is a file: so also for root).
+    Show("text");
+    test::WriteFile(Path("plain"), "x");
+    EXPECT_THROW(memo.SavePicture(Path("plain") + "/x.png", 1), Exception);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(Picture, theSaveDialogOffersTheShownFilesNameAndTheScale) {
+    const std::string nfo = Path("release.nfo");
+    test::WriteFile(nfo, "\xDB\xDB hello \xDB\xDB");
+    memo.LoadFromFile(nfo);
+    QString offered;
+    test::WhenModalAppears([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        ASSERT_EQ(dialog->nameFilters().size(), 2);
+        dialog->selectNameFilter(dialog->nameFilters()[1]);
+        dialog->selectFile(QString::fromStdString(Path("big.png")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    memo.SavePictureAs();
+    EXPECT_EQ(offered, QStringLiteral("release.nfo.png"));
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(Path("big.png"))));
+    EXPECT_EQ(image.size(), QSize(static_cast<int>(memo.PlanPicture(2).width), static_cast<int>(memo.PlanPicture(2).height)));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("big.png"), QStringLiteral("release.nfo")}));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Wrapping in the view: long lines broken into centred rows, the file's lines
+// kept for caret, copy and the accessible text, today's view when off.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include "platform/tmemo.h"
+
+using namespace glintra;
+
+namespace {
+
+class Wrap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memo.resize(400, 240);
+        memo.show();
+        memo.activateWindow();
+        memo.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    }
+    void Show(const std::string& bytes) { memo.SetText(TextBuffer::FromBytes(bytes)); }
+    int Columns() const { return memo.viewport()->width() / memo.CellWidth(); }
+    QImage Grab() { return memo.viewport()->grab().toImage(); }
+    TMemo memo;
+};
+
+std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::string Words(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "word" + std::to_string(i % 10) + " ";
+    return out;
+}
+
+TEST_F(Wrap, offIsTodaysViewPixelForPixel) {
+    const std::string text = "short\r\n" + Words(40) + "\r\n" + std::string(300, '\xDB') + "\r\nend";
+    Show(text);
+    memo.SetSelection(TextPos{1, 3}, TextPos{1, 150});  // scrolled sideways, a selection shown
+    const QImage before = Grab();
+    EXPECT_FALSE(memo.WordWrap());
+    memo.SetWordWrap(true);
+    EXPECT_NE(Grab(), before);
+    memo.SetWordWrap(false);
+    memo.SetSelection(TextPos{1, 3}, TextPos{1, 150});
+    EXPECT_EQ(Grab(), before);
+    EXPECT_FALSE(memo.WordWrapUsed());  // only the menu item counts
+}
+
+TEST_F(Wrap, longLinesBecomeCentredRowsAndTheFilesLinesStay) {
+    const std::string words = Words(40);  // 240 bytes
+    Show("top\r\n" + words + "\r\n" + std::string(100, '\xDB') + "\r\nend");
+    memo.SetWordWrap(true);
+    const auto pieces = WrapPieces(U16(words), static_cast<std::size_t>(Columns()));
+    ASSERT_GT(pieces.size(), 2u);
+    // Each row of the long line lies below the last, centred for its own width.
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const QPoint at = memo.PointOf(TextPos{1, pieces[k].begin});
+        EXPECT_EQ(at.y(), static_cast<int>(1 + k) * memo.CellHeight()) << k;
+        const int width = static_cast<int>(pieces[k].end - pieces[k].begin) * memo.CellWidth();
+        EXPECT_EQ(at.x(), (memo.viewport()->width() - width) / 2) << k;
+    }
+    // Art without blanks is cut at the view's width.
+    EXPECT_EQ(memo.PointOf(TextPos{2, static_cast<std::size_t>(Columns())}).x(),
+              (memo.viewport()->width() - (100 - Columns()) * memo.CellWidth()) / 2);
+    EXPECT_EQ(memo.PointOf(TextPos{3, 0}).y(), static_cast<int>(1 + pieces.size() + 2) * memo.CellHeight());
+    // Copy and the accessible text see the file's lines.
+    memo.SelectAll();
+    EXPECT_EQ(memo.SelectedText().count(QLatin1Char('\n')), 3);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&memo);
+    int start = -1, end = -1;
+    EXPECT_EQ(iface->textInterface()->textAtOffset(10, QAccessible::LineBoundary, &start, &end).size(),
+              static_cast<qsizetype>(words.size() + 2));
+    // Down goes row by row; a click lands in the row clicked.
+    memo.SetSelection(TextPos{1, 2}, TextPos{1, 2});
+    QTest::keyClick(&memo, Qt::Key_Down);
+    EXPECT_EQ(memo.CaretPos().line, 1u);
+    EXPECT_GE(memo.CaretPos().col, pieces[1].begin);
+    EXPECT_LT(memo.CaretPos().col, pieces[1].end + 1);
+    const QPoint second = memo.PointOf(TextPos{1, pieces[2].begin + 2});
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, second + QPoint(1, memo.CellHeight() / 2));
+    EXPECT_EQ(memo.CaretPos(), (TextPos{1, pieces[2].begin + 2}));
+}
+
+TEST_F(Wrap, resizingRewrapsAndTheMenuItemTurnsItOnAndOff) {
+    Show(Words(300));
+    std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("WordWrap"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QCoreApplication::translate("glintra::TMemo", "Переносить длинные строки"));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(memo.WordWrapUsed());
+    item->trigger();
+    EXPECT_TRUE(memo.WordWrap());
+    EXPECT_TRUE(memo.WordWrapUsed());
+    const int rows = memo.verticalScrollBar()->maximum() + memo.verticalScrollBar()->pageStep();
+    memo.resize(250, 240);
+    QApplication::processEvents();
+    EXPECT_GT(memo.verticalScrollBar()->maximum() + memo.verticalScrollBar()->pageStep(), rows);
+    EXPECT_EQ(memo.PointOf(TextPos{0, WrapPieces(U16(Words(300)), static_cast<std::size_t>(Columns()))[1].begin}).y(),
+              memo.CellHeight());
+    std::unique_ptr<QMenu> again(memo.CreateViewMenu(QPoint(1, 1)));
+    QAction* on = again->findChild<QAction*>(QStringLiteral("WordWrap"));
+    EXPECT_TRUE(on->isChecked());
+    on->trigger();
+    EXPECT_FALSE(memo.WordWrap());
+    EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(Wrap, aHugeLineWrapsAndShowsItsEnd) {
+    std::string line;
+    line.reserve(50u << 20);
+    while (line.size() < (50u << 20)) line += "\xDB\xDB\xDB\xDB\xDB\xDB\xDB lorem ipsum ";
+    Show(line);
+    memo.SetWordWrap(true);
+    const TextPos end{0, line.size()};
+    memo.SetSelection(end, end);
+    const QPoint at = memo.PointOf(end);
+    EXPECT_GE(at.y(), 0);
+    EXPECT_LT(at.y(), memo.viewport()->height());
+    EXPECT_EQ(memo.ScrollX(), 0);
+}
+
+}  // namespace
