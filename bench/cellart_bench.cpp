@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,10 +53,13 @@ Screen DenseScreen() {
     return lines;
 }
 
-// For each corpus file, its 50 lines (cut to 80 columns) with the most art.
+// For each corpus file, its 50 lines (cut to 80 columns) with the most art. The corpus
+// is the folder named by GLINTRA_CORPUS_DIR (with files/ inside); without it, none.
 std::vector<Screen> CorpusScreens() {
     namespace fs = std::filesystem;
-    const fs::path corpus = fs::path(__FILE__).parent_path().parent_path().parent_path() / "shared/corpus/files";
+    const char* dir = std::getenv("GLINTRA_CORPUS_DIR");
+    if (!dir || !*dir) return {};
+    const fs::path corpus = fs::path(dir) / "files";
     std::vector<Screen> screens;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(corpus, ec)) {

@@ -1,6 +1,6 @@
 // FindFiles over a large folder against a bare readdir loop with the same
 // case-insensitive filter. Folder: GLINTRA_BENCH_FOLDER, or made under /tmp by
-// the shared generator (100,000 entries) when missing.
+// bench/gen_nfo.py (100,000 entries) when missing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,7 +23,7 @@ const std::string& BenchFolder() {
         std::string dir = env && *env ? env : "/tmp/glintra-bench-folder-100000";
         struct stat st {};
         if (::stat(dir.c_str(), &st) != 0) {
-            const std::string cmd = "python3 /work/shared/bench/gen-nfo.py folder '" + dir +
+            const std::string cmd = "python3 '" GLINTRA_GEN_NFO "' folder '" + dir +
                                     "' --entries 100000 >/dev/null";
             if (std::system(cmd.c_str()) != 0) std::abort();
         }

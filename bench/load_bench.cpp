@@ -1,8 +1,8 @@
 // Loading and painting the text view on generated NFO files, against a plain
 // read() into a fresh buffer plus a memchr line index.
 //   glintra_bench --benchmark_filter='Load|Read|Paint' --benchmark_repetitions=5
-// The files are generated into /tmp/glintra-bench on first use (never kept in
-// the repository).
+// The files are made by bench/gen_nfo.py into $GLINTRA_BENCH_DATA (default
+// /tmp/glintra-bench) on first use, never kept in the repository.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,7 +24,11 @@
 
 namespace {
 
-const char* const kDir = "/tmp/glintra-bench";
+// GLINTRA_BENCH_DATA, as for bench/launch_time.sh, or /tmp/glintra-bench.
+const char* const kDir = [] {
+    const char* env = std::getenv("GLINTRA_BENCH_DATA");
+    return env && *env ? env : "/tmp/glintra-bench";
+}();
 
 struct Fixture {
     const char* name;
@@ -43,12 +47,7 @@ bool Exists(const std::string& path) {
 
 std::string Generator() {
     if (const char* env = std::getenv("GLINTRA_GEN_NFO")) return env;
-    // The shared tools sit beside the checkout (or beside the worktrees).
-    std::string here = __FILE__;
-    here = here.substr(0, here.rfind('/'));
-    for (const char* up : {"/../../shared/bench/gen-nfo.py", "/../../../shared/bench/gen-nfo.py"})
-        if (Exists(here + up)) return here + up;
-    return "/work/shared/bench/gen-nfo.py";
+    return GLINTRA_GEN_NFO;
 }
 
 std::string PathOf(int index) {
