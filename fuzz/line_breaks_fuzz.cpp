@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view cut = CutAtFirstZero(in);
     if (cut.find('\0') != std::string_view::npos) std::abort();
-    const TextBuffer text = TextBuffer::FromBytes(in);
+    // The byte rules: read as a single-byte page (UTF-16, told from zero bytes
+    // under Auto, has rules of its own).
+    const TextBuffer text = TextBuffer::FromBytes(in, EncodingChoice::Cp437);
     const std::string expected = NormaliseLineBreaks(cut);
     if (text.NormalisedText() != expected || text.NormalisedLength() != expected.size()) std::abort();
-    if (!text.SameText(TextBuffer::FromBytes(expected))) std::abort();
+    if (!text.SameText(TextBuffer::FromBytes(expected, EncodingChoice::Cp437))) std::abort();
     return 0;
 }
