@@ -16,7 +16,7 @@ LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
 build_failures=0
 
-step() { echo "==== $*"; }
+step() { echo "==== $*  (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 # configure-and-build PRESET: counts a failure and returns non-zero when it does not build.
 build() {
   if cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS"; then return 0; fi
@@ -58,6 +58,7 @@ skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$LOG" || true)
 passed=$((passed - skipped))
 passed=$((passed + $(grep -c '^fuzz .*: Done' "$LOG" || true)))
 failed=$((failed + $(grep -c '^fuzz .*: FINDING' "$LOG" || true)))
+echo "==== done in $((SECONDS / 60)) min $((SECONDS % 60)) s"
 [ "$skipped" -eq 0 ] || echo "$skipped skipped"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
