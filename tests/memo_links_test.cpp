@@ -13,6 +13,7 @@
 
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
+#include "test_support.h"
 
 using namespace glintra;
 
@@ -116,6 +117,7 @@ TEST_F(Links, onlyTheFourSchemesAreEverHandedOn) {
 
 TEST_F(Links, theMenuOnAnAddressCopiesIt) {
     Show("go to www.example.com/nfo now");
+    const QString copyLink = test::Shown({"Копировать адрес ссылки", "Copy Link Address"});
     auto labels = [](QMenu* menu) {
         QStringList out;
         for (QAction* a : menu->actions())
@@ -123,11 +125,11 @@ TEST_F(Links, theMenuOnAnAddressCopiesIt) {
         return out;
     };
     std::unique_ptr<QMenu> plain(memo.CreateViewMenu(Cell({0, 1})));
-    EXPECT_FALSE(labels(plain.get()).contains(QCoreApplication::translate("glintra::TMemo", "Копировать адрес ссылки")));
+    EXPECT_FALSE(labels(plain.get()).contains(copyLink));
     std::unique_ptr<QMenu> menu(memo.CreateViewMenu(Cell({0, 8})));
     QAction* copy = menu->findChild<QAction*>(QStringLiteral("CopyLinkAddress"));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->text(), QCoreApplication::translate("glintra::TMemo", "Копировать адрес ссылки"));
+    EXPECT_EQ(copy->text(), copyLink);
     copy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("http://www.example.com/nfo"));
 }

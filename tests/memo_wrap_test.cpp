@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "platform/tmemo.h"
+#include "test_support.h"
 
 using namespace glintra;
 
@@ -92,7 +93,7 @@ TEST_F(Wrap, resizingRewrapsAndTheMenuItemTurnsItOnAndOff) {
     std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
     QAction* item = menu->findChild<QAction*>(QStringLiteral("WordWrap"));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QCoreApplication::translate("glintra::TMemo", "Переносить длинные строки"));
+    EXPECT_EQ(item->text(), test::Shown({"Переносить длинные строки", "Wrap Long Lines"}));
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(memo.WordWrapUsed());
