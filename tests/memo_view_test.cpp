@@ -578,6 +578,54 @@ TEST_F(Memo, linesKeptForDrawingAreBoundedByTheirMemory) {
     EXPECT_LE(most, std::size_t{40} << 20) << "bytes held for drawing";
 }
 
+// A proportional face is drawn proportionally, as a text field draws it, each
+// line still centred; a fixed-pitch face keeps the grid of cells.
+TEST_F(Memo, proportionalFacesAreDrawnProportionallyFixedOnesOnTheGrid) {
+    Show("iiiii\r\nMMMMM\r\nH\tx");
+    memo.clearFocus();  // no caret in the picture
+    const struct {
+        const char* face;
+        bool proportional;
+    } cases[] = {{"DejaVu Sans", true}, {"DejaVu Sans Mono", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TFont font = memo.Font();
+        font.SetName(c.face);
+        font.SetCharset(ANSI_CHARSET);
+        font.SetHeight(-16);
+        memo.SetFont(font);
+        if (QFontInfo(ToQFont(memo.Font())).family() != c.face) GTEST_SKIP() << c.face << " is not installed";
+        auto widthOf = [&](std::size_t line, std::size_t chars) {
+            return memo.PointOf(TextPos{line, chars}).x() - memo.PointOf(TextPos{line, 0}).x();
+        };
+        const int narrow = widthOf(0, 5), wide = widthOf(1, 5);
+        EXPECT_EQ(wide, 5 * memo.CellWidth());
+        if (c.proportional) {
+            EXPECT_LT(narrow, wide / 2) << "every character sits in a cell as wide as M";
+        } else {
+            EXPECT_EQ(narrow, wide);
+            EXPECT_EQ(widthOf(2, 2), 8 * memo.CellWidth());  // the tab reaches column 8
+        }
+        // Centred by the line's own width, in the picture too.
+        const QImage shot = Shot(memo);
+        const int view = memo.viewport()->width();
+        for (std::size_t line : {0u, 1u}) {
+            const int w = widthOf(line, 5);
+            EXPECT_NEAR(memo.PointOf(TextPos{line, 0}).x(), (view - w) / 2, 1) << "line " << line;
+            int left = shot.width(), right = -1;
+            for (int y = static_cast<int>(line) * memo.CellHeight(); y < static_cast<int>(line + 1) * memo.CellHeight(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != qRgb(0, 0, 0)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0) << "line " << line << " not drawn";
+            EXPECT_NEAR(left + right, view, memo.CellWidth() / 2 + 2) << "line " << line << " off centre";
+            EXPECT_LE(right - left, w + 2) << "line " << line << " drawn wider than laid out";
+        }
+    }
+}
+
 TEST_F(Memo, fontChangeKeepsTextAndCaret) {
     Show(Lines(50));
     memo.SetSelection(TextPos{3, 1}, TextPos{4, 2});

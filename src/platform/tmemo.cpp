@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -152,6 +153,28 @@ void TMemo::MakeMetrics(qreal scale) {
     cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     // Glyphs are looked up per character as the text meets them.
     glyphs_.assign(0x10000, kGlyphUnknown);
+    // A proportional face is drawn as a text field draws it: each character
+    // its own advance, a tab to the next multiple of eight average widths; a
+    // fixed-pitch face keeps the grid of cells.
+    proportional_ = rawFont_.isValid() && !QFontInfo(qfont_).fixedPitch();
+    unitWidth_ = proportional_ ? 1 : cellWidth_;
+    advances_.clear();
+    if (proportional_) {
+        std::vector<QChar> all(0x10000);
+        for (std::size_t c = 0; c < all.size(); ++c) all[c] = QChar(static_cast<char16_t>(c));
+        all[0] = QChar(u' ');  // drawn as a blank
+        std::vector<quint32> indexes(all.size());
+        int count = static_cast<int>(all.size());
+        if (!rawFont_.glyphIndexesForChars(all.data(), count, indexes.data(), &count)) count = 0;
+        std::vector<QPointF> advances(static_cast<std::size_t>(count));
+        rawFont_.advancesForGlyphIndexes(indexes.data(), advances.data(), count);
+        advances_.assign(0x10000, static_cast<std::uint16_t>(cellWidth_));
+        for (int c = 0; c < count; ++c)
+            advances_[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(std::clamp(qRound(advances[static_cast<std::size_t>(c)].x()), 0, 0xffff));
+        widths_.advance = advances_.data();
+        widths_.tabStop = kTabWidth * static_cast<std::size_t>(std::max(1, metrics.averageCharWidth()));
+    }
+    DropLines();  // laid out with the old widths
 }
 
 quint32 TMemo::GlyphOf(char16_t ch) const {
@@ -179,7 +202,7 @@ void TMemo::UpdateScrollBars() {
 
 MemoGeometry TMemo::Geometry() const {
     MemoGeometry g;
-    g.cellWidth = cellWidth_;
+    g.cellWidth = unitWidth_;
     g.cellHeight = cellHeight_;
     g.viewWidth = qRound(viewport()->width() * dpr_);
     g.viewHeight = qRound(viewport()->height() * dpr_);
@@ -223,7 +246,7 @@ const LineColumns& TMemo::RowColumns(const RowSpan& span) const {
     auto it = rowColumns_.find(row);
     if (it != rowColumns_.end()) return it->second;
     if (rowColumns_.size() > 1024) rowColumns_.clear();  // only rows on screen are asked for
-    return rowColumns_.emplace(row, LineColumns(CharsOf(span.line).substr(span.begin, span.end - span.begin))).first->second;
+    return rowColumns_.emplace(row, LineColumns(CharsOf(span.line).substr(span.begin, span.end - span.begin), proportional_ ? &widths_ : nullptr)).first->second;
 }
 
 std::int64_t TMemo::RowLeft(const RowSpan& span) const {
@@ -286,7 +309,7 @@ std::optional<TextPos> TMemo::CellAt(QPoint device) const {
     const LineColumns& columns = RowColumns(span);
     const std::int64_t dx = device.x() - g.LineX(columns.Columns());
     if (dx < 0) return std::nullopt;
-    const std::size_t b = columns.ByteAtColumn(static_cast<std::size_t>(dx / cellWidth_));
+    const std::size_t b = columns.ByteAtColumn(static_cast<std::size_t>(dx / unitWidth_));
     if (b >= columns.Bytes()) return std::nullopt;
     return TextPos{span.line, span.begin + b};
 }
@@ -298,7 +321,8 @@ const TMemo::DecodedLineCache& TMemo::Decoded(std::size_t line) const {
     // The columns read the characters of `text`, whose buffer the move into the
     // cache keeps.
     LineColumns columns(QStringView(text).utf16() ? std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()))
-                                                  : std::u16string_view());
+                                                  : std::u16string_view(),
+                        proportional_ ? &widths_ : nullptr);
     constexpr std::size_t kEntryCost = 128;  // node, string header, columns
     const std::size_t cost = static_cast<std::size_t>(text.capacity()) * sizeof(QChar) + columns.HeldBytes() + kEntryCost;
     if (linesHeld_ + cost > kMaxLineCacheBytes) DropLines();
@@ -319,7 +343,7 @@ QPoint TMemo::DevicePointOf(TextPos pos) const {
     const RowSpan span = SpanOfRow(row);
     const LineColumns& columns = RowColumns(span);
     const std::int64_t x = g.LineX(columns.Columns()) +
-                           static_cast<std::int64_t>(columns.ColumnOf(std::min(pos.col, span.end) - span.begin)) * cellWidth_;
+                           static_cast<std::int64_t>(columns.ColumnOf(std::min(pos.col, span.end) - span.begin)) * unitWidth_;
     const std::int64_t y = g.RowY(static_cast<std::size_t>(row));
     auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 29), 1 << 29)); };
     return QPoint(clampInt(x), clampInt(y));
@@ -338,7 +362,7 @@ TextPos TMemo::PosAt(QPoint logical) const {
     const auto row = static_cast<std::uint64_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
     const RowSpan span = SpanOfRow(row);
     const LineColumns& columns = RowColumns(span);
-    const double column = static_cast<double>(point.x() - g.LineX(columns.Columns())) / cellWidth_;
+    const double column = static_cast<double>(point.x() - g.LineX(columns.Columns())) / unitWidth_;
     return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
 }
 
@@ -470,7 +494,7 @@ void TMemo::EnsureCaretVisible() {
     const int width = std::max(1, Geometry().viewWidth);
     const RowSpan span = SpanOfRow(caretRow);
     const std::int64_t x =
-        RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(caret_.col, span.end) - span.begin)) * cellWidth_;
+        RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(caret_.col, span.end) - span.begin)) * unitWidth_;
     std::int64_t scroll = scrollX_;
     if (x < scroll) scroll = std::max<std::int64_t>(0, x - width / 4);
     else if (x + 1 > scroll + width) scroll = x + 1 - width + width / 4;
@@ -514,13 +538,13 @@ TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
     const std::uint64_t row = RowOfPos(pos);
     if (goalX_ < 0) {
         const RowSpan span = SpanOfRow(row);
-        goalX_ = RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(pos.col, span.end) - span.begin)) * cellWidth_;
+        goalX_ = RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(pos.col, span.end) - span.begin)) * unitWidth_;
     }
     const std::int64_t last = static_cast<std::int64_t>(RowCount()) - 1;
     const auto target = static_cast<std::uint64_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(row) + lines, 0, last));
     const RowSpan span = SpanOfRow(target);
     const LineColumns& columns = RowColumns(span);
-    const double column = static_cast<double>(goalX_ - RowLeft(span)) / cellWidth_;
+    const double column = static_cast<double>(goalX_ - RowLeft(span)) / unitWidth_;
     return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
 }
 

@@ -237,6 +237,12 @@ private:
     QRawFont rawFont_;
     mutable std::vector<quint32> glyphs_;  // per character, filled as met
     int cellWidth_ = 8;
+    // Pixels a column takes: a cell for a fixed-pitch face; for a
+    // proportional one the columns are pixels, from each character's advance.
+    bool proportional_ = false;
+    int unitWidth_ = 8;
+    std::vector<std::uint16_t> advances_;
+    UnitWidths widths_;
     int cellHeight_ = 12;
     int ascent_ = 10;
     // Decoration lines: the top of the underline below the baseline, the top

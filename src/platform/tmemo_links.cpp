@@ -77,8 +77,8 @@ void TMemo::PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, 
             const bool selected = run >= selA && run < selB;
             std::size_t stop = run + 1;
             while (stop < z && ((stop >= selA && stop < selB) == selected)) ++stop;
-            const std::int64_t left = x0 + static_cast<std::int64_t>(columns.ColumnOf(run)) * cellWidth_;
-            const std::int64_t right = x0 + static_cast<std::int64_t>(columns.ColumnOf(stop)) * cellWidth_;
+            const std::int64_t left = x0 + static_cast<std::int64_t>(columns.ColumnOf(run)) * unitWidth_;
+            const std::int64_t right = x0 + static_cast<std::int64_t>(columns.ColumnOf(stop)) * unitWidth_;
             painter.fillRect(QRect(static_cast<int>(left), lineY, static_cast<int>(right - left), thickness),
                              selected ? selColor : textColor);
             run = stop;

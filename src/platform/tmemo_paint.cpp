@@ -108,8 +108,8 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     if (right <= 0) return;
     // Only the characters of the visible columns are looked at, so a line of
     // many megabytes costs no more than a short one.
-    const std::size_t firstColumn = left > 0 ? static_cast<std::size_t>(left / cellWidth_) : 0;
-    const std::size_t endColumn = static_cast<std::size_t>((right + cellWidth_ - 1) / cellWidth_);
+    const std::size_t firstColumn = left > 0 ? static_cast<std::size_t>(left / unitWidth_) : 0;
+    const std::size_t endColumn = static_cast<std::size_t>((right + unitWidth_ - 1) / unitWidth_);
     std::size_t b = columns.ByteAtColumn(firstColumn);
     if (b >= size) return;
     std::size_t column = columns.ColumnOf(b);
@@ -148,15 +148,15 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     const std::size_t firstChar = b;
     for (; b < size && column < endColumn; ++b) {
         const char16_t c = text[b];
-        const std::size_t width = c == '\t' ? (column / kTabWidth + 1) * kTabWidth - column : 1;
-        const int x = static_cast<int>(x0 + static_cast<std::int64_t>(column) * cellWidth_);
+        const std::size_t width = columns.Next(column, c) - column;
+        const int x = static_cast<int>(x0 + static_cast<std::int64_t>(column) * unitWidth_);
         const bool selected = b >= selA && b < selB;
         if (selected)
-            painter.fillRect(QRect(x, y, static_cast<int>(width) * cellWidth_, cellHeight_),
+            painter.fillRect(QRect(x, y, static_cast<int>(width) * unitWidth_, cellHeight_),
                              pal.color(QPalette::Active, QPalette::Highlight));
         column += width;
         if (decorated) {
-            const int end = x + static_cast<int>(width) * cellWidth_;
+            const int end = x + static_cast<int>(width) * unitWidth_;
             if (!stretches.empty() && stretches.back().right == x && stretches.back().selected == selected)
                 stretches.back().right = end;
             else
@@ -165,7 +165,7 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
         if (c == '\t' || c == ' ') continue;
         // Block and frame pieces fill their cells, whatever encoding gave them.
         if (const unsigned char piece = CellArtByteOf(c)) {
-            art.push_back(ArtCell{QRect(x, y, cellWidth_, cellHeight_), piece, selected});
+            art.push_back(ArtCell{QRect(x, y, static_cast<int>(width) * unitWidth_, cellHeight_), piece, selected});
             continue;
         }
         glyphs[selected].push_back(GlyphOf(c));

@@ -57,7 +57,7 @@ PicturePlan TMemo::PlanPicture(int scale) {
         columns = 0;
         for (std::size_t line = 0; line < text_.LineCount(); ++line)
             columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
-        plan = glintra::PlanPicture(lines, columns, cellWidth_, cellHeight_);
+        plan = glintra::PlanPicture(lines, columns, unitWidth_, cellHeight_);
     });
     return plan;
 }
@@ -66,7 +66,7 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     strip.fill(ToQColor(color_));
     QPainter painter(&strip);
     MemoGeometry g;
-    g.cellWidth = cellWidth_;
+    g.cellWidth = unitWidth_;
     g.cellHeight = cellHeight_;
     g.viewWidth = static_cast<int>(plan.width);
     g.viewHeight = strip.height();

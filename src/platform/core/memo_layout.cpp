@@ -2,30 +2,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace glintra {
-
-namespace {
-
-std::size_t Advance(std::size_t column, bool tab) { return tab ? (column / kTabWidth + 1) * kTabWidth : column + 1; }
-
-}  // namespace
 
 LineColumns::LineColumns(std::string_view line) : bytes_(line.size()), columns_(line.size()), narrow_(line.data()) {
     if (std::memchr(line.data(), '\t', line.size())) Mark(line.data());
 }
 
-LineColumns::LineColumns(std::u16string_view line) : bytes_(line.size()), columns_(line.size()), wide_(line.data()) {
-    if (line.find(u'\t') != std::u16string_view::npos) Mark(line.data());
+LineColumns::LineColumns(std::u16string_view line, const UnitWidths* widths)
+    : bytes_(line.size()), columns_(line.size()), wide_(line.data()) {
+    if (widths) {
+        widths_ = widths->advance;
+        tabStop_ = std::max<std::size_t>(1, widths->tabStop);
+    }
+    if (widths_ || line.find(u'\t') != std::u16string_view::npos) Mark(line.data());
 }
 
-template <typename Unit>
-void LineColumns::Mark(const Unit* units) {
+template <typename T>
+void LineColumns::Mark(const T* units) {
     marks_.reserve(bytes_ / kColumnMarkStride + 1);
     std::size_t column = 0;
     for (std::size_t i = 0; i < bytes_; ++i) {
         if (i % kColumnMarkStride == 0) marks_.push_back(column);
-        column = Advance(column, units[i] == Unit('\t'));
+        column = Next(column, static_cast<char16_t>(static_cast<std::make_unsigned_t<T>>(units[i])));
     }
     if (marks_.empty()) marks_.push_back(0);
     columns_ = column;
@@ -37,7 +37,7 @@ std::size_t LineColumns::ColumnOf(std::size_t b) const {
     if (b == bytes_) return columns_;
     std::size_t i = b / kColumnMarkStride * kColumnMarkStride;
     std::size_t column = marks_[i / kColumnMarkStride];
-    for (; i < b; ++i) column = Advance(column, IsTab(i));
+    for (; i < b; ++i) column = Next(column, Unit(i));
     return column;
 }
 
@@ -49,7 +49,7 @@ std::size_t LineColumns::ByteAtColumn(std::size_t column) const {
     std::size_t i = static_cast<std::size_t>(it - marks_.begin() - 1) * kColumnMarkStride;
     std::size_t at = marks_[i / kColumnMarkStride];
     for (; i < bytes_; ++i) {
-        const std::size_t next = Advance(at, IsTab(i));
+        const std::size_t next = Next(at, Unit(i));
         if (next > column) return i;
         at = next;
     }

@@ -17,14 +17,23 @@ inline constexpr std::size_t kTabWidth = 8;
 // units themselves, so it holds a thirty-second of a byte a unit, however
 // many of them are tabs. It reads the line it was made from, which must
 // outlive it and stay unchanged.
+// Widths of the characters of a proportional face: the columns of a line laid
+// out with them are pixels, a character taking its own advance and a tab
+// reaching the next multiple of `tabStop`.
+struct UnitWidths {
+    const std::uint16_t* advance = nullptr;  // 65536 entries, by UTF-16 code unit
+    std::size_t tabStop = kTabWidth;
+};
+
 class LineColumns {
 public:
     static constexpr std::size_t kColumnMarkStride = 256;
 
     LineColumns() = default;
     explicit LineColumns(std::string_view line);
-    // The same for a line of characters (UTF-16 code units, one cell each).
-    explicit LineColumns(std::u16string_view line);
+    // The same for a line of characters (UTF-16 code units, one cell each, or
+    // each its own width when `widths` is given; `widths` must outlive this).
+    explicit LineColumns(std::u16string_view line, const UnitWidths* widths = nullptr);
 
     std::size_t Bytes() const { return bytes_; }
     // Columns the whole line takes.
@@ -35,18 +44,25 @@ public:
     std::size_t ByteAtColumn(std::size_t column) const;
     // The caret position (0..Bytes()) nearest to `column`, a fraction of cells.
     std::size_t NearestBoundary(double column) const;
+    // The column after a unit `unit` that starts at `column`.
+    std::size_t Next(std::size_t column, char16_t unit) const {
+        if (unit == u'\t') return (column / tabStop_ + 1) * tabStop_;
+        return column + (widths_ ? widths_[unit] : 1);
+    }
     // Memory held beyond the object itself.
     std::size_t HeldBytes() const { return marks_.capacity() * sizeof(marks_[0]); }
 
 private:
-    template <typename Unit>
-    void Mark(const Unit* units);
-    bool IsTab(std::size_t i) const { return wide_ ? wide_[i] == u'\t' : narrow_[i] == '\t'; }
+    template <typename T>
+    void Mark(const T* units);
+    char16_t Unit(std::size_t i) const { return wide_ ? wide_[i] : static_cast<unsigned char>(narrow_[i]); }
 
     std::size_t bytes_ = 0;
     std::size_t columns_ = 0;
     const char* narrow_ = nullptr;
     const char16_t* wide_ = nullptr;
+    const std::uint16_t* widths_ = nullptr;  // null: one column each
+    std::size_t tabStop_ = kTabWidth;
     std::vector<std::uint64_t> marks_;  // column of unit k * stride; empty without tabs
 };
 
