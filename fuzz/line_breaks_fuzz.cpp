@@ -1,6 +1,8 @@
 // The line-break rule and the zero cut: the output is never longer than twice
 // the input, every CR and LF stands in a CR LF pair, the rule is idempotent on
-// its own output, and the line index agrees with the reference text.
+// its own output, and the line index agrees with the reference text. Then every
+// encoding: the character index is consistent line by line and stays inside
+// the bytes, and the UTF-8 count agrees with a sequence-by-sequence reference.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,5 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expected = NormaliseLineBreaks(cut);
     if (text.NormalisedText() != expected || text.NormalisedLength() != expected.size()) std::abort();
     if (!text.SameText(TextBuffer::FromBytes(expected, EncodingChoice::Cp437))) std::abort();
+
+    for (const EncodingChoice choice : kEncodingChoices) {
+        const TextBuffer t = TextBuffer::FromBytes(in, choice);
+        if (t.LineCount() == 0 || t.ByteSize() > in.size()) std::abort();
+        std::size_t chars = 0, normalised = 0;
+        for (std::size_t i = 0; i < t.LineCount(); ++i) {
+            const std::string_view line = t.Line(i);
+            if (line.data() < t.Data() || line.data() + line.size() > t.Data() + t.ByteSize()) std::abort();
+            if (t.LineStart(i) != chars || t.LineOfOffset(chars) != i) std::abort();
+            chars += t.LineLength(i) + t.BreakOf(i).size();
+            normalised += t.LineLength(i) + (i + 1 < t.LineCount() ? 2 : 0);
+        }
+        if (chars != t.CharCount() || normalised != t.NormalisedLength()) std::abort();
+    }
+    Utf8Count reference;
+    for (std::size_t i = 0; i < in.size();) {
+        const std::size_t length = Utf8SequenceLength(in.substr(i));
+        reference.valid &= length != 0;
+        reference.multiByte |= length > 1;
+        reference.units += length == 4 ? 2 : 1;
+        i += length ? length : 1;
+    }
+    const Utf8Count counted = CountUtf8(in);
+    if (counted.units != reference.units || counted.valid != reference.valid || counted.multiByte != reference.multiByte)
+        std::abort();
     return 0;
 }
