@@ -285,16 +285,13 @@ void TMemo::Rewrap() {
     if (wordWrap_) {
         // A single-byte text is wrapped on its bytes (blanks and tabs are the
         // same bytes in every page); other texts through their characters.
-        const bool singleByte = text_.Encoding() == TextEncoding::SingleByte;
-        wrap_.Build(text_, WrapColumns(), [this, singleByte](std::size_t line, std::u16string& scratch) {
-            if (singleByte) {
-                const std::string_view bytes = text_.Line(line);
-                scratch.assign(bytes.begin(), bytes.end());
-            } else {
+        WrapIndex::LineChars chars;
+        if (text_.Encoding() != TextEncoding::SingleByte)
+            chars = [this](std::size_t line, std::u16string& scratch) {
                 scratch = DecodedLine(text_, line, FontTable()).toStdU16String();
-            }
-            return std::u16string_view(scratch);
-        });
+                return std::u16string_view(scratch);
+            };
+        wrap_.Build(text_, WrapColumns(), chars);
     } else {
         wrap_ = WrapIndex();
     }

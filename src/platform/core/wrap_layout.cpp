@@ -9,25 +9,40 @@ namespace glintra {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-}  // namespace
-
-WrapPiece NextWrapPiece(std::u16string_view line, std::size_t start, std::size_t width) {
+template <typename Unit>
+WrapPiece NextPiece(std::basic_string_view<Unit> line, std::size_t start, std::size_t width) {
     width = std::max<std::size_t>(1, width);
-    std::size_t column = 0, i = start, lastBlank = std::u16string_view::npos;
+    std::size_t column = 0, i = start, lastBlank = std::basic_string_view<Unit>::npos;
     while (i < line.size()) {
-        const char16_t c = line[i];
-        const std::size_t w = c == u'\t' ? (column / kTabWidth + 1) * kTabWidth - column : 1;
+        const Unit c = line[i];
+        const std::size_t w = c == Unit('\t') ? (column / kTabWidth + 1) * kTabWidth - column : 1;
         if (column + w > width && i > start) break;
-        if (IsBlank(c) && i > start) lastBlank = i;
+        if ((c == Unit(' ') || c == Unit('\t')) && i > start) lastBlank = i;
         column += w;
         ++i;
     }
     if (i >= line.size()) return WrapPiece{start, line.size(), line.size()};
-    if (IsBlank(line[i])) return WrapPiece{start, i, i + 1};
-    if (lastBlank != std::u16string_view::npos) return WrapPiece{start, lastBlank, lastBlank + 1};
+    if (line[i] == Unit(' ') || line[i] == Unit('\t')) return WrapPiece{start, i, i + 1};
+    if (lastBlank != std::basic_string_view<Unit>::npos) return WrapPiece{start, lastBlank, lastBlank + 1};
     return WrapPiece{start, i, i};
+}
+
+template <typename Unit>
+void CountPieces(std::basic_string_view<Unit> line, std::size_t width, std::size_t every, std::vector<std::uint32_t>& checkpoints,
+                 std::size_t& pieces) {
+    std::size_t start = 0;
+    pieces = 0;
+    do {
+        if (pieces > 0 && pieces % every == 0) checkpoints.push_back(static_cast<std::uint32_t>(start));
+        start = NextPiece(line, start, width).next;
+        ++pieces;
+    } while (start < line.size());
+}
+
+}  // namespace
+
+WrapPiece NextWrapPiece(std::u16string_view line, std::size_t start, std::size_t width) {
+    return NextPiece(line, start, width);
 }
 
 std::vector<WrapPiece> WrapPieces(std::u16string_view line, std::size_t width) {
@@ -51,15 +66,12 @@ void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars
         // Most lines fit: shorter than the width and without a tab (whose byte
         // 0x09 appears in the bytes in every encoding).
         const std::string_view raw = text.Line(line);
-        if (text.LineLength(line) <= width_ && !std::memchr(raw.data(), '\t', raw.size())) continue;
-        const std::u16string_view bytes = chars(line, scratch);
+        if (text.LineLength(line) <= width_ && (raw.empty() || !std::memchr(raw.data(), '\t', raw.size()))) continue;
         const std::size_t first = checkpoints_.size();
-        std::size_t pieces = 0, start = 0;
-        do {
-            if (pieces > 0 && pieces % kCheckpointEvery == 0) checkpoints_.push_back(static_cast<std::uint32_t>(start));
-            start = NextWrapPiece(bytes, start, width_).next;
-            ++pieces;
-        } while (start < bytes.size());
+        std::size_t pieces = 0;
+        // Without a way to the characters, the bytes are the characters.
+        if (chars) CountPieces(chars(line, scratch), width_, kCheckpointEvery, checkpoints_, pieces);
+        else CountPieces(raw, width_, kCheckpointEvery, checkpoints_, pieces);
         if (pieces == 1) {
             checkpoints_.resize(first);
             continue;

@@ -44,8 +44,9 @@ public:
     // The characters of a line; `scratch` may hold them.
     using LineChars = std::function<std::u16string_view(std::size_t line, std::u16string& scratch)>;
     // Lays out every line of `text` for `width` columns. A line that is short
-    // enough and has no tab is taken as one row without asking for its characters.
-    void Build(const TextBuffer& text, std::size_t width, const LineChars& chars);
+    // enough and has no tab is taken as one row without asking for its
+    // characters; without `chars` a line's bytes are its characters.
+    void Build(const TextBuffer& text, std::size_t width, const LineChars& chars = {});
 
     std::size_t Width() const { return width_; }
     std::uint64_t RowCount() const { return lines_ + extraTotal_; }
