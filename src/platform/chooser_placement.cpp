@@ -63,6 +63,13 @@ private:
 
 }  // namespace
 
+FocusGiveBack::FocusGiveBack() : active_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+
+FocusGiveBack::~FocusGiveBack() {
+    if (active_ && active_->isVisible()) active_->activateWindow();
+    if (focus_ && focus_->isVisible()) focus_->setFocus();
+}
+
 QPoint ChooserTopLeft(const QRect& monitor, const QSize& outerSize) {
     return {monitor.left() + (monitor.width() - outerSize.width()) / 2,
             monitor.top() + (monitor.height() - outerSize.height()) / 3};
@@ -79,15 +86,7 @@ QScreen* MonitorOf(const QWidget* window) {
 namespace {
 
 int ExecPlaced(QDialog& dialog, QScreen* screen, std::function<QPoint(const QRect&, const QSize&)> rule) {
-    // Activation and focus come back however the dialog ends.
-    struct GiveBack {
-        QPointer<QWidget> active = QApplication::activeWindow();
-        QPointer<QWidget> focus = QApplication::focusWidget();
-        ~GiveBack() {
-            if (active && active->isVisible()) active->activateWindow();
-            if (focus && focus->isVisible()) focus->setFocus();
-        }
-    } giveBack;
+    const FocusGiveBack giveBack;
     dialog.setWindowModality(Qt::ApplicationModal);
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
     std::unique_ptr<Placer> placer;

@@ -3,12 +3,13 @@
 // program, on the monitor that shows the main window, centred across it with the
 // top edge a third of the way down, and the active window and focus given back.
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 
 class QDialog;
 class QScreen;
-class QWidget;
 
 namespace glintra {
 
@@ -28,5 +29,21 @@ int ExecOnMainMonitor(QDialog& dialog, QWidget* mainWindow);
 // The same, centred on the primary screen: left = (W - w) / 2, top = (H - h) / 2,
 // each raised to 0 when negative (the outer size, frame included, once known).
 int ExecCentredOnScreen(QDialog& dialog);
+
+// Notes the active window and the control with the focus, and gives both back
+// when it ends, however the box or chooser run meanwhile has ended.
+class FocusGiveBack {
+public:
+    FocusGiveBack();
+    ~FocusGiveBack();
+    FocusGiveBack(const FocusGiveBack&) = delete;
+    FocusGiveBack& operator=(const FocusGiveBack&) = delete;
+
+    QWidget* ActiveWindow() const { return active_; }
+
+private:
+    QPointer<QWidget> active_;
+    QPointer<QWidget> focus_;
+};
 
 }  // namespace glintra

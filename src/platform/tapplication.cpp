@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 #include <unistd.h>
 
+#include "platform/chooser_placement.h"
 #include "platform/core/app_rules.h"
 #include "platform/core/errors.h"
 #include "platform/message_boxes.h"
@@ -67,15 +67,12 @@ void TApplication::ShowException(const std::string& message) {
     ++errorBoxesShown_;
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     // The window that was active and the control with the focus get them back.
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    const FocusGiveBack giveBack;
     TMessageBox box(QMessageBox::Critical, title_, QString::fromUtf8(ErrorBoxText(message)),
-                    QMessageBox::Ok, active);
+                    QMessageBox::Ok, giveBack.ActiveWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
-    if (active && active->isVisible()) active->activateWindow();
-    if (focus && focus->isVisible()) focus->setFocus();
 }
 
 void TApplication::ProcessMessages() {

@@ -454,13 +454,7 @@ void FontChooserWindow::done(int result) {
     QDialog::done(result);
 }
 
-TFontDialog::TFontDialog(QWidget* owner) : QObject(owner), owner_(owner) {
-    font_.SetName("MSI Console");
-    font_.SetHeight(-12);
-    font_.SetCharset(OEM_CHARSET);
-    font_.SetStyle(0);
-    font_.SetColor(clLime);
-}
+TFontDialog::TFontDialog(QWidget* owner) : QObject(owner), owner_(owner), font_(DesignViewFont()) {}
 
 bool TFontDialog::Execute() {
     FontChooserWindow window(owner_, font_);

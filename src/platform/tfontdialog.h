@@ -97,7 +97,7 @@ class TFontDialog : public QObject {
 public:
     explicit TFontDialog(QWidget* owner);
 
-    // "MSI Console", height -12, OEM_CHARSET, no style, lime at start.
+    // The view's design font (DesignViewFont) at start.
     const TFont& Font() const { return font_; }
     TFont& Font() { return font_; }
 

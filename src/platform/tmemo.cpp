@@ -16,6 +16,7 @@
 
 #include "platform/core/codepages.h"
 #include "platform/core/file_loader.h"
+#include "platform/core/words.h"
 #include "platform/decoded_text.h"
 #include "platform/qt_font.h"
 
@@ -25,7 +26,9 @@ void InstallMemoAccessibility();  // tmemo_accessible.cpp
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+std::u16string_view Units(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
 
 constexpr quint32 kGlyphUnknown = 0xFFFFFFFFu;
 
@@ -45,11 +48,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), capacity_(kMemoCapa
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    font_.SetName("MSI Console");
-    font_.SetHeight(-12);
-    font_.SetCharset(OEM_CHARSET);
-    font_.SetColor(clLime);
-    font_.SetStyle(0);
+    font_ = DesignViewFont();
     UpdateMetrics();
 
     const int flash = QApplication::cursorFlashTime();
@@ -511,11 +510,7 @@ TextPos TMemo::WordLeft(TextPos pos) const {
         if (pos.line == 0) return pos;
         return TextPos{pos.line - 1, text_.LineLength(pos.line - 1)};
     }
-    const QString line = LineText(pos.line);
-    std::size_t i = pos.col;
-    while (i > 0 && IsBlank(line[static_cast<qsizetype>(i - 1)])) --i;
-    while (i > 0 && !IsBlank(line[static_cast<qsizetype>(i - 1)])) --i;
-    return TextPos{pos.line, i};
+    return TextPos{pos.line, WordLeftOf(Units(LineText(pos.line)), pos.col)};
 }
 
 TextPos TMemo::WordRight(TextPos pos) const {
@@ -525,10 +520,7 @@ TextPos TMemo::WordRight(TextPos pos) const {
         if (pos.line + 1 >= text_.LineCount()) return pos;
         return TextPos{pos.line + 1, 0};
     }
-    std::size_t i = pos.col;
-    while (i < size && !IsBlank(line[static_cast<qsizetype>(i)])) ++i;
-    while (i < size && IsBlank(line[static_cast<qsizetype>(i)])) ++i;
-    return TextPos{pos.line, i};
+    return TextPos{pos.line, WordRightOf(Units(line), pos.col)};
 }
 
 TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
@@ -548,22 +540,14 @@ TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
 void TMemo::SelectWordAt(TextPos pos) {
     pos = Clamp(pos);
     const QString text = LineText(pos.line);
-    const std::u16string_view line(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
+    const std::u16string_view line = Units(text);
     if (line.empty()) {
         MoveCaret(pos, false);
         return;
     }
-    // The word under the pointer with the blanks after it, as the text field
-    // takes a word (Ctrl+Right steps over the same span); on blanks, the blanks.
-    const std::size_t at = std::min(pos.col, line.size() - 1);
-    const bool blank = IsBlank(line[at]);
-    std::size_t a = at, b = at + 1;
-    while (a > 0 && IsBlank(line[a - 1]) == blank) --a;
-    while (b < line.size() && IsBlank(line[b]) == blank) ++b;
-    if (!blank)
-        while (b < line.size() && IsBlank(line[b])) ++b;
-    anchor_ = TextPos{pos.line, a};
-    MoveCaret(TextPos{pos.line, b}, true);
+    const TextSpan word = WordAt(line, std::min(pos.col, line.size() - 1));
+    anchor_ = TextPos{pos.line, word.begin};
+    MoveCaret(TextPos{pos.line, word.end}, true);
 }
 
 // ---- events --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QtMath>
 #include <mutex>
 
+#include "platform/core/words.h"
 #include "platform/tmemo.h"
 
 namespace glintra {
@@ -179,15 +180,10 @@ private:
             const std::size_t windowStart = at > kMaxRequestChars ? at - kMaxRequestChars : 0;
             const std::size_t windowEnd = std::min(lineLength, at + kMaxRequestChars);
             const QString chars = Memo()->TextOfRange(lineStart + windowStart, lineStart + windowEnd);
-            const std::size_t col = at - windowStart;
-            const auto size = static_cast<std::size_t>(chars.size());
-            auto blank = [&](std::size_t i) { return chars[static_cast<qsizetype>(i)] == u' ' || chars[static_cast<qsizetype>(i)] == u'\t'; };
-            const bool kind = blank(col);
-            std::size_t a = col, b = col + 1;
-            while (a > 0 && blank(a - 1) == kind) --a;
-            while (b < size && blank(b) == kind) ++b;
-            *start = static_cast<int>(lineStart + windowStart + a);
-            *end = static_cast<int>(lineStart + windowStart + b);
+            const TextSpan run = RunAt(
+                std::u16string_view(QStringView(chars).utf16(), static_cast<std::size_t>(chars.size())), at - windowStart);
+            *start = static_cast<int>(lineStart + windowStart + run.begin);
+            *end = static_cast<int>(lineStart + windowStart + run.end);
             return;
         }
         default: {  // line, sentence, paragraph: a line of the view

@@ -23,8 +23,10 @@ namespace glintra {
 
 namespace {
 
+// A run of equal block or frame pieces side by side, drawn as one.
 struct ArtCell {
-    QRect rect;
+    QRect rect;  // the first cell
+    int count;
     unsigned char byte;
     bool selected;
 };
@@ -165,7 +167,12 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
         if (c == '\t' || c == ' ') continue;
         // Block and frame pieces fill their cells, whatever encoding gave them.
         if (const unsigned char piece = CellArtByteOf(c)) {
-            art.push_back(ArtCell{QRect(x, y, static_cast<int>(width) * unitWidth_, cellHeight_), piece, selected});
+            const int cellWidth = static_cast<int>(width) * unitWidth_;
+            if (!art.empty() && art.back().byte == piece && art.back().selected == selected &&
+                art.back().rect.width() == cellWidth && art.back().rect.x() + art.back().count * cellWidth == x)
+                ++art.back().count;
+            else
+                art.push_back(ArtCell{QRect(x, y, cellWidth, cellHeight_), 1, piece, selected});
             continue;
         }
         glyphs[selected].push_back(GlyphOf(c));
@@ -179,7 +186,8 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
         painter.setPen(k ? selColor : textColor);
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
-    for (const ArtCell& cell : art) DrawCellArt(painter, QRectF(cell.rect), cell.byte, cell.selected ? selColor : textColor);
+    for (const ArtCell& cell : art)
+        DrawCellArtRun(painter, QRectF(cell.rect), cell.count, cell.byte, cell.selected ? selColor : textColor);
     for (const Stretch& stretch : stretches) {
         const QColor colour = stretch.selected ? selColor : textColor;
         const int width = stretch.right - stretch.left;

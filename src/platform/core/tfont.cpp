@@ -42,4 +42,14 @@ void TFont::SetPixelsPerInch(int ppi) {
     if (ppi > 0) g_pixelsPerInch = ppi;
 }
 
+TFont DesignViewFont() {
+    TFont font;
+    font.SetName("MSI Console");
+    font.SetHeight(-12);
+    font.SetCharset(OEM_CHARSET);
+    font.SetStyle(0);
+    font.SetColor(clLime);
+    return font;
+}
+
 }  // namespace glintra

@@ -92,4 +92,8 @@ private:
     TColor color_ = clWindowText;
 };
 
+// The view's font as designed, which the font chooser starts from too:
+// "MSI Console", height -12, OEM_CHARSET, no style, lime.
+TFont DesignViewFont();
+
 }  // namespace glintra
