@@ -162,6 +162,22 @@ TEST_F(Encodings, artCellsFollowTheCharactersNotTheBytes) {
     EXPECT_NE(Shot(), cp437);
 }
 
+// A chosen page holds also where it reads as the automatic choice did: a later
+// change of the font's character set does not take the text over.
+TEST_F(Encodings, aChosenPageOutlivesAFontChange) {
+    Load("\xDB\xDB ok", EncodingChoice::Auto);
+    memo.setFocus();
+    memo.SetSelection(TextPos{0, 1}, TextPos{0, 3});
+    memo.ChooseEncoding(EncodingChoice::Cp437);
+    EXPECT_EQ(memo.CaretPos(), (TextPos{0, 3}));  // the same characters: nothing moved
+    TFont font = memo.Font();
+    font.SetCharset(RUSSIAN_CHARSET);
+    memo.SetFont(font);
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("██ ok"));
+    memo.ChooseEncoding(EncodingChoice::Auto);
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("ЫЫ ok"));
+}
+
 // The user's path: right-click, "Кодировка", a page; the shown file is read
 // again at once, at the same line, and the next file follows the choice.
 TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {

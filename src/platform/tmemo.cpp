@@ -102,7 +102,14 @@ void TMemo::SetText(TextBuffer text) {
 }
 
 void TMemo::ShowText(TextBuffer text) {
-    if (SameDecodedText(text, text_, FontTable())) return;
+    if (SameDecodedText(text, text_, FontTable())) {
+        // The same characters: caret, selection and scroll stay. The new text
+        // is kept all the same, for the encoding it was read through decides
+        // how it reads after a change of font.
+        text_ = std::move(text);
+        DropLines();
+        return;
+    }
     text_ = std::move(text);
     DropLines();
     paintFailureReported_ = false;
