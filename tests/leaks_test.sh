@@ -4,11 +4,11 @@
 # valgrind's leak check (or, in the sanitizer build, under LeakSanitizer, which
 # then runs in the program itself and fails its exit code on a leak).
 #
-# Valgrind: a definite leak counts as ours when a frame of its allocation stack
-# lies in our code (namespace glintra or the program's own file). Leaks wholly
-# inside system libraries (glib's per-thread context of Qt's threads, libdbus's
-# read buffer of the session-bus connection) are listed but not counted: they are
-# kept by those libraries until the process ends.
+# Valgrind: a definite leak counts as ours when its allocation stack reaches our
+# code (namespace glintra or the program's own file) before any library that keeps
+# what it allocates until the process ends (Qt's D-Bus connection thread, libdbus's
+# read buffer, glib's per-thread context of Qt's threads, fontconfig's caches).
+# Those are listed but not counted.
 set -u
 BIN=$(realpath "$1") SRC=$(realpath "$2")
 . "$SRC/tests/shell_support.sh"
@@ -74,9 +74,18 @@ grep -q "LEAK SUMMARY\|All heap blocks were freed" "$WORK/valgrind.log" || { ech
 
 # Split the log into loss records; judge each by its stack.
 awk -v bin="$BIN" '
-  function judge() {
+  # Walking out from the allocation, the first frame that is either ours or in a library that
+  # keeps what it allocates until the process ends decides whose the block is: Qt reaches its
+  # session-bus thread from our window set-up, yet that thread is the D-Bus library'\''s.
+  function judge(   n, lines, i, line) {
     if (record == "") return
-    ours = (record ~ /glintra::/ || index(record, "(in " bin ")") > 0 || record ~ /: main \(/)
+    ours = 0
+    n = split(record, lines, "\n")
+    for (i = 2; i <= n; i++) {
+      line = lines[i]
+      if (line ~ /\(in [^)]*lib(Qt6DBus|dbus-1|glib-2\.0|fontconfig)\.so/) break
+      if (line ~ /glintra::/ || index(line, "(in " bin ")") > 0 || line ~ /: main \(/) { ours = 1; break }
+    }
     print (ours ? "OURS" : "SYSTEM") "\t" first
     if (ours) print record > "/dev/stderr"
     record = ""
