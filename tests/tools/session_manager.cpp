@@ -103,12 +103,13 @@ int main() {
         for (int i = 0; i < count; ++i) fds.push_back({IceGetListenConnectionNumber(listeners[i]), POLLIN, 0});
         for (IceConn c : connections) fds.push_back({IceConnectionNumber(c), POLLIN, 0});
         ::poll(fds.data(), fds.size(), 100);
+        const std::size_t polled = connections.size();  // those accepted now wait for the next poll
         for (int i = 0; i < count; ++i) {
             if (!(fds[static_cast<std::size_t>(i)].revents & POLLIN)) continue;
             IceAcceptStatus status;
             if (IceConn c = IceAcceptConnection(listeners[i], &status)) connections.push_back(c);
         }
-        for (std::size_t k = 0; k < connections.size(); ++k) {
+        for (std::size_t k = 0; k < polled; ++k) {
             if (!(fds[static_cast<std::size_t>(count) + k].revents & (POLLIN | POLLHUP))) continue;
             if (IceProcessMessages(connections[k], nullptr, nullptr) != IceProcessMessagesSuccess) {
                 IceSetShutdownNegotiation(connections[k], False);
@@ -134,8 +135,14 @@ int main() {
         // The session stays a little, as the client ends: a client that
         // goes away closes its connection; one that stays is left to itself.
         if (g_reported && (connections.empty() || std::chrono::steady_clock::now() - savedAt > std::chrono::seconds(5)))
-            return 0;
+            break;
     }
+    for (IceConn c : connections) {
+        IceSetShutdownNegotiation(c, False);
+        IceCloseConnection(c);
+    }
+    IceFreeListenObjs(count, listeners);
+    if (g_reported) return 0;
     std::fprintf(stderr, "no client saved itself\n");
     return 1;
 }
