@@ -102,18 +102,27 @@ void TForm1::CentreOnPrimaryScreen() {
     move(area.left() + origin.left, area.top() + origin.top);
 }
 
-void TForm1::FitFrameToDesignSize() {
+bool TForm1::FitFrameToDesignSize() {
     // The design size is the outer size, frame included; the frame is known
     // only once the window manager has framed the window.
     // A maximised or minimised window is the window manager's to place.
-    if (windowState() != Qt::WindowNoState) return;
+    if (windowState() != Qt::WindowNoState) return true;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == appliedFrame_) return;
+    if (frame == appliedFrame_) {
+        if (frame.isNull()) return false;  // not framed yet
+        // A window manager that still held the first size hints when the fit
+        // came can put the window back at its first client size a little
+        // later: fit it again then. Any other size is the fit, or the user's;
+        // the fit counts as done once it has held for a while.
+        if (geometry().size() != QSize(kDesignWidth, kDesignHeight)) return ++fitHeldTicks_ >= 20;
+    }
     appliedFrame_ = frame;
+    fitHeldTicks_ = 0;
     const QSize client(kDesignWidth - frame.width(), kDesignHeight - frame.height());
     setMinimumSize(client);
     resize(client);
     CentreOnPrimaryScreen();
+    return false;
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -127,8 +136,7 @@ void TForm1::showEvent(QShowEvent* e) {
     auto* poll = new QTimer(this);
     poll->setInterval(25);
     connect(poll, &QTimer::timeout, this, [this, poll, ticks = 0]() mutable {
-        FitFrameToDesignSize();
-        if (!appliedFrame_.isNull() || ++ticks >= 200) {
+        if (FitFrameToDesignSize() || ++ticks >= 400) {
             poll->stop();
             poll->deleteLater();
         }

@@ -159,11 +159,14 @@ private:
         bool awaitingWindowManager = false;  // a command is less than the grace time old
     } stateCommands_;
 
-    void FitFrameToDesignSize();
+    // True once the window stands at its design size in its frame (or is not
+    // the program's to size any more).
+    bool FitFrameToDesignSize();
 
     Qt::WindowState recordedState_ = Qt::WindowNoState;
     bool centred_ = false;
     QSize appliedFrame_{0, 0};
+    int fitHeldTicks_ = 0;  // looks at the fitted size since the last fit
     bool acceptsDrops_ = false;
     bool encodingChosen_ = false;  // the user chose an encoding in this run
 
