@@ -32,11 +32,7 @@ std::string B(const char* s, std::size_t n) { return std::string(s, n); }
 class Encodings : public ::testing::Test {
 protected:
     void SetUp() override {
-        memo.resize(420, 220);
-        memo.show();
-        memo.activateWindow();
-        memo.setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+        ASSERT_TRUE(test::ShowActive(memo, 420, 220));
     }
     std::string File(const std::string& bytes) {
         const std::string path = dir.path().toStdString() + "/f" + std::to_string(++files) + ".nfo";

@@ -38,11 +38,7 @@ std::string Lines(int count, const std::string& prefix = "line ") {
 class Memo : public ::testing::Test {
 protected:
     void SetUp() override {
-        memo.resize(420, 220);
-        memo.show();
-        memo.activateWindow();
-        memo.setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+        ASSERT_TRUE(test::ShowActive(memo, 420, 220));
         ASSERT_TRUE(memo.hasFocus());
     }
     void Show(const std::string& bytes) { memo.SetText(TextBuffer::FromBytes(bytes)); }

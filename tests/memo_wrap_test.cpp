@@ -19,11 +19,7 @@ namespace {
 class Wrap : public ::testing::Test {
 protected:
     void SetUp() override {
-        memo.resize(400, 240);
-        memo.show();
-        memo.activateWindow();
-        memo.setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+        ASSERT_TRUE(test::ShowActive(memo, 400, 240));
     }
     void Show(const std::string& bytes) { memo.SetText(TextBuffer::FromBytes(bytes)); }
     int Columns() const { return memo.viewport()->width() / memo.CellWidth(); }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
@@ -82,5 +83,13 @@ bool EnglishRun() {
 }
 
 QString Shown(const Text& text) { return QString::fromUtf8(EnglishRun() ? text.english : text.russian); }
+
+bool ShowActive(QWidget& widget, int width, int height) {
+    widget.resize(width, height);
+    widget.show();
+    widget.activateWindow();
+    widget.setFocus();
+    return QTest::qWaitForWindowActive(&widget);
+}
 
 }  // namespace glintra::test

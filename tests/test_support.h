@@ -73,4 +73,8 @@ bool EnglishRun();
 // The text as this run must show it.
 QString Shown(const Text& text);
 
+// Shows the widget at the given size as the active window with the keyboard
+// focus, as a view is right after start-up; false when it never became active.
+bool ShowActive(QWidget& widget, int width, int height);
+
 }  // namespace glintra::test
