@@ -81,7 +81,7 @@ appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"
 remarks=$(appstreamcli validate --pedantic --no-net "$METAINFO" 2>&1 | grep -E '^[EWIP]: ' || true)
 others=$(grep -v -E ': cid-(maybe-not-rdns|contains-uppercase-letter) ' <<<"$remarks" || true)
 [ -z "$others" ] || fail "appstreamcli validate --pedantic: $others"
-[ "$(xpath_count() { xmllint --xpath 'count(/component/screenshots/screenshot/image)' "$METAINFO"; }; xpath_count)" -ge 2 ] ||
+[ "$(xmllint --xpath 'count(/component/screenshots/screenshot/image)' "$METAINFO")" -ge 2 ] ||
     fail "metainfo shows fewer than the README's two screenshots"
 [ -n "$(xmllint --xpath 'string(/component/releases/release[1]/@date)' "$METAINFO")" ] ||
     fail "metainfo's release has no date"
