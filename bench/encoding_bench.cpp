@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 #include "platform/tmemo.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/link_finder.h"
-#include "platform/core/text_buffer.h"
+#include "core/link_finder.h"
+#include "core/text_buffer.h"
 #include "platform/tmemo.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/core/file_loader.h"
+#include "core/file_loader.h"
 #include "platform/tmemo.h"
 
 namespace {

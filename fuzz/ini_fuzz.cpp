@@ -20,9 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/core/errors.h"
-#include "platform/core/int_conversion.h"
-#include "platform/core/tinifile.h"
+#include "core/errors.h"
+#include "core/int_conversion.h"
+#include "core/tinifile.h"
 #include "fuzz_check.h"
 
 using namespace glintra;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 
 using namespace glintra;
 

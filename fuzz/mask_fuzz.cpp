@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/mask.h"
+#include "core/mask.h"
 #include "fuzz_check.h"
 
 using glintra::MatchesMask;

@@ -9,7 +9,7 @@
 #include "appearance_test_support.h"
 #include "main/tform1.h"
 #include "platform/chooser_placement.h"
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 #include "platform/tfontdialog.h"
 #include "platform/tmemo.h"
 

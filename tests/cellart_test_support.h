@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/cell_art.h"
-#include "platform/core/codepages.h"
-#include "platform/core/tfont.h"
+#include "core/codepages.h"
+#include "core/tfont.h"
 #include "platform/qt_font.h"
 
 namespace glintra::test {

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "cellart_test_support.h"
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 #include "platform/tmemo.h"
 
 namespace glintra::test {

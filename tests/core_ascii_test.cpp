@@ -2,7 +2,7 @@
 // hexadecimal digits. Bytes outside ASCII are never letters or digits.
 #include <gtest/gtest.h>
 
-#include "platform/core/ascii.h"
+#include "core/ascii.h"
 
 using namespace glintra;
 

@@ -3,7 +3,7 @@
 // $HOME is unset, empty or relative.
 #include <gtest/gtest.h>
 
-#include "platform/core/config_folder.h"
+#include "core/config_folder.h"
 
 using namespace glintra;
 

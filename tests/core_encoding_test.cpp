@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/text_encoding.h"
+#include "core/text_encoding.h"
 
 using namespace glintra;
 

@@ -19,9 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/errors.h"
-#include "platform/core/int_conversion.h"
-#include "platform/core/tinifile.h"
+#include "core/errors.h"
+#include "core/int_conversion.h"
+#include "core/tinifile.h"
 #include "temp_dir.h"
 
 using namespace glintra;

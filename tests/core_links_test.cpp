@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/link_finder.h"
+#include "core/link_finder.h"
 
 using glintra::FindLinks;
 using glintra::FoundLink;

@@ -13,8 +13,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/core/errors.h"
-#include "platform/core/file_loader.h"
+#include "core/errors.h"
+#include "core/file_loader.h"
 #include "fifo_writer.h"
 #include "temp_dir.h"
 

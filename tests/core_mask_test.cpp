@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/mask.h"
+#include "core/mask.h"
 
 namespace glintra {
 namespace {

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/replace_file.h"
+#include "core/replace_file.h"
 #include "temp_dir.h"
 
 using namespace glintra;

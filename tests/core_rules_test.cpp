@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <iconv.h>
 
-#include "platform/core/app_rules.h"
-#include "platform/core/codepages.h"
-#include "platform/core/muldiv.h"
-#include "platform/core/tcolor.h"
-#include "platform/core/tfont.h"
+#include "core/app_rules.h"
+#include "core/codepages.h"
+#include "core/muldiv.h"
+#include "core/tcolor.h"
+#include "core/tfont.h"
 
 using namespace glintra;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/core/errors.h"
-#include "platform/core/file_loader.h"
+#include "core/errors.h"
+#include "core/file_loader.h"
 #include "temp_dir.h"
 
 namespace {

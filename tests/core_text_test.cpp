@@ -2,7 +2,7 @@
 // and the line index that stands for the normalised text.
 #include <gtest/gtest.h>
 
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 
 using glintra::CutAtFirstZero;
 using glintra::NormaliseLineBreaks;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/words.h"
+#include "core/words.h"
 
 using namespace glintra;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/text_buffer.h"
-#include "platform/core/wrap_layout.h"
+#include "core/text_buffer.h"
+#include "core/wrap_layout.h"
 
 using glintra::TextBuffer;
 using glintra::WrapIndex;

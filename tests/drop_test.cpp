@@ -29,7 +29,7 @@
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
 #include "platform/topendialog.h"
-#include "platform/core/drop_path.h"
+#include "core/drop_path.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"

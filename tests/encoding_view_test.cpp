@@ -18,8 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/core/codepages.h"
-#include "platform/core/errors.h"
+#include "core/codepages.h"
+#include "core/errors.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
 

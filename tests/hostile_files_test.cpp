@@ -27,7 +27,7 @@
 
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"

@@ -14,8 +14,8 @@
 
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
-#include "platform/core/app_rules.h"
-#include "platform/core/errors.h"
+#include "core/app_rules.h"
+#include "core/errors.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"

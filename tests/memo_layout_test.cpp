@@ -2,7 +2,7 @@
 // lines and rows.
 #include <gtest/gtest.h>
 
-#include "platform/core/memo_layout.h"
+#include "core/memo_layout.h"
 
 using glintra::LineColumns;
 using glintra::MemoGeometry;

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/core/errors.h"
+#include "core/errors.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
 #include "test_support.h"

@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/core/errors.h"
-#include "platform/core/file_loader.h"
+#include "core/errors.h"
+#include "core/file_loader.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
 #include "test_support.h"

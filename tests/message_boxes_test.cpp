@@ -12,7 +12,7 @@
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
 #include "platform/confirm_box.h"
-#include "platform/core/app_rules.h"
+#include "core/app_rules.h"
 #include "platform/tapplication.h"
 #include "test_support.h"
 

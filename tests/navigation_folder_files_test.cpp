@@ -13,8 +13,8 @@
 
 #include "navigation/folder_files.h"
 #include "navigation_fixture.h"
-#include "platform/core/dir_enum.h"
-#include "platform/core/errors.h"
+#include "core/dir_enum.h"
+#include "core/errors.h"
 
 namespace glintra {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "appearance/settings_path.h"
 #include "main/tform1.h"
-#include "platform/core/tfont.h"
+#include "core/tfont.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "test_support.h"

@@ -3,8 +3,8 @@
 // written once at exit.
 #include "appearance/settings_path.h"
 #include "main/tform1.h"
-#include "platform/core/errors.h"
-#include "platform/core/tinifile.h"
+#include "core/errors.h"
+#include "core/tinifile.h"
 #include "platform/tmemo.h"
 
 namespace glintra {

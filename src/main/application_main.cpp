@@ -15,8 +15,8 @@
 
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
-#include "platform/core/app_rules.h"
-#include "platform/core/tfont.h"
+#include "core/app_rules.h"
+#include "core/tfont.h"
 #include "platform/qt_settings.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"

@@ -9,7 +9,7 @@
 
 #include "navigation/folder_files.h"
 #include "platform/qt_font.h"
-#include "platform/core/app_rules.h"
+#include "core/app_rules.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "platform/core/dir_enum.h"
-#include "platform/core/errors.h"
-#include "platform/core/mask.h"
+#include "core/dir_enum.h"
+#include "core/errors.h"
+#include "core/mask.h"
 
 namespace glintra {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 
 namespace glintra {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/app_rules.h"
+#include "core/app_rules.h"
 
 namespace glintra {
 

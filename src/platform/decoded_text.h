@@ -4,8 +4,8 @@
 // UTF-16 through Qt's decoders. Only the lines asked for are decoded.
 #include <QString>
 
-#include "platform/core/codepages.h"
-#include "platform/core/text_buffer.h"
+#include "core/codepages.h"
+#include "core/text_buffer.h"
 
 namespace glintra {
 

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QFont>
 
-#include "platform/core/tcolor.h"
-#include "platform/core/tfont.h"
+#include "core/tcolor.h"
+#include "core/tfont.h"
 
 namespace glintra {
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "platform/chooser_placement.h"
-#include "platform/core/app_rules.h"
-#include "platform/core/errors.h"
+#include "core/app_rules.h"
+#include "core/errors.h"
 #include "platform/message_boxes.h"
 
 namespace glintra {

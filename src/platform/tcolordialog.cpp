@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/chooser_placement.h"
-#include "platform/core/ascii.h"
+#include "core/ascii.h"
 #include "platform/qt_font.h"
 #include "platform/qt_settings.h"
 

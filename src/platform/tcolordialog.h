@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/core/tcolor.h"
+#include "core/tcolor.h"
 
 
 namespace glintra {

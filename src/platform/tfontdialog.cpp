@@ -18,7 +18,7 @@
 #include <limits>
 
 #include "platform/chooser_placement.h"
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_font.h"
 

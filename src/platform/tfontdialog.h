@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/tfont.h"
+#include "core/tfont.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/core/errors.h"
+#include "core/errors.h"
 
 namespace glintra {
 

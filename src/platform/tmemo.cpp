@@ -14,9 +14,9 @@
 #include <memory>
 #include <cmath>
 
-#include "platform/core/codepages.h"
-#include "platform/core/file_loader.h"
-#include "platform/core/words.h"
+#include "core/codepages.h"
+#include "core/file_loader.h"
+#include "core/words.h"
 #include "platform/decoded_text.h"
 #include "platform/qt_font.h"
 

@@ -18,13 +18,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/memo_layout.h"
-#include "platform/core/picture_plan.h"
-#include "platform/core/tcolor.h"
-#include "platform/core/text_buffer.h"
-#include "platform/core/text_encoding.h"
-#include "platform/core/tfont.h"
-#include "platform/core/wrap_layout.h"
+#include "core/memo_layout.h"
+#include "core/picture_plan.h"
+#include "core/tcolor.h"
+#include "core/text_buffer.h"
+#include "core/text_encoding.h"
+#include "core/tfont.h"
+#include "core/wrap_layout.h"
 
 class QImage;
 class QMenu;

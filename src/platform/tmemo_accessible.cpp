@@ -6,7 +6,7 @@
 #include <QtMath>
 #include <mutex>
 
-#include "platform/core/words.h"
+#include "core/words.h"
 #include "platform/tmemo.h"
 
 namespace glintra {

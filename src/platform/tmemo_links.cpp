@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/link_finder.h"
+#include "core/link_finder.h"
 #include "platform/qt_font.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/cell_art.h"
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 #include "platform/qt_font.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/chooser_placement.h"
-#include "platform/core/errors.h"
-#include "platform/core/png_writer.h"
+#include "core/errors.h"
+#include "core/png_writer.h"
 #include "platform/qt_font.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"

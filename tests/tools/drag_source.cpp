@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/drop_path.h"
+#include "core/drop_path.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/core/dir_enum.h"
+#include "core/dir_enum.h"
 
 #include <cerrno>
 #include <fcntl.h>

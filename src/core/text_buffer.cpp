@@ -1,4 +1,4 @@
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/core/errors.h"
+#include "core/errors.h"
 
 namespace glintra {
 

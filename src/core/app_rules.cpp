@@ -1,9 +1,9 @@
-#include "platform/core/app_rules.h"
+#include "core/app_rules.h"
 
 #include <cstring>
 
-#include "platform/core/ascii.h"
-#include "platform/core/tfont.h"
+#include "core/ascii.h"
+#include "core/tfont.h"
 
 namespace glintra {
 

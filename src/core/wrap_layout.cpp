@@ -1,9 +1,9 @@
-#include "platform/core/wrap_layout.h"
+#include "core/wrap_layout.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 
 namespace glintra {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/text_buffer.h"
+#include "core/text_buffer.h"
 
 namespace glintra {
 

@@ -1,6 +1,6 @@
-#include "platform/core/tfont.h"
+#include "core/tfont.h"
 
-#include "platform/core/muldiv.h"
+#include "core/muldiv.h"
 
 namespace glintra {
 

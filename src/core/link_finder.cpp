@@ -1,4 +1,4 @@
-#include "platform/core/link_finder.h"
+#include "core/link_finder.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/memo_layout.h"
+#include "core/memo_layout.h"
 
 namespace glintra {
 

@@ -1,4 +1,4 @@
-#include "platform/core/picture_plan.h"
+#include "core/picture_plan.h"
 
 #include <algorithm>
 

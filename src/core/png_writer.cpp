@@ -1,9 +1,9 @@
-#include "platform/core/png_writer.h"
+#include "core/png_writer.h"
 
 #include <array>
 #include <string>
 
-#include "platform/core/errors.h"
+#include "core/errors.h"
 
 namespace glintra {
 

@@ -1,8 +1,8 @@
-#include "platform/core/words.h"
+#include "core/words.h"
 
 #include <algorithm>
 
-#include "platform/core/ascii.h"
+#include "core/ascii.h"
 
 namespace glintra {
 

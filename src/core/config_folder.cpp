@@ -1,4 +1,4 @@
-#include "platform/core/config_folder.h"
+#include "core/config_folder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "platform/core/drop_path.h"
+#include "core/drop_path.h"
 
-#include "platform/core/ascii.h"
+#include "core/ascii.h"
 
 namespace glintra {
 

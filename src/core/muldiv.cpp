@@ -1,4 +1,4 @@
-#include "platform/core/muldiv.h"
+#include "core/muldiv.h"
 
 #include <cstdlib>
 #include <limits>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/tcolor.h"
+#include "core/tcolor.h"
 
 namespace glintra {
 

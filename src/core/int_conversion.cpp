@@ -1,8 +1,8 @@
-#include "platform/core/int_conversion.h"
+#include "core/int_conversion.h"
 
 #include <cstdint>
 
-#include "platform/core/ascii.h"
+#include "core/ascii.h"
 
 namespace glintra {
 

@@ -1,6 +1,6 @@
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 
-#include "platform/core/tfont.h"
+#include "core/tfont.h"
 
 namespace glintra {
 

@@ -1,4 +1,4 @@
-#include "platform/core/text_encoding.h"
+#include "core/text_encoding.h"
 
 #include <algorithm>
 #include <cstring>

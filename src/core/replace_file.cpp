@@ -1,4 +1,4 @@
-#include "platform/core/replace_file.h"
+#include "core/replace_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

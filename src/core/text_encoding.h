@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/codepages.h"
+#include "core/codepages.h"
 
 namespace glintra {
 

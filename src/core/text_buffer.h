@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/text_encoding.h"
+#include "core/text_encoding.h"
 
 namespace glintra {
 

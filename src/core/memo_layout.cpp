@@ -1,4 +1,4 @@
-#include "platform/core/memo_layout.h"
+#include "core/memo_layout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/core/tinifile.h"
+#include "core/tinifile.h"
 
 #include <cerrno>
 #include <climits>
@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/ascii.h"
-#include "platform/core/errors.h"
-#include "platform/core/int_conversion.h"
-#include "platform/core/replace_file.h"
-#include "platform/core/tfont.h"
+#include "core/ascii.h"
+#include "core/errors.h"
+#include "core/int_conversion.h"
+#include "core/replace_file.h"
+#include "core/tfont.h"
 
 namespace glintra {
 

@@ -1,4 +1,4 @@
-#include "platform/core/file_loader.h"
+#include "core/file_loader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/core/app_rules.h"
-#include "platform/core/errors.h"
+#include "core/app_rules.h"
+#include "core/errors.h"
 
 namespace glintra {
 

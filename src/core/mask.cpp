@@ -1,6 +1,6 @@
-#include "platform/core/mask.h"
+#include "core/mask.h"
 
-#include "platform/core/ascii.h"
+#include "core/ascii.h"
 
 namespace glintra {
 
