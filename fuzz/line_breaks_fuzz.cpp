@@ -3,12 +3,18 @@
 // its own output, and the line index agrees with the reference text. Then every
 // encoding: the character index is consistent line by line and stays inside
 // the bytes, and the UTF-8 count agrees with a sequence-by-sequence reference.
+// Last the SAUCE record of the bytes read as a file: found exactly when the
+// signature stands 128 bytes from the end, its text end and comment block
+// inside the file, and the same from the file's tail alone.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/sauce.h"
 #include "core/text_buffer.h"
 
 using namespace glintra;
@@ -56,5 +62,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Utf8Count counted = CountUtf8(in);
     if (counted.units != reference.units || counted.valid != reference.valid || counted.multiByte != reference.multiByte)
         std::abort();
+
+    const std::optional<SauceRecord> sauce = ParseSauce(in);
+    const bool signed00 = in.size() >= kSauceRecordSize && in.substr(in.size() - kSauceRecordSize, 7) == "SAUCE00";
+    if (sauce.has_value() != signed00) std::abort();
+    if (sauce) {
+        const std::uint64_t after = in.size() - sauce->textEnd;  // bytes that are not text
+        const std::uint64_t block = sauce->comments.empty() ? 0 : kSauceCommentIdSize + kSauceCommentLineSize * sauce->comments.size();
+        if (sauce->textEnd > in.size() || (after != kSauceRecordSize + block && after != kSauceRecordSize + block + 1)) std::abort();
+        if (!sauce->comments.empty() && sauce->comments.size() != sauce->commentCount) std::abort();
+        if (block && in.substr(static_cast<std::size_t>(in.size() - kSauceRecordSize - block), 5) != "COMNT") std::abort();
+        if (sauce->title.size() > 35 || sauce->author.size() > 20 || sauce->group.size() > 20 || sauce->date.size() > 8 ||
+            sauce->font.size() > 22)
+            std::abort();
+        if (const std::optional<SauceDate> d = sauce->Date(); d && (d->month < 1 || d->month > 12 || d->day < 1 || d->day > 31))
+            std::abort();
+        const std::size_t tailSize = std::min(in.size(), kSauceMaxTail);
+        const std::optional<SauceRecord> fromTail = ParseSauce(in.substr(in.size() - tailSize), in.size() + 7);
+        if (!fromTail || fromTail->textEnd != sauce->textEnd + 7 || fromTail->comments != sauce->comments) std::abort();
+    }
     return 0;
 }

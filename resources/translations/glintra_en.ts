@@ -173,6 +173,37 @@
     </message>
 </context>
 <context>
+    <name>glintra::SauceBox</name>
+    <message>
+        <source>Название: %1</source>
+        <translation>Title: %1</translation>
+    </message>
+    <message>
+        <source>Автор: %1</source>
+        <translation>Author: %1</translation>
+    </message>
+    <message>
+        <source>Группа: %1</source>
+        <translation>Group: %1</translation>
+    </message>
+    <message>
+        <source>Дата: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Шрифт: %1</source>
+        <translation>Font: %1</translation>
+    </message>
+    <message>
+        <source>Сведения о файле</source>
+        <translation>File Information</translation>
+    </message>
+</context>
+<context>
     <name>glintra::TColorDialog</name>
     <message>
         <source>Цвет</source>
@@ -375,6 +406,10 @@
     <message>
         <source>Изображение PNG, вдвое крупнее (*.png)</source>
         <translation>PNG picture, twice the size (*.png)</translation>
+    </message>
+    <message>
+        <source>Сведения о файле…</source>
+        <translation>File Information…</translation>
     </message>
 </context>
 <context>

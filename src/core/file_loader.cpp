@@ -131,6 +131,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
     // text longer than the limit is an error, so more is never read.
     const std::uint64_t wanted = regular_ && size_ > 0 ? std::min(size_, limit + 1) + 1 : 64 * 1024;
     Bytes bytes(static_cast<std::size_t>(wanted));
+    sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     bool utf16 = false;         // reading on past zero bytes, up to a zero unit
     std::size_t scanned = 0;    // bytes of a UTF-16 text searched for a zero unit
@@ -183,6 +184,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
         if (!regular_ && Clock::now() >= deadline) break;
     }
     if (bytes.size > limit) ThrowCapacity();
+    if (sauce_) bytes.size = std::min<std::size_t>(bytes.size, static_cast<std::size_t>(sauce_->textEnd));
     return TextBuffer::Adopt(std::move(bytes.data), bytes.size, !utf16, capacity, encoding);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/sauce.h"
 #include "core/text_buffer.h"
 
 namespace glintra {
@@ -33,6 +34,9 @@ public:
     // EOutOfMemo ("Text exceeds memo capacity") when the text is longer than
     // `capacity` characters or there is no memory for it.
     TextBuffer Read(std::uint64_t capacity = kMemoCapacity, EncodingChoice encoding = EncodingChoice::Auto);
+    // The SAUCE record the file ends with, found by Read (a regular file's
+    // only); the text Read gives then ends before it.
+    const std::optional<SauceRecord>& Sauce() const { return sauce_; }
 
 private:
     TextBuffer ReadAll(std::uint64_t capacity, EncodingChoice encoding);
@@ -43,6 +47,7 @@ private:
     std::string path_;
     bool regular_ = true;  // a regular file whose size is known: read blocking
     std::uint64_t size_ = 0;
+    std::optional<SauceRecord> sauce_;
 };
 
 // Open and Read in one.

@@ -82,6 +82,7 @@ void TMemo::LoadFromFile(const std::string& path) {
     } resume{this, wasEnabled};
     ShowText(file.Read(capacity_, encoding_));
     path_ = path;
+    sauce_ = file.Sauce();
 }
 
 void TMemo::ChooseEncoding(EncodingChoice encoding) {
@@ -99,6 +100,7 @@ void TMemo::ChooseEncoding(EncodingChoice encoding) {
 void TMemo::SetText(TextBuffer text) {
     ShowText(std::move(text));
     path_.clear();
+    sauce_.reset();
 }
 
 void TMemo::ShowText(TextBuffer text) {

@@ -20,6 +20,7 @@
 
 #include "core/memo_layout.h"
 #include "core/picture_plan.h"
+#include "core/sauce.h"
 #include "core/tcolor.h"
 #include "core/text_buffer.h"
 #include "core/text_encoding.h"
@@ -60,6 +61,8 @@ public:
     void ChooseEncoding(EncodingChoice encoding);
 
     const TextBuffer& Text() const { return text_; }
+    // The SAUCE record of the file shown, which its text leaves out.
+    const std::optional<SauceRecord>& Sauce() const { return sauce_; }
     // The characters of line `i` (Text().LineLength(i) of them).
     QString LineText(std::size_t i) const;
     // Replaces the text; an unchanged text keeps caret, selection and scroll.
@@ -228,6 +231,7 @@ private:
     TextBuffer text_;
     EncodingChoice encoding_ = EncodingChoice::Auto;
     std::string path_;  // the file the text came from, empty for none
+    std::optional<SauceRecord> sauce_;
     TColor color_ = clBlack;
     TFont font_;
     std::uint64_t capacity_;

@@ -14,6 +14,7 @@
 
 #include "core/link_finder.h"
 #include "platform/qt_font.h"
+#include "platform/sauce_box.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 
@@ -126,6 +127,11 @@ void TMemo::AddViewItems(QMenu* menu, QPoint at) {
     QAction* copy = add(tr("Копировать как изображение"), "CopyPicture");
     copy->setEnabled(any);
     connect(copy, &QAction::triggered, this, guarded([this] { CopyPicture(); }));
+    if (sauce_) {
+        // After the menu has closed, as the save dialog.
+        QAction* info = add(tr("Сведения о файле…"), "FileInformation");
+        connect(info, &QAction::triggered, this, guarded([this, record = *sauce_] { ShowSauceBox(window(), record); }), Qt::QueuedConnection);
+    }
     if (before) menu->insertSeparator(before);
 }
 

@@ -20,6 +20,11 @@ UiLanguage UiLanguageFor(const QStringList& uiLanguages) {
 
 UiLanguage SystemUiLanguage() { return UiLanguageFor(QLocale::system().uiLanguages()); }
 
+QLocale ProgramLocale() {
+    return SystemUiLanguage() == UiLanguage::Russian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                                     : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 bool InstallQtTranslations(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,6 +1,7 @@
 #pragma once
 // The program's language and Qt's own texts (the standard buttons Yes, No, OK,
 // Cancel, the colour dialog) in the user's language.
+#include <QLocale>
 #include <QStringList>
 
 class QApplication;
@@ -18,6 +19,9 @@ UiLanguage UiLanguageFor(const QStringList& uiLanguages);
 
 // The language for the desktop the program runs on (QLocale::system()).
 UiLanguage SystemUiLanguage();
+
+// The locale of the language the program speaks, for its dates and numbers.
+QLocale ProgramLocale();
 
 // Loads Qt's base translation for the system locale from Qt's translations
 // folder and installs it; does nothing when there is none for the locale.

@@ -1,0 +1,64 @@
+#pragma once
+// SAUCE records: the block DOS-era art tools append to a file, describing it
+// (title, author, group, date, font). It sits at the very end: an optional
+// end-of-file byte 0x1A, an optional comment block ("COMNT" and 64-byte lines)
+// and a 128-byte record that starts with "SAUCE00". None of it is the file's
+// text, so a file with a valid record is shown without it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glintra {
+
+inline constexpr std::size_t kSauceRecordSize = 128;
+inline constexpr std::size_t kSauceCommentLineSize = 64;
+inline constexpr std::size_t kSauceCommentIdSize = 5;  // "COMNT"
+// The most bytes of a file's end that a record, its comment block and the
+// 0x1A before them can take.
+inline constexpr std::size_t kSauceMaxTail = 1 + kSauceCommentIdSize + 255 * kSauceCommentLineSize + kSauceRecordSize;
+
+struct SauceDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// What the record says. Texts are the record's bytes (CP437) without the
+// blanks and zero bytes that pad them.
+struct SauceRecord {
+    std::string title;  // 35 bytes in the record
+    std::string author;  // 20
+    std::string group;  // 20
+    std::string date;  // CCYYMMDD as written
+    std::uint32_t fileSize = 0;
+    std::uint8_t dataType = 0;
+    std::uint8_t fileType = 0;
+    std::uint16_t typeInfo[4] = {};
+    std::uint8_t commentCount = 0;  // as the record says, whether or not the block is there
+    std::uint8_t flags = 0;
+    std::string font;  // 22 bytes: the font name for character data
+    // The comment block's lines, when the block is where the count says.
+    std::vector<std::string> comments;
+    // Where the file's text ends: before the 0x1A, or the comment block or
+    // record where no 0x1A precedes them.
+    std::uint64_t textEnd = 0;
+
+    // The date when it is eight digits naming a real month and day.
+    std::optional<SauceDate> Date() const;
+};
+
+// The record of a file of `fileSize` bytes whose last bytes are `tail` (all of
+// them, or at least the last kSauceMaxTail). Nothing when the file does not
+// end with a record: "SAUCE00" 128 bytes from its end.
+std::optional<SauceRecord> ParseSauce(std::string_view tail, std::uint64_t fileSize);
+// The same for a file held whole.
+inline std::optional<SauceRecord> ParseSauce(std::string_view file) { return ParseSauce(file, file.size()); }
+
+// Reads the end of the open file `fd` of `fileSize` bytes (without moving its
+// offset) and parses it; a read that fails finds no record.
+std::optional<SauceRecord> ReadSauce(int fd, std::uint64_t fileSize);
+
+}  // namespace glintra

@@ -1,0 +1,18 @@
+#pragma once
+// The File Information box: what a file's SAUCE record says of it.
+#include <QString>
+
+#include "core/sauce.h"
+
+class QWidget;
+
+namespace glintra {
+
+// The record's title, author, group, date (in the program's language), comment
+// lines and font, one labelled line each, decoded as CP437, blank ones left out.
+QString SauceSummary(const SauceRecord& record);
+
+// Shows SauceSummary in a modal box of plain text that fits the screen, with one OK.
+void ShowSauceBox(QWidget* parent, const SauceRecord& record);
+
+}  // namespace glintra
