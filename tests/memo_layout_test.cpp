@@ -6,6 +6,7 @@
 
 using glintra::LineColumns;
 using glintra::MemoGeometry;
+using glintra::TextBlockWidth;
 
 namespace {
 
@@ -105,6 +106,35 @@ TEST(Geometry, linesAreCentredAndWideOnesStartAtTheLeftEdge) {
     EXPECT_EQ(g.LineX(10), (700 - 70) / 2 - 30);  // sideways scroll moves every line
     EXPECT_EQ(g.LineX(1000), -30);
     EXPECT_EQ(g.FullRows(), 7u);
+}
+
+TEST(Geometry, asAWholeEveryLineStartsAtTheBlocksCentredLeftEdge) {
+    MemoGeometry g;
+    g.cellWidth = 8;
+    g.viewWidth = 800;
+    // The block as wide as a 60-character line: 480 pixels, centred from 160.
+    g.blockWidth = TextBlockWidth(60, 8);
+    EXPECT_EQ(g.blockWidth, 480);
+    const struct {
+        std::size_t columns;
+        std::int64_t x;
+    } cases[] = {{0, 160}, {1, 160}, {30, 160}, {60, 160}, {200, 160}};  // a wider line (tabs) goes on to the right
+    for (const auto& c : cases) EXPECT_EQ(g.LineX(c.columns), c.x) << c.columns;
+    g.scrollX = 25;
+    EXPECT_EQ(g.LineX(30), 135);
+    // A block wider than the view starts at its left edge.
+    g.scrollX = 0;
+    g.blockWidth = TextBlockWidth(101, 8);
+    EXPECT_EQ(g.LineX(3), 0);
+    g.blockWidth = TextBlockWidth(100, 8);  // exactly the width
+    EXPECT_EQ(g.LineX(3), 0);
+    g.blockWidth = TextBlockWidth(99, 8);
+    EXPECT_EQ(g.LineX(3), 4);
+    // Off: each line centred by itself, as before.
+    g.blockWidth = -1;
+    EXPECT_EQ(g.LineX(30), (800 - 240) / 2);
+    // An empty text is a block of no width.
+    EXPECT_EQ(TextBlockWidth(0, 8), 0);
 }
 
 TEST(Geometry, rowsAndLines) {

@@ -279,6 +279,27 @@ TEST_F(Settings, wordWrapIsReadAndWrittenOnlyOnceItsItemWasUsed) {
     EXPECT_EQ(ReadBytes(Path()), kDesignFile + "WordWrap=1\r\n");
 }
 
+TEST_F(Settings, centringAsAWholeIsReadAndWrittenOnlyOnceItsItemWasUsed) {
+    // Read: only 0 centres the text as a whole; each line is centred otherwise.
+    for (const auto& [value, whole] : std::vector<std::pair<std::string, bool>>{{"0", true}, {"1", false}, {"2", false}, {"no", false}, {"", false}}) {
+        test::WriteFile(Path(), "[Options]\r\nCentreEachLine=" + value + "\r\n");
+        form_->LoadSettings();
+        EXPECT_EQ(form_->Memo1->CentreAsWhole(), whole) << value;
+    }
+    // Not used: the key stays as the file had it, or is not written at all.
+    EXPECT_TRUE(ShutDown().empty());
+    EXPECT_EQ(ReadBytes(Path()), "[Options]\r\nCentreEachLine=\r\nMemoColor=0\r\nFontName=MSI Console\r\nFontSize=9\r\nFontColor=65280\r\n");
+    // Used from the view's menu: written after the others, on and then off again.
+    for (const std::string expected : {"CentreEachLine=0\r\n", "CentreEachLine=1\r\n"}) {
+        form_ = std::make_unique<TForm1>();
+        form_->LoadSettings();
+        std::unique_ptr<QMenu> menu(form_->Memo1->CreateViewMenu(QPoint(1, 1)));
+        menu->findChild<QAction*>(QStringLiteral("CentreAsWhole"))->trigger();
+        EXPECT_TRUE(ShutDown().empty());
+        EXPECT_EQ(ReadBytes(Path()), "[Options]\r\n" + expected + "MemoColor=0\r\nFontName=MSI Console\r\nFontSize=9\r\nFontColor=65280\r\n");
+    }
+}
+
 TEST_F(Settings, missingFolderIsCreated) {
     home_ = dir_.path().toStdString() + "/not/yet";
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_));

@@ -411,6 +411,10 @@
         <source>Сведения о файле…</source>
         <translation>File Information…</translation>
     </message>
+    <message>
+        <source>Центрировать текст целиком</source>
+        <translation>Centre Text as a Whole</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TToolBar</name>

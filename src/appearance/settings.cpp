@@ -54,6 +54,8 @@ void TForm1::LoadSettings() {
     Memo1->SetEncoding(EncodingFromKey(ini.ReadString(kSection, "Encoding", "")));
     // Wrapping: only 1 turns it on; any other value, or none, leaves it off.
     Memo1->SetWordWrap(ini.ReadInteger(kSection, "WordWrap", 0) == 1);
+    // Each line centred by itself unless the file says 0.
+    Memo1->SetCentreAsWhole(ini.ReadInteger(kSection, "CentreEachLine", 1) == 0);
 }
 
 void TForm1::SaveSettings() {
@@ -72,6 +74,7 @@ void TForm1::SaveSettings() {
     // Written only once the user has used the item, so a run that never did
     // leaves the file as it would be without wrapping.
     if (Memo1->WordWrapUsed()) ini.WriteInteger(kSection, "WordWrap", Memo1->WordWrap() ? 1 : 0);
+    if (Memo1->CentreAsWholeUsed()) ini.WriteInteger(kSection, "CentreEachLine", Memo1->CentreAsWhole() ? 0 : 1);
 }
 
 }  // namespace glintra

@@ -71,9 +71,13 @@ std::size_t MemoGeometry::FullRows() const {
 }
 
 std::int64_t MemoGeometry::LineX(std::size_t columns) const {
-    const std::int64_t width = static_cast<std::int64_t>(columns) * cellWidth;
+    const std::int64_t width = blockWidth >= 0 ? blockWidth : static_cast<std::int64_t>(columns) * cellWidth;
     const std::int64_t left = width < viewWidth ? (viewWidth - width) / 2 : 0;
     return left - scrollX;
+}
+
+std::int64_t TextBlockWidth(std::size_t longestLine, int cellWidth) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(longestLine, std::uint64_t{1} << 40)) * cellWidth;
 }
 
 std::int64_t MemoGeometry::LineAtY(int y) const {

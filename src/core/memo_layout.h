@@ -74,16 +74,25 @@ struct MemoGeometry {
     int viewHeight = 0;
     std::int64_t scrollX = 0;      // pixels the picture is shifted to the left
     std::size_t firstLine = 0;     // line shown in the top row
+    // Centred as a whole: the width of the text's block, which every line
+    // starts at the left edge of; -1 centres each line by itself.
+    std::int64_t blockWidth = -1;
 
     // Rows that fit whole (at least 1).
     std::size_t FullRows() const;
-    // Left edge of a line of `columns` cells: centred, a line wider than the
-    // view starts at the left edge; then shifted by the sideways scroll.
+    // Left edge of a line of `columns` cells: centred (or the block's left edge
+    // when blockWidth is set), a line or block wider than the view starts at
+    // the left edge; then shifted by the sideways scroll.
     std::int64_t LineX(std::size_t columns) const;
     // Line under viewport y (may be past the text; y < 0 gives lines above).
     std::int64_t LineAtY(int y) const;
     // Top of the row that shows `line`.
     std::int64_t RowY(std::size_t line) const;
 };
+
+// The block of a text whose longest line has `longestLine` characters, in
+// pixels of cells `cellWidth` wide. Tabs are not counted: a line they widen
+// beyond the block still starts at its left edge.
+std::int64_t TextBlockWidth(std::size_t longestLine, int cellWidth);
 
 }  // namespace glintra

@@ -216,6 +216,7 @@ MemoGeometry TMemo::Geometry() const {
     g.viewHeight = qRound(viewport()->height() * dpr_);
     g.scrollX = scrollX_;
     g.firstLine = static_cast<std::size_t>(FirstVisibleRow());
+    if (centreAsWhole_) g.blockWidth = TextBlockWidth(text_.LongestLine(), cellWidth_);
     return g;
 }
 
@@ -280,6 +281,14 @@ void TMemo::SetWordWrap(bool on) {
     goalX_ = -1;
     Rewrap();
     verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(RowOfPos(TextPos{top.line, top.begin}), INT_MAX)));
+    EnsureCaretVisible();
+    viewport()->update();
+}
+
+void TMemo::SetCentreAsWhole(bool on) {
+    if (on == centreAsWhole_) return;
+    centreAsWhole_ = on;
+    goalX_ = -1;
     EnsureCaretVisible();
     viewport()->update();
 }

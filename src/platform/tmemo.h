@@ -115,6 +115,13 @@ public:
     // the program does not count).
     bool WordWrapUsed() const { return wordWrapUsed_; }
 
+    // Centred as a whole, off at first: every line starts at one left edge,
+    // that of the text's block (as wide as its longest line) centred in the
+    // view. Pictures follow it. Used as WordWrapUsed.
+    bool CentreAsWhole() const { return centreAsWhole_; }
+    void SetCentreAsWhole(bool on);
+    bool CentreAsWholeUsed() const { return centreAsWholeUsed_; }
+
     // An address in the shown text, in characters of its line, and what it opens.
     struct Link {
         std::size_t line = 0;
@@ -277,6 +284,8 @@ private:
 
     bool wordWrap_ = false;
     bool wordWrapUsed_ = false;
+    bool centreAsWhole_ = false;
+    bool centreAsWholeUsed_ = false;
     WrapIndex wrap_;
     mutable std::unordered_map<std::uint64_t, LineColumns> rowColumns_;  // pieces on screen, by row
     // A click on an address opens it once no second click has followed.

@@ -118,6 +118,13 @@ void TMemo::AddViewItems(QMenu* menu, QPoint at) {
         wordWrapUsed_ = true;
         SetWordWrap(wrap->isChecked());
     }));
+    QAction* whole = add(tr("Центрировать текст целиком"), "CentreAsWhole");
+    whole->setCheckable(true);
+    whole->setChecked(centreAsWhole_);
+    connect(whole, &QAction::triggered, this, guarded([this, whole] {
+        centreAsWholeUsed_ = true;
+        SetCentreAsWhole(whole->isChecked());
+    }));
     menu->insertSeparator(before);
     const bool any = text_.CharCount() > 0;
     QAction* save = add(tr("Сохранить как изображение…"), "SavePicture");

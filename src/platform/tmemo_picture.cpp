@@ -71,6 +71,8 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     g.viewWidth = static_cast<int>(plan.width);
     g.viewHeight = strip.height();
     g.firstLine = first;
+    // The picture is as wide as its widest line: the block fills it.
+    if (centreAsWhole_) g.blockWidth = static_cast<std::int64_t>(plan.width);
     const QRect dirty = strip.rect();
     for (int row = 0; row * cellHeight_ < strip.height(); ++row) {
         const std::size_t line = first + static_cast<std::size_t>(row);
