@@ -31,8 +31,8 @@ TEST_PACKAGES=(
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
 )
 
-# The suite runs under each of these locales (and C.UTF-8, always there).
-TEST_LOCALES=(en_US.UTF-8 ru_RU.UTF-8)
+# The suite runs under each of these locales (and C.UTF-8 and POSIX, always there).
+TEST_LOCALES=(en_US.UTF-8 ru_RU.UTF-8 de_DE.UTF-8)
 LOCALES=()
 
 case "${1:-}" in

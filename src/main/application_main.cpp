@@ -124,8 +124,7 @@ int RunApplication(int argc, char** argv) {
     static int qtArgc = 1;
     TApplication app(qtArgc, argv);
     app.SetRawArguments(std::move(arguments));
-    InstallQtTranslations(app);  // appearance: Qt's own buttons in the user's language
-    InstallProgramTranslation(app);
+    InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();
     RouteTerminationSignals(app);
     RouteSessionEnd(app);

@@ -200,7 +200,7 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
 }
 
 QMenu* TMemo::CreateContextMenu() {
-    // The platform's text-field menu, in the desktop's language through Qt's
+    // The platform's text-field menu, in the program's language through Qt's
     // own translations of these entries.
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("MemoContextMenu"));

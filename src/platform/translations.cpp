@@ -15,25 +15,43 @@ UiLanguage UiLanguageFor(const QStringList& uiLanguages) {
     qsizetype end = 0;
     while (end < first.size() && first[end].isLetter()) ++end;
     return first.left(end).compare(QLatin1String("ru"), Qt::CaseInsensitive) == 0 ? UiLanguage::Russian
-                                                                                   : UiLanguage::English;
+                                                                                  : UiLanguage::English;
 }
 
-UiLanguage SystemUiLanguage() { return UiLanguageFor(QLocale::system().uiLanguages()); }
+UiLanguage UiLanguageFor(const QByteArray& messagesLocale, const QStringList& uiLanguages) {
+    // "C", "C.UTF-8", "POSIX", "C@euro"; never "ca_ES" or "CY".
+    qsizetype end = 0;
+    while (end < messagesLocale.size() && messagesLocale[end] != '.' && messagesLocale[end] != '@') ++end;
+    const QByteArray base = messagesLocale.left(end);
+    if (base.isEmpty() || base == "C" || base == "POSIX") return UiLanguage::Russian;
+    return UiLanguageFor(uiLanguages);
+}
+
+UiLanguage SystemUiLanguage() {
+    QByteArray messages;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = qgetenv(name);
+        if (!messages.isEmpty()) break;
+    }
+    return UiLanguageFor(messages, QLocale::system().uiLanguages());
+}
 
 QLocale ProgramLocale() {
     return SystemUiLanguage() == UiLanguage::Russian ? QLocale(QLocale::Russian, QLocale::Russia)
                                                      : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-bool InstallQtTranslations(QApplication& app) {
+QTranslator* InstallQtTranslations(QApplication& app, UiLanguage language) {
+    // Never the locale's own: a German desktop would get German buttons beside
+    // the program's English.
+    if (language != UiLanguage::Russian) return nullptr;
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return nullptr;
     }
     app.installTranslator(translator);
-    return true;
+    return translator;
 }
 
 void InstallProgramTranslation(QApplication& app) {
@@ -45,6 +63,11 @@ void InstallProgramTranslation(QApplication& app) {
         return;
     }
     app.installTranslator(translator);
+}
+
+void InstallTranslations(QApplication& app) {
+    InstallQtTranslations(app, SystemUiLanguage());
+    InstallProgramTranslation(app);
 }
 
 }  // namespace glintra

@@ -1,15 +1,18 @@
 #pragma once
-// The program's language and Qt's own texts (the standard buttons Yes, No, OK,
-// Cancel, the colour dialog) in the user's language.
+// The program's language, and Qt's own texts (the text field's menu, the
+// standard buttons Yes, No, OK, Cancel, the choosers) in that same language.
+#include <QByteArray>
 #include <QLocale>
 #include <QStringList>
 
 class QApplication;
+class QTranslator;
 
 namespace glintra {
 
 // The program's texts exist in Russian (the texts in the code) and English.
-enum class UiLanguage { Russian, English };
+enum class UiLanguage { Russian,
+                        English };
 
 // The language for the desktop's list of languages, most wanted first
 // (QLocale::uiLanguages()): Russian when the first is Russian or the C or POSIX
@@ -17,19 +20,29 @@ enum class UiLanguage { Russian, English };
 // every other language.
 UiLanguage UiLanguageFor(const QStringList& uiLanguages);
 
-// The language for the desktop the program runs on (QLocale::system()).
+// The same, when the messages locale (the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty) is `messagesLocale`: under C or POSIX (C.UTF-8
+// too, or none named) the program speaks Russian and, as gettext does, pays no
+// heed to LANGUAGE, which Qt puts first in the list.
+UiLanguage UiLanguageFor(const QByteArray& messagesLocale, const QStringList& uiLanguages);
+
+// The language for the desktop the program runs on (its environment and
+// QLocale::system()).
 UiLanguage SystemUiLanguage();
 
 // The locale of the language the program speaks, for its dates and numbers.
 QLocale ProgramLocale();
 
-// Loads Qt's base translation for the system locale from Qt's translations
-// folder and installs it; does nothing when there is none for the locale.
-// Returns whether a translation was installed.
-bool InstallQtTranslations(QApplication& app);
+// Installs Qt's own translation of `language` from Qt's translations folder:
+// Russian takes Qt's Russian, English none (Qt's texts are English). Returns
+// the translator installed (owned by the application), or nullptr when none is.
+QTranslator* InstallQtTranslations(QApplication& app, UiLanguage language);
 
 // Installs the program's own translation for SystemUiLanguage(), built into
 // the program; Russian needs none. Call before any window is made.
 void InstallProgramTranslation(QApplication& app);
+
+// Both, for SystemUiLanguage(): everything on screen in the one language.
+void InstallTranslations(QApplication& app);
 
 }  // namespace glintra
