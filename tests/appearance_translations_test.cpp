@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "appearance_test_support.h"
+#include "main/tform1.h"
 #include "platform/confirm_box.h"
 #include "platform/tmemo.h"
 #include "platform/translations.h"
@@ -116,8 +117,8 @@ TEST(OneLanguage, theViewsMenuSpeaksOneLanguageInTheProgramsTextsAndQts) {
     EXPECT_EQ(SystemUiLanguage(), russian ? UiLanguage::Russian : UiLanguage::English);
     const Installed qt{InstallQtTranslations(*qApp, SystemUiLanguage())};
     EXPECT_EQ(qt.translator != nullptr, russian);
-    TMemo memo;
-    std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
+    TForm1 form;  // the view's menu holds the window's commands too
+    std::unique_ptr<QMenu> menu(form.Memo1->CreateViewMenu(QPoint(1, 1)));
     QStringList labels;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) labels << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));

@@ -1,19 +1,15 @@
 // The view reads every encoding as a user meets it: a file of bytes, read
 // automatically or through a chosen encoding, gives the characters the screen,
 // copy and a screen reader see; bad input shows replacements and nothing from
-// outside the file; the context menu switches the shown file at once.
+// outside the file; a chosen encoding reads the shown file again.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDirIterator>
-#include <QMenu>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,58 +168,6 @@ TEST_F(Encodings, aChosenPageOutlivesAFontChange) {
     EXPECT_EQ(memo.LineText(0), QStringLiteral("██ ok"));
     memo.ChooseEncoding(EncodingChoice::Auto);
     EXPECT_EQ(memo.LineText(0), QStringLiteral("ЫЫ ok"));
-}
-
-// The user's path: right-click, "Кодировка", a page; the shown file is read
-// again at once, at the same line, and the next file follows the choice.
-TEST_F(Encodings, contextMenuSwitchesTheShownFileAndTheNextOnes) {
-    std::string cyrillic;  // Windows-1251
-    for (int i = 0; i < 100; ++i) cyrillic += "\xCF\xF0\xE8\xE2\xE5\xF2 " + std::to_string(i) + "\r\n";
-    memo.LoadFromFile(File(cyrillic));
-    memo.verticalScrollBar()->setValue(40);
-    EXPECT_NE(memo.LineText(40), QStringLiteral("Привет 40"));
-    auto choose = [&](const QString& label) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), memo.viewport()->mapToGlobal(QPoint(20, 20)));
-        QApplication::sendEvent(memo.viewport(), &event);
-        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
-        ASSERT_NE(encodings, nullptr);
-        ASSERT_EQ(encodings->title(), test::Shown({"Кодировка", "Encoding"}));
-        QStringList labels;
-        QAction* wanted = nullptr;
-        for (QAction* a : encodings->actions()) {
-            labels << a->text();
-            if (a->text() == label) wanted = a;
-        }
-        EXPECT_EQ(labels.join(u'|'),
-                  test::Shown({"Автоматически|DOS (CP437)|DOS, кириллица (CP866)|DOS, западноевропейская (CP850)|"
-                               "Amiga, Latin-1 (ISO 8859-1)|Windows, кириллица (1251)|"
-                               "Windows, западноевропейская (1252)|UTF-8|UTF-16",
-                               "Automatic|DOS (CP437)|DOS, Cyrillic (CP866)|DOS, Western European (CP850)|"
-                               "Amiga, Latin-1 (ISO 8859-1)|Windows, Cyrillic (1251)|"
-                               "Windows, Western European (1252)|UTF-8|UTF-16"}));
-        ASSERT_NE(wanted, nullptr);
-        // Up wraps to the last entry, Right opens it, Down walks to the page.
-        QTest::keyClick(menu, Qt::Key_Up);
-        ASSERT_EQ(menu->activeAction(), encodings->menuAction());
-        QTest::keyClick(menu, Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return encodings->isVisible(); }));
-        for (int k = 0; encodings->activeAction() != wanted && k < 12; ++k) QTest::keyClick(encodings, Qt::Key_Down);
-        ASSERT_EQ(encodings->activeAction(), wanted);
-        QTest::keyClick(encodings, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }));
-    };
-    QSignalSpy chosen(&memo, &TMemo::EncodingChosen);
-    choose(test::Shown({"Windows, кириллица (1251)", "Windows, Cyrillic (1251)"}));
-    EXPECT_EQ(chosen.count(), 1);
-    EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp1251);
-    EXPECT_EQ(memo.FirstVisibleLine(), 40u);
-    EXPECT_EQ(memo.LineText(40), QStringLiteral("Привет 40"));
-    memo.LoadFromFile(File("\xEF\xEE\xEA\xE0"));
-    EXPECT_EQ(memo.LineText(0), QStringLiteral("пока"));
-    choose(test::Shown({"Автоматически", "Automatic"}));
-    EXPECT_EQ(memo.LineText(0), QStringLiteral("∩εΩα"));
 }
 
 // Every corpus file reads as its own text: UTF-8 and UTF-16 exactly as Qt

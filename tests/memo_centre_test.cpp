@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMenu>
 #include <QTest>
 #include <memory>
 
@@ -79,7 +78,7 @@ TEST_F(Centre, aBlockWiderThanTheViewStartsAtItsLeftEdgeAndWrappedRowsToo) {
     EXPECT_GT(memo.PointOf(TextPos{1, (wide.size() - 1) / perRow * perRow}).x(), 0);
 }
 
-TEST_F(Centre, offIsTodaysViewPixelForPixelAndTheMenuItemTurnsItOn) {
+TEST_F(Centre, offIsTodaysViewPixelForPixel) {
     Show(kTable);
     memo.SetSelection(TextPos{1, 2}, TextPos{4, 6});
     const QImage before = Grab();
@@ -87,22 +86,6 @@ TEST_F(Centre, offIsTodaysViewPixelForPixelAndTheMenuItemTurnsItOn) {
     EXPECT_NE(Grab(), before);
     memo.SetCentreAsWhole(false);
     EXPECT_EQ(Grab(), before);
-    EXPECT_FALSE(memo.CentreAsWholeUsed());  // only the menu item counts
-
-    std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
-    QAction* item = menu->findChild<QAction*>(QStringLiteral("CentreAsWhole"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), test::Shown({"Центрировать текст целиком", "Centre Text as a Whole"}));
-    EXPECT_TRUE(item->isCheckable());
-    EXPECT_FALSE(item->isChecked());
-    item->trigger();
-    EXPECT_TRUE(memo.CentreAsWhole());
-    EXPECT_TRUE(memo.CentreAsWholeUsed());
-    std::unique_ptr<QMenu> again(memo.CreateViewMenu(QPoint(1, 1)));
-    QAction* on = again->findChild<QAction*>(QStringLiteral("CentreAsWhole"));
-    EXPECT_TRUE(on->isChecked());
-    on->trigger();
-    EXPECT_FALSE(memo.CentreAsWhole());
 }
 
 TEST_F(Centre, thePictureDrawsWhatTheViewDraws) {

@@ -1,5 +1,5 @@
 // A picture of the whole text: its size, gap-free art, the same pixels as the
-// view, the save dialog, the clipboard, and refusals that leave no file.
+// view, and refusals that leave no file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -86,8 +86,6 @@ TEST_F(Picture, matchesTheViewPixelForPixel) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             ASSERT_EQ(picture.pixel(x, y), view.pixel(left + x, y)) << x << "," << y;
-    memo.CopyPicture();
-    EXPECT_EQ(QApplication::clipboard()->image().size(), picture.size());
 }
 
 TEST_F(Picture, tooLargeOrUnwritableIsRefusedAndLeavesNoFile) {
@@ -110,28 +108,6 @@ TEST_F(Picture, tooLargeOrUnwritableIsRefusedAndLeavesNoFile) {
     test::WriteFile(Path("plain"), "x");
     EXPECT_THROW(memo.SavePicture(Path("plain") + "/x.png", 1), Exception);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("plain")});
-}
-
-TEST_F(Picture, theSaveDialogOffersTheShownFilesNameAndTheScale) {
-    const std::string nfo = Path("release.nfo");
-    test::WriteFile(nfo, "\xDB\xDB hello \xDB\xDB");
-    memo.LoadFromFile(nfo);
-    QString offered;
-    test::WhenModalAppears([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-        ASSERT_EQ(dialog->nameFilters().size(), 2);
-        dialog->selectNameFilter(dialog->nameFilters()[1]);
-        dialog->selectFile(QString::fromStdString(Path("big.png")));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    memo.SavePictureAs();
-    EXPECT_EQ(offered, QStringLiteral("release.nfo.png"));
-    QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(Path("big.png"))));
-    EXPECT_EQ(image.size(), QSize(static_cast<int>(memo.PlanPicture(2).width), static_cast<int>(memo.PlanPicture(2).height)));
-    EXPECT_EQ(Files(), (QStringList{QStringLiteral("big.png"), QStringLiteral("release.nfo")}));
 }
 
 }  // namespace

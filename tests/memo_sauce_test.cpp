@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "main/tform1.h"
 #include "platform/sauce_box.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
@@ -36,16 +37,22 @@ std::string Record(const std::string& title, const std::string& author, const st
 
 class MemoSauce : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(test::ShowActive(memo, 500, 300)); }
+    // The item is the window's command, in the view's menu.
+    void SetUp() override { ASSERT_TRUE(test::ShowActive(form, 732, 480)); }
     std::string File(const std::string& bytes) {
         const std::string path = dir.filePath(QString::number(++count) + ".nfo").toStdString();
         test::WriteFile(path, bytes);
         return path;
     }
-    QAction* InfoItem(QMenu& menu) { return menu.findChild<QAction*>(QStringLiteral("FileInformation")); }
+    QAction* InfoItem(QMenu& menu) {
+        for (QAction* a : menu.actions())
+            if (a->objectName() == QLatin1String("FileInformation")) return a;
+        return nullptr;
+    }
     QTemporaryDir dir;
     int count = 0;
-    TMemo memo;
+    TForm1 form;
+    TMemo& memo = *form.Memo1;
 };
 
 TEST_F(MemoSauce, theItemComesAndGoesWithTheRecordAndOpensTheBox) {

@@ -371,11 +371,12 @@ TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {
             if (!a->isSeparator()) out.push_back({a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')), a->isEnabled()});
         return out;
     };
-    const std::vector<QString> labels{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All", "Кодировка"};
+    // The window's commands (the encoding submenu among them) come from the window.
+    const std::vector<QString> labels{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
     const std::vector<std::vector<bool>> states{
-        {false, false, false, false, false, true, true},  // nothing selected
-        {false, false, true, false, false, true, true},   // a part selected
-        {false, false, true, false, false, false, true},  // all selected
+        {false, false, false, false, false, true},  // nothing selected
+        {false, false, true, false, false, true},  // a part selected
+        {false, false, true, false, false, false},  // all selected
     };
     for (int i = 0; i < 3; ++i) {
         if (i == 1) memo.SetSelection(TextPos{0, 0}, TextPos{0, 4});
@@ -407,7 +408,7 @@ TEST_F(Memo, contextMenuSpeaksTheDesktopLanguageThroughQtTranslations) {
     QStringList labels;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) labels << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-    EXPECT_EQ(labels.join(u'|').toStdString(), "Отменить действие|Вырезать|Копировать|Вставить|Удалить|Выделить всё|Кодировка");
+    EXPECT_EQ(labels.join(u'|').toStdString(), "Отменить действие|Вырезать|Копировать|Вставить|Удалить|Выделить всё");
 }
 
 TEST_F(Memo, screenReaderReadsTheTextCaretAndSelection) {

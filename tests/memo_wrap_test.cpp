@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
@@ -46,7 +45,6 @@ TEST_F(Wrap, offIsTodaysViewPixelForPixel) {
     memo.SetWordWrap(false);
     memo.SetSelection(TextPos{1, 3}, TextPos{1, 150});
     EXPECT_EQ(Grab(), before);
-    EXPECT_FALSE(memo.WordWrapUsed());  // only the menu item counts
 }
 
 TEST_F(Wrap, longLinesBecomeCentredRowsAndTheFilesLinesStay) {
@@ -84,29 +82,16 @@ TEST_F(Wrap, longLinesBecomeCentredRowsAndTheFilesLinesStay) {
     EXPECT_EQ(memo.CaretPos(), (TextPos{1, pieces[2].begin + 2}));
 }
 
-TEST_F(Wrap, resizingRewrapsAndTheMenuItemTurnsItOnAndOff) {
+TEST_F(Wrap, resizingRewrapsAndOffGivesTheLinesBack) {
     Show(Words(300));
-    std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
-    QAction* item = menu->findChild<QAction*>(QStringLiteral("WordWrap"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), test::Shown({"Переносить длинные строки", "Wrap Long Lines"}));
-    EXPECT_TRUE(item->isCheckable());
-    EXPECT_FALSE(item->isChecked());
-    EXPECT_FALSE(memo.WordWrapUsed());
-    item->trigger();
-    EXPECT_TRUE(memo.WordWrap());
-    EXPECT_TRUE(memo.WordWrapUsed());
+    memo.SetWordWrap(true);
     const int rows = memo.verticalScrollBar()->maximum() + memo.verticalScrollBar()->pageStep();
     memo.resize(250, 240);
     QApplication::processEvents();
     EXPECT_GT(memo.verticalScrollBar()->maximum() + memo.verticalScrollBar()->pageStep(), rows);
     EXPECT_EQ(memo.PointOf(TextPos{0, WrapPieces(U16(Words(300)), static_cast<std::size_t>(Columns()))[1].begin}).y(),
               memo.CellHeight());
-    std::unique_ptr<QMenu> again(memo.CreateViewMenu(QPoint(1, 1)));
-    QAction* on = again->findChild<QAction*>(QStringLiteral("WordWrap"));
-    EXPECT_TRUE(on->isChecked());
-    on->trigger();
-    EXPECT_FALSE(memo.WordWrap());
+    memo.SetWordWrap(false);
     EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
 }
 

@@ -274,7 +274,8 @@ TEST_F(Settings, wordWrapIsReadAndWrittenOnlyOnceItsItemWasUsed) {
     form_ = std::make_unique<TForm1>();
     form_->LoadSettings();
     std::unique_ptr<QMenu> menu(form_->Memo1->CreateViewMenu(QPoint(1, 1)));
-    menu->findChild<QAction*>(QStringLiteral("WordWrap"))->trigger();
+    ASSERT_TRUE(menu->actions().contains(form_->WordWrapItem));
+    form_->WordWrapItem->trigger();
     EXPECT_TRUE(ShutDown().empty());
     EXPECT_EQ(ReadBytes(Path()), kDesignFile + "WordWrap=1\r\n");
 }
@@ -294,7 +295,8 @@ TEST_F(Settings, centringAsAWholeIsReadAndWrittenOnlyOnceItsItemWasUsed) {
         form_ = std::make_unique<TForm1>();
         form_->LoadSettings();
         std::unique_ptr<QMenu> menu(form_->Memo1->CreateViewMenu(QPoint(1, 1)));
-        menu->findChild<QAction*>(QStringLiteral("CentreAsWhole"))->trigger();
+        ASSERT_TRUE(menu->actions().contains(form_->CentreAsWholeItem));
+        form_->CentreAsWholeItem->trigger();
         EXPECT_TRUE(ShutDown().empty());
         EXPECT_EQ(ReadBytes(Path()), "[Options]\r\n" + expected + "MemoColor=0\r\nFontName=MSI Console\r\nFontSize=9\r\nFontColor=65280\r\n");
     }

@@ -308,16 +308,25 @@
         <source>Файл %1 не найден!</source>
         <translation>File %1 not found!</translation>
     </message>
-</context>
-<context>
-    <name>glintra::TMemo</name>
     <message>
-        <source>Текст файла</source>
-        <translation>File text</translation>
+        <source>Переносить длинные строки</source>
+        <translation>Wrap Long Lines</translation>
     </message>
     <message>
-        <source>Кодировка</source>
-        <translation>Encoding</translation>
+        <source>Центрировать текст целиком</source>
+        <translation>Centre Text as a Whole</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение…</source>
+        <translation>Save as Picture…</translation>
+    </message>
+    <message>
+        <source>Копировать как изображение</source>
+        <translation>Copy as Picture</translation>
+    </message>
+    <message>
+        <source>Сведения о файле…</source>
+        <translation>File Information…</translation>
     </message>
     <message>
         <source>Автоматически</source>
@@ -356,20 +365,31 @@
         <translation>UTF-16</translation>
     </message>
     <message>
+        <source>Сохранить как изображение</source>
+        <translation>Save as Picture</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Изображение PNG, вдвое крупнее (*.png)</source>
+        <translation>PNG picture, twice the size (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>glintra::TMemo</name>
+    <message>
+        <source>Текст файла</source>
+        <translation>File text</translation>
+    </message>
+    <message>
+        <source>Кодировка</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
         <source>Копировать адрес ссылки</source>
         <translation>Copy Link Address</translation>
-    </message>
-    <message>
-        <source>Переносить длинные строки</source>
-        <translation>Wrap Long Lines</translation>
-    </message>
-    <message>
-        <source>Сохранить как изображение…</source>
-        <translation>Save as Picture…</translation>
-    </message>
-    <message>
-        <source>Копировать как изображение</source>
-        <translation>Copy as Picture</translation>
     </message>
     <message>
         <source>Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину и в высоту. %4</source>
@@ -394,26 +414,6 @@
     <message>
         <source>Не хватает памяти для изображения %1 × %2 пикселей.</source>
         <translation>Not enough memory for a picture of %1 × %2 pixels.</translation>
-    </message>
-    <message>
-        <source>Сохранить как изображение</source>
-        <translation>Save as Picture</translation>
-    </message>
-    <message>
-        <source>Изображение PNG (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>Изображение PNG, вдвое крупнее (*.png)</source>
-        <translation>PNG picture, twice the size (*.png)</translation>
-    </message>
-    <message>
-        <source>Сведения о файле…</source>
-        <translation>File Information…</translation>
-    </message>
-    <message>
-        <source>Центрировать текст целиком</source>
-        <translation>Centre Text as a Whole</translation>
     </message>
 </context>
 <context>

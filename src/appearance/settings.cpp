@@ -73,8 +73,8 @@ void TForm1::SaveSettings() {
     if (encodingChosen_) ini.WriteString(kSection, "Encoding", EncodingKey(Memo1->Encoding()));
     // Written only once the user has used the item, so a run that never did
     // leaves the file as it would be without wrapping.
-    if (Memo1->WordWrapUsed()) ini.WriteInteger(kSection, "WordWrap", Memo1->WordWrap() ? 1 : 0);
-    if (Memo1->CentreAsWholeUsed()) ini.WriteInteger(kSection, "CentreEachLine", Memo1->CentreAsWhole() ? 0 : 1);
+    if (wordWrapUsed_) ini.WriteInteger(kSection, "WordWrap", Memo1->WordWrap() ? 1 : 0);
+    if (centreAsWholeUsed_) ini.WriteInteger(kSection, "CentreEachLine", Memo1->CentreAsWhole() ? 0 : 1);
 }
 
 }  // namespace glintra

@@ -47,6 +47,7 @@ TForm1::TForm1()
     CreateToolBar();
     CreateStatusBar();
     CreateMemo();
+    CreateViewCommands();
     CreateOpenDialog();
     CreateChoosers();
 }
@@ -60,7 +61,6 @@ void TForm1::CreateMemo() {
     setCentralWidget(Memo1);
     connect(Memo1, &TMemo::DblClick, this,
             [this] { TApplication::Instance()->Guard([this] { Memo1DblClick(); }); });
-    connect(Memo1, &TMemo::EncodingChosen, this, [this] { encodingChosen_ = true; });
     Memo1->setFocus();
 }
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/text_encoding.h"
 #include "navigation/scan_rules.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -86,6 +88,13 @@ public:
     QWidget* ToolButton32 = nullptr;
     QWidget* ToolButton35 = nullptr;
     QWidget* ToolButton3 = nullptr;
+    // The commands on the view, offered in its context menu (main/view_commands.cpp).
+    QAction* WordWrapItem = nullptr;  // "Переносить длинные строки"
+    QAction* CentreAsWholeItem = nullptr;  // "Центрировать текст целиком"
+    QAction* SavePictureItem = nullptr;  // "Сохранить как изображение…"
+    QAction* CopyPictureItem = nullptr;  // "Копировать как изображение"
+    QAction* FileInformationItem = nullptr;  // "Сведения о файле…", while the file has a SAUCE record
+    QActionGroup* EncodingItems = nullptr;  // the submenu "Кодировка"
 
     // Event handlers.
     void FormCreate();
@@ -101,6 +110,13 @@ public:
     void N21Click();
     void N11Click();
     void N37Click();
+    // The view's commands.
+    void WordWrapClick();
+    void CentreAsWholeClick();
+    void SavePictureAs();  // the save dialog, then the picture
+    void CopyPicture();
+    void FileInformationClick();
+    void EncodingClick(EncodingChoice encoding);
 
     // Plain operations beside the handlers.
     bool ShowFile(const std::string& path);
@@ -109,6 +125,13 @@ public:
     void SaveSettings();
     void RestoreDefaults();
     void ShowAbout();
+
+    // Whether the user used wrapping's or centring's item, or chose an
+    // encoding, in this run:
+    // only then does the settings file get the setting.
+    bool WordWrapUsed() const { return wordWrapUsed_; }
+    bool CentreAsWholeUsed() const { return centreAsWholeUsed_; }
+    bool EncodingChosen() const { return encodingChosen_; }
 
     // Window state as the program records it (follows the window manager).
     Qt::WindowState RecordedWindowState() const { return recordedState_; }
@@ -145,6 +168,8 @@ private:
     void CreateToolBar();   // main/menus.cpp
     void CreateOpenDialog();  // navigation/open_file.cpp
     void CreateChoosers();    // appearance/commands.cpp
+    void CreateViewCommands();  // main/view_commands.cpp
+    void UpdateViewCommands();
     void RegisterDropTarget();  // shell/drop_target.cpp
 
     // The drop handler (shell/drop_target.cpp).
@@ -169,6 +194,8 @@ private:
     int fitHeldTicks_ = 0;  // looks at the fitted size since the last fit
     bool acceptsDrops_ = false;
     bool encodingChosen_ = false;  // the user chose an encoding in this run
+    bool wordWrapUsed_ = false;  // the user used wrapping's item in this run
+    bool centreAsWholeUsed_ = false;  // the user used centring's item in this run
 
     // Commands that run while a folder scan pumps events (navigation/).
     TScanRules scanRules_;

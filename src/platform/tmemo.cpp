@@ -11,12 +11,11 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 #include "core/codepages.h"
 #include "core/file_loader.h"
-#include "core/words.h"
 #include "platform/decoded_text.h"
 #include "platform/qt_font.h"
 
@@ -26,15 +25,51 @@ void InstallMemoAccessibility();  // tmemo_accessible.cpp
 
 namespace {
 
-std::u16string_view Units(const QString& text) {
-    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
-}
-
 constexpr quint32 kGlyphUnknown = 0xFFFFFFFFu;
+// The caret blinks at half the desktop's flash time, or this often without one.
+constexpr int kDefaultBlinkMs = 500;
+// How often a selection dragged past the view's edge grows by a step.
+constexpr int kDragStepMs = 50;
+
+// The int a scroll bar takes for a row or a count of rows.
+int ScrollValue(std::uint64_t rows) { return static_cast<int>(std::min<std::uint64_t>(rows, INT_MAX)); }
 
 }  // namespace
 
-TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), capacity_(kMemoCapacity) {
+// The view's rows as the cursor sees them.
+class TMemo::Rows final : public CursorText {
+public:
+    explicit Rows(const TMemo& memo) : memo_(memo) {}
+    std::size_t LineCount() const override { return memo_.Text().LineCount(); }
+    std::size_t LineLength(std::size_t line) const override { return memo_.Text().LineLength(line); }
+    std::u16string_view LineChars(std::size_t line) const override { return memo_.CharsOf(line); }
+    std::uint64_t RowCount() const override { return memo_.RowCount(); }
+    std::uint64_t RowOf(TextPos pos) const override { return memo_.RowOfPos(pos); }
+    std::int64_t XOf(TextPos pos) const override {
+        const RowSpan span = memo_.SpanOfRow(memo_.RowOfPos(pos));
+        return memo_.RowLeft(span) +
+            static_cast<std::int64_t>(memo_.RowColumns(span).ColumnOf(std::min(pos.col, span.end) - span.begin)) * memo_.unitWidth_;
+    }
+    TextPos PosAtX(std::uint64_t row, std::int64_t x) const override {
+        const RowSpan span = memo_.SpanOfRow(row);
+        const LineColumns& columns = memo_.RowColumns(span);
+        const double column = static_cast<double>(x - memo_.RowLeft(span)) / memo_.unitWidth_;
+        return TextPos{span.line, memo_.ClampToRow(span, span.begin + columns.NearestBoundary(column))};
+    }
+    TextPos RowStart(std::uint64_t row) const override {
+        const RowSpan span = memo_.SpanOfRow(row);
+        return TextPos{span.line, span.begin};
+    }
+    TextPos RowEnd(std::uint64_t row) const override {
+        const RowSpan span = memo_.SpanOfRow(row);
+        return TextPos{span.line, memo_.ClampToRow(span, span.end)};
+    }
+
+private:
+    const TMemo& memo_;
+};
+
+TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
     InstallMemoAccessibility();
     setObjectName(QStringLiteral("Memo1"));
     // A single border drawn as a sunken edge.
@@ -49,15 +84,16 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent), capacity_(kMemoCapa
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     font_ = DesignViewFont();
+    document_.SetFontPage(FontTable());
     UpdateMetrics();
 
     const int flash = QApplication::cursorFlashTime();
-    blink_.setInterval(flash > 0 ? flash / 2 : 500);
+    blink_.setInterval(flash > 0 ? flash / 2 : kDefaultBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
-        viewport()->update(QRect(PointOf(caret_), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
+        viewport()->update(QRect(PointOf(CaretPos()), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
     });
-    dragTimer_.setInterval(50);
+    dragTimer_.setInterval(kDragStepMs);
     connect(&dragTimer_, &QTimer::timeout, this, &TMemo::DragStep);
     // The pointer shows a hand over an address.
     viewport()->setMouseTracking(true);
@@ -80,43 +116,28 @@ void TMemo::LoadFromFile(const std::string& path) {
             memo->viewport()->update();
         }
     } resume{this, wasEnabled};
-    ShowText(file.Read(capacity_, encoding_));
-    path_ = path;
-    sauce_ = file.Sauce();
+    ShowText(document_.Read(file, path));
 }
 
 void TMemo::ChooseEncoding(EncodingChoice encoding) {
-    encoding_ = encoding;
-    Q_EMIT EncodingChosen();
-    if (path_.empty()) return;
+    document_.SetEncoding(encoding);
+    if (document_.Path().empty()) return;
     const std::size_t first = FirstVisibleLine();
-    LoadFromFile(path_);
-    if (first < text_.LineCount() && first != FirstVisibleLine()) {
-        verticalScrollBar()->setValue(static_cast<int>(first));
-        if (caret_ == TextPos{} && anchor_ == TextPos{}) MoveCaret(TextPos{first, 0}, false);
+    const std::string path = document_.Path();
+    LoadFromFile(path);
+    if (first < Text().LineCount() && first != FirstVisibleLine()) {
+        verticalScrollBar()->setValue(ScrollValue(first));
+        if (CaretPos() == TextPos{} && AnchorPos() == TextPos{}) MoveCaret(TextPos{first, 0}, false);
     }
 }
 
-void TMemo::SetText(TextBuffer text) {
-    ShowText(std::move(text));
-    path_.clear();
-    sauce_.reset();
-}
+void TMemo::SetText(TextBuffer text) { ShowText(document_.Replace(std::move(text))); }
 
-void TMemo::ShowText(TextBuffer text) {
-    if (SameDecodedText(text, text_, FontTable())) {
-        // The same characters: caret, selection and scroll stay. The new text
-        // is kept all the same, for the encoding it was read through decides
-        // how it reads after a change of font.
-        text_ = std::move(text);
-        DropLines();
-        return;
-    }
-    text_ = std::move(text);
-    DropLines();
+void TMemo::ShowText(bool changed) {
+    // The same characters: caret, selection and scroll stay.
+    if (!changed) return;
     paintFailureReported_ = false;
-    caret_ = anchor_ = TextPos{};
-    goalX_ = -1;
+    cursor_.Reset();
     scrollX_ = 0;
     Rewrap();
     verticalScrollBar()->setValue(0);
@@ -131,16 +152,48 @@ void TMemo::SetColor(TColor color) {
 
 void TMemo::SetFont(const TFont& font) {
     font_.Assign(font);
-    DropLines();  // a single-byte text reads through the font's page
+    document_.SetFontPage(FontTable());  // a single-byte text reads through the font's page
     paintFailureReported_ = false;
     UpdateMetrics();
     Rewrap();
-    goalX_ = -1;
+    cursor_.ForgetGoal();
     EnsureCaretVisible();
     viewport()->update();
 }
 
 void TMemo::UpdateMetrics() { MakeMetrics(viewport()->devicePixelRatioF()); }
+
+void TMemo::ScaleChanged() {
+    if (viewport()->devicePixelRatioF() == dpr_) return;
+    UpdateMetrics();
+    if (wordWrap_ && WrapColumns() != wrap_.Width()) {
+        const RowSpan top = SpanOfRow(FirstVisibleRow());
+        Rewrap();
+        ShowTopRow(RowOfPos(TextPos{top.line, top.begin}));
+    } else {
+        UpdateScrollBars();
+    }
+    viewport()->update();
+}
+
+bool TMemo::event(QEvent* event) {
+    const bool handled = QAbstractScrollArea::event(event);
+    // Sent to every widget of a window that moved to another screen (and, from
+    // Qt 6.6, when a screen's scale changes).
+    if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        || event->type() == QEvent::DevicePixelRatioChange
+#endif
+    )
+        ScaleChanged();
+    return handled;
+}
+
+void TMemo::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    // Made before the window had a screen: the first showing places it on one.
+    ScaleChanged();
+}
 
 void TMemo::MakeMetrics(qreal scale) {
     // The grid is laid out in device pixels, so that cells are whole pixels of
@@ -182,7 +235,7 @@ void TMemo::MakeMetrics(qreal scale) {
         widths_.advance = advances_.data();
         widths_.tabStop = kTabWidth * static_cast<std::size_t>(std::max(1, metrics.averageCharWidth()));
     }
-    DropLines();  // laid out with the old widths
+    document_.SetWidths(proportional_ ? &widths_ : nullptr);  // the lines laid out with the old widths go
 }
 
 quint32 TMemo::GlyphOf(char16_t ch) const {
@@ -198,13 +251,11 @@ quint32 TMemo::GlyphOf(char16_t ch) const {
 
 const CodePageTable& TMemo::FontTable() const { return CodePageForCharset(font_.Charset()); }
 
-QString TMemo::LineText(std::size_t i) const { return Decoded(i).text; }
-
 void TMemo::UpdateScrollBars() {
-    const auto rows = static_cast<qint64>(Geometry().FullRows());
-    const auto lines = static_cast<qint64>(RowCount());
-    verticalScrollBar()->setRange(0, static_cast<int>(std::max<qint64>(0, lines - rows)));
-    verticalScrollBar()->setPageStep(static_cast<int>(rows));
+    const std::uint64_t rows = Geometry().FullRows();
+    const std::uint64_t lines = RowCount();
+    verticalScrollBar()->setRange(0, ScrollValue(lines > rows ? lines - rows : 0));
+    verticalScrollBar()->setPageStep(ScrollValue(rows));
     verticalScrollBar()->setSingleStep(1);
 }
 
@@ -216,7 +267,7 @@ MemoGeometry TMemo::Geometry() const {
     g.viewHeight = qRound(viewport()->height() * dpr_);
     g.scrollX = scrollX_;
     g.firstLine = static_cast<std::size_t>(FirstVisibleRow());
-    if (centreAsWhole_) g.blockWidth = TextBlockWidth(text_.LongestLine(), cellWidth_);
+    if (centreAsWhole_) g.blockWidth = TextBlockWidth(Text().LongestLine(), cellWidth_);
     return g;
 }
 
@@ -226,17 +277,12 @@ std::size_t TMemo::FirstVisibleLine() const { return SpanOfRow(FirstVisibleRow()
 
 // ---- rows ----------------------------------------------------------------
 
-std::u16string_view TMemo::CharsOf(std::size_t line) const {
-    const QString& text = Decoded(line).text;
-    return text.isEmpty() ? std::u16string_view() : std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
-}
-
-std::uint64_t TMemo::RowCount() const { return wordWrap_ ? wrap_.RowCount() : text_.LineCount(); }
+std::uint64_t TMemo::RowCount() const { return wordWrap_ ? wrap_.RowCount() : Text().LineCount(); }
 
 TMemo::RowSpan TMemo::SpanOfRow(std::uint64_t row) const {
     if (!wordWrap_) {
-        const auto line = static_cast<std::size_t>(std::min<std::uint64_t>(row, text_.LineCount() - 1));
-        const std::size_t size = text_.LineLength(line);
+        const auto line = static_cast<std::size_t>(std::min<std::uint64_t>(row, Text().LineCount() - 1));
+        const std::size_t size = Text().LineLength(line);
         return RowSpan{line, 0, size, size};
     }
     const auto [line, k] = wrap_.LineOfRow(std::min<std::uint64_t>(row, wrap_.RowCount() - 1));
@@ -251,11 +297,7 @@ std::uint64_t TMemo::RowOfPos(TextPos pos) const {
 
 const LineColumns& TMemo::RowColumns(const RowSpan& span) const {
     if (!wordWrap_) return Columns(span.line);
-    const std::uint64_t row = RowOfPos(TextPos{span.line, span.begin});
-    auto it = rowColumns_.find(row);
-    if (it != rowColumns_.end()) return it->second;
-    if (rowColumns_.size() > 1024) rowColumns_.clear();  // only rows on screen are asked for
-    return rowColumns_.emplace(row, LineColumns(CharsOf(span.line).substr(span.begin, span.end - span.begin), proportional_ ? &widths_ : nullptr)).first->second;
+    return document_.PieceColumns(span.line, span.begin, span.end);
 }
 
 std::int64_t TMemo::RowLeft(const RowSpan& span) const {
@@ -267,7 +309,7 @@ std::int64_t TMemo::RowLeft(const RowSpan& span) const {
 // A position at the very end of a row that was cut without a blank is the
 // start of the next row: the caret stays on the row it was put in.
 std::size_t TMemo::ClampToRow(const RowSpan& span, std::size_t col) const {
-    if (span.next == span.end && span.end < text_.LineLength(span.line) && col >= span.end && span.end > span.begin)
+    if (span.next == span.end && span.end < Text().LineLength(span.line) && col >= span.end && span.end > span.begin)
         return span.end - 1;
     return col;
 }
@@ -278,9 +320,9 @@ void TMemo::SetWordWrap(bool on) {
     const RowSpan top = SpanOfRow(FirstVisibleRow());
     wordWrap_ = on;
     scrollX_ = 0;
-    goalX_ = -1;
+    cursor_.ForgetGoal();
     Rewrap();
-    verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(RowOfPos(TextPos{top.line, top.begin}), INT_MAX)));
+    ShowTopRow(RowOfPos(TextPos{top.line, top.begin}));
     EnsureCaretVisible();
     viewport()->update();
 }
@@ -288,7 +330,7 @@ void TMemo::SetWordWrap(bool on) {
 void TMemo::SetCentreAsWhole(bool on) {
     if (on == centreAsWhole_) return;
     centreAsWhole_ = on;
-    goalX_ = -1;
+    cursor_.ForgetGoal();
     EnsureCaretVisible();
     viewport()->update();
 }
@@ -297,18 +339,20 @@ std::size_t TMemo::WrapColumns() const {
     return static_cast<std::size_t>(std::max(1, Geometry().viewWidth / std::max(1, cellWidth_)));
 }
 
+void TMemo::ShowTopRow(std::uint64_t row) { verticalScrollBar()->setValue(ScrollValue(row)); }
+
 void TMemo::Rewrap() {
-    rowColumns_.clear();
+    document_.DropPieces();
     if (wordWrap_) {
         // A single-byte text is wrapped on its bytes (blanks and tabs are the
         // same bytes in every page); other texts through their characters.
         WrapIndex::LineChars chars;
-        if (text_.Encoding() != TextEncoding::SingleByte)
+        if (Text().Encoding() != TextEncoding::SingleByte)
             chars = [this](std::size_t line, std::u16string& scratch) {
-                scratch = DecodedLine(text_, line, FontTable()).toStdU16String();
+                scratch = DecodedLine(Text(), line, FontTable()).toStdU16String();
                 return std::u16string_view(scratch);
             };
-        wrap_.Build(text_, WrapColumns(), chars);
+        wrap_.Build(Text(), WrapColumns(), chars);
     } else {
         wrap_ = WrapIndex();
     }
@@ -326,28 +370,6 @@ std::optional<TextPos> TMemo::CellAt(QPoint device) const {
     const std::size_t b = columns.ByteAtColumn(static_cast<std::size_t>(dx / unitWidth_));
     if (b >= columns.Bytes()) return std::nullopt;
     return TextPos{span.line, span.begin + b};
-}
-
-const TMemo::DecodedLineCache& TMemo::Decoded(std::size_t line) const {
-    auto it = lines_.find(line);
-    if (it != lines_.end()) return it->second;
-    QString text = DecodedLine(text_, line, FontTable());
-    // The columns read the characters of `text`, whose buffer the move into the
-    // cache keeps.
-    LineColumns columns(QStringView(text).utf16() ? std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()))
-                                                  : std::u16string_view(),
-                        proportional_ ? &widths_ : nullptr);
-    constexpr std::size_t kEntryCost = 128;  // node, string header, columns
-    const std::size_t cost = static_cast<std::size_t>(text.capacity()) * sizeof(QChar) + columns.HeldBytes() + kEntryCost;
-    if (linesHeld_ + cost > kMaxLineCacheBytes) DropLines();
-    linesHeld_ += cost;
-    return lines_.emplace(line, DecodedLineCache{std::move(text), std::move(columns)}).first->second;
-}
-
-void TMemo::DropLines() const {
-    lines_.clear();
-    linesHeld_ = 0;
-    rowColumns_.clear();  // they read the characters of the lines dropped
 }
 
 QPoint TMemo::DevicePointOf(TextPos pos) const {
@@ -380,36 +402,17 @@ TextPos TMemo::PosAt(QPoint logical) const {
     return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
 }
 
-TextPos TMemo::Clamp(TextPos pos) const {
-    pos.line = std::min(pos.line, text_.LineCount() - 1);
-    pos.col = std::min(pos.col, text_.LineLength(pos.line));
-    return pos;
-}
-
 void TMemo::SetSelection(TextPos anchor, TextPos caret) {
-    anchor_ = Clamp(anchor);
+    cursor_.SetAnchor(Rows(*this), anchor);
     MoveCaret(caret, true);
 }
 
 void TMemo::SelectAll() {
-    const std::size_t last = text_.LineCount() - 1;
-    anchor_ = TextPos{};
-    MoveCaret(TextPos{last, text_.LineLength(last)}, true);
+    cursor_.SetAnchor(Rows(*this), TextPos{});
+    MoveCaret(document_.End(), true);
 }
 
-QString TMemo::SelectedText() const {
-    const TextPos from = std::min(anchor_, caret_);
-    const TextPos to = std::max(anchor_, caret_);
-    QString out;
-    for (std::size_t line = from.line; line <= to.line; ++line) {
-        const std::size_t length = text_.LineLength(line);
-        const std::size_t a = line == from.line ? from.col : 0;
-        const std::size_t b = line == to.line ? to.col : length;
-        if (line != from.line) out.append(QLatin1Char('\n'));
-        if (b > a) out.append(QStringView(LineText(line)).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - a)));
-    }
-    return out;
-}
+QString TMemo::SelectedText() const { return document_.TextBetween(cursor_.SelectionStart(), cursor_.SelectionEnd()); }
 
 namespace {
 
@@ -431,52 +434,22 @@ void TMemo::CopyToClipboard() const {
     if (HasSelection()) QApplication::clipboard()->setMimeData(ConvertedText(SelectedText()));
 }
 
-std::size_t TMemo::OffsetOf(TextPos pos) const {
-    pos = Clamp(pos);
-    return text_.LineStart(pos.line) + pos.col;
-}
-
-TextPos TMemo::PosOfOffset(std::size_t offset) const {
-    offset = std::min(offset, text_.CharCount());
-    const std::size_t line = text_.LineOfOffset(offset);
-    return Clamp(TextPos{line, offset - text_.LineStart(line)});
-}
-
-QString TMemo::TextOfRange(std::size_t from, std::size_t to) const {
-    to = std::min(to, text_.CharCount());
-    if (from >= to) return {};
-    QString out;
-    out.reserve(static_cast<qsizetype>(std::min<std::size_t>(to - from, 1u << 20)));
-    for (std::size_t line = text_.LineOfOffset(from); line < text_.LineCount(); ++line) {
-        const std::size_t start = text_.LineStart(line);
-        if (start >= to) break;
-        const std::size_t length = text_.LineLength(line);
-        const std::u16string_view brk = text_.BreakOf(line);
-        // The line's characters, then its break, each clipped to [from, to).
-        const std::size_t a = std::max(from, start) - start, b = std::min(to, start + length);
-        if (b > start + a) out.append(QStringView(LineText(line)).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - start - a)));
-        for (std::size_t k = 0; k < brk.size(); ++k) {
-            const std::size_t at = start + length + k;
-            if (at >= from && at < to) out.append(QChar(brk[k]));
-        }
-    }
-    return out;
-}
-
 // ---- caret movement ------------------------------------------------------
 
 void TMemo::MoveCaret(TextPos pos, bool extend, bool keepGoal) {
-    const TextPos oldCaret = caret_, oldAnchor = anchor_;
-    caret_ = Clamp(pos);
-    if (!extend) anchor_ = caret_;
-    if (!keepGoal) goalX_ = -1;
+    const TextPos oldCaret = CaretPos(), oldAnchor = AnchorPos();
+    cursor_.MoveTo(Rows(*this), pos, extend, keepGoal);
+    CaretMoved(oldCaret, oldAnchor);
+}
+
+void TMemo::CaretMoved(TextPos oldCaret, TextPos oldAnchor) {
     EnsureCaretVisible();
     RestartBlink();
     viewport()->update();
-    if (caret_ != oldCaret) NotifyCaret();
-    if (QAccessible::isActive() && (anchor_ != oldAnchor || HasSelection() || oldCaret != oldAnchor)) {
-        const auto a = static_cast<int>(OffsetOf(std::min(anchor_, caret_)));
-        const auto b = static_cast<int>(OffsetOf(std::max(anchor_, caret_)));
+    if (CaretPos() != oldCaret) NotifyCaret();
+    if (QAccessible::isActive() && (AnchorPos() != oldAnchor || HasSelection() || oldCaret != oldAnchor)) {
+        const auto a = static_cast<int>(OffsetOf(cursor_.SelectionStart()));
+        const auto b = static_cast<int>(OffsetOf(cursor_.SelectionEnd()));
         QAccessibleTextSelectionEvent event(this, a, b);
         QAccessible::updateAccessibility(&event);
     }
@@ -484,31 +457,32 @@ void TMemo::MoveCaret(TextPos pos, bool extend, bool keepGoal) {
 
 void TMemo::NotifyCaret() {
     if (!QAccessible::isActive()) return;
-    QAccessibleTextCursorEvent event(this, static_cast<int>(OffsetOf(caret_)));
+    QAccessibleTextCursorEvent event(this, static_cast<int>(OffsetOf(CaretPos())));
     QAccessible::updateAccessibility(&event);
 }
 
 void TMemo::ScrollToPos(TextPos pos) {
-    const TextPos keep = caret_;
-    caret_ = Clamp(pos);
+    const TextCursor keep = cursor_;
+    cursor_.MoveTo(Rows(*this), pos, true, true);
     EnsureCaretVisible();
-    caret_ = keep;
+    cursor_ = keep;
     viewport()->update();
 }
 
 void TMemo::EnsureCaretVisible() {
     const std::uint64_t rows = Geometry().FullRows();
     const std::uint64_t first = FirstVisibleRow();
-    const std::uint64_t caretRow = RowOfPos(caret_);
+    const TextPos caret = CaretPos();
+    const std::uint64_t caretRow = RowOfPos(caret);
     if (caretRow < first)
-        verticalScrollBar()->setValue(static_cast<int>(caretRow));
+        ShowTopRow(caretRow);
     else if (caretRow >= first + rows)
-        verticalScrollBar()->setValue(static_cast<int>(caretRow - rows + 1));
+        ShowTopRow(caretRow - rows + 1);
     // Sideways: jump a quarter of the view past the edge, as a text field does.
     const int width = std::max(1, Geometry().viewWidth);
     const RowSpan span = SpanOfRow(caretRow);
     const std::int64_t x =
-        RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(caret_.col, span.end) - span.begin)) * unitWidth_;
+        RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(caret.col, span.end) - span.begin)) * unitWidth_;
     std::int64_t scroll = scrollX_;
     if (x < scroll) scroll = std::max<std::int64_t>(0, x - width / 4);
     else if (x + 1 > scroll + width) scroll = x + 1 - width + width / 4;
@@ -523,49 +497,11 @@ void TMemo::RestartBlink() {
     if (hasFocus()) blink_.start();
 }
 
-TextPos TMemo::WordLeft(TextPos pos) const {
-    if (pos.col == 0) {
-        if (pos.line == 0) return pos;
-        return TextPos{pos.line - 1, text_.LineLength(pos.line - 1)};
-    }
-    return TextPos{pos.line, WordLeftOf(Units(LineText(pos.line)), pos.col)};
-}
-
-TextPos TMemo::WordRight(TextPos pos) const {
-    const QString line = LineText(pos.line);
-    const auto size = static_cast<std::size_t>(line.size());
-    if (pos.col >= size) {
-        if (pos.line + 1 >= text_.LineCount()) return pos;
-        return TextPos{pos.line + 1, 0};
-    }
-    return TextPos{pos.line, WordRightOf(Units(line), pos.col)};
-}
-
-TextPos TMemo::VerticalMove(TextPos pos, std::int64_t lines) {
-    const std::uint64_t row = RowOfPos(pos);
-    if (goalX_ < 0) {
-        const RowSpan span = SpanOfRow(row);
-        goalX_ = RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(pos.col, span.end) - span.begin)) * unitWidth_;
-    }
-    const std::int64_t last = static_cast<std::int64_t>(RowCount()) - 1;
-    const auto target = static_cast<std::uint64_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(row) + lines, 0, last));
-    const RowSpan span = SpanOfRow(target);
-    const LineColumns& columns = RowColumns(span);
-    const double column = static_cast<double>(goalX_ - RowLeft(span)) / unitWidth_;
-    return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
-}
-
 void TMemo::SelectWordAt(TextPos pos) {
-    pos = Clamp(pos);
-    const QString text = LineText(pos.line);
-    const std::u16string_view line = Units(text);
-    if (line.empty()) {
-        MoveCaret(pos, false);
-        return;
-    }
-    const TextSpan word = WordAt(line, std::min(pos.col, line.size() - 1));
-    anchor_ = TextPos{pos.line, word.begin};
-    MoveCaret(TextPos{pos.line, word.end}, true);
+    const TextPos oldCaret = CaretPos(), oldAnchor = AnchorPos();
+    cursor_.SelectWord(Rows(*this), pos);
+    // A word taken counts from its new anchor, as a selection set does.
+    CaretMoved(oldCaret, HasSelection() ? AnchorPos() : oldAnchor);
 }
 
 // ---- events --------------------------------------------------------------
@@ -582,57 +518,39 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const std::size_t lastLine = text_.LineCount() - 1;
-    const auto page = static_cast<std::int64_t>(Geometry().FullRows());
-    TextPos pos = caret_;
-    bool keepGoal = false;
+    CursorMove move;
     switch (event->key()) {
-    case Qt::Key_Left:
-        if (ctrl) pos = WordLeft(pos);
-        else if (pos.col > 0) --pos.col;
-        else if (pos.line > 0) pos = TextPos{pos.line - 1, text_.LineLength(pos.line - 1)};
-        break;
-    case Qt::Key_Right:
-        if (ctrl) pos = WordRight(pos);
-        else if (pos.col < text_.LineLength(pos.line)) ++pos.col;
-        else if (pos.line < lastLine) pos = TextPos{pos.line + 1, 0};
-        break;
+    case Qt::Key_Left: move = ctrl ? CursorMove::WordLeft : CursorMove::CharLeft; break;
+    case Qt::Key_Right: move = ctrl ? CursorMove::WordRight : CursorMove::CharRight; break;
     case Qt::Key_Up:
-        if (ctrl) {  // scrolls the view, the caret stays
-            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-            return;
-        }
-        pos = VerticalMove(pos, -1);
-        keepGoal = true;
-        break;
     case Qt::Key_Down:
-        if (ctrl) {
-            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        if (ctrl) {  // scrolls the view, the caret stays
+            verticalScrollBar()->triggerAction(event->key() == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
+                                                                          : QAbstractSlider::SliderSingleStepAdd);
             return;
         }
-        pos = VerticalMove(pos, 1);
-        keepGoal = true;
+        move = event->key() == Qt::Key_Up ? CursorMove::RowUp : CursorMove::RowDown;
         break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        const std::int64_t step = event->key() == Qt::Key_PageUp ? -page : page;
-        const auto first = static_cast<std::int64_t>(FirstVisibleRow());
-        pos = VerticalMove(pos, step);
-        verticalScrollBar()->setValue(static_cast<int>(std::max<std::int64_t>(0, first + step)));
-        keepGoal = true;
-        break;
-    }
-    case Qt::Key_Home:
-        pos = ctrl ? TextPos{} : TextPos{pos.line, 0};
-        break;
-    case Qt::Key_End:
-        pos = ctrl ? TextPos{lastLine, text_.LineLength(lastLine)} : TextPos{pos.line, text_.LineLength(pos.line)};
-        break;
+    case Qt::Key_PageUp: move = CursorMove::PageUp; break;
+    case Qt::Key_PageDown: move = CursorMove::PageDown; break;
+    case Qt::Key_Home: move = ctrl ? CursorMove::TextStart : CursorMove::LineStart; break;
+    case Qt::Key_End: move = ctrl ? CursorMove::TextEnd : CursorMove::LineEnd; break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    MoveCaret(pos, shift, keepGoal);
+    const TextPos oldCaret = CaretPos(), oldAnchor = AnchorPos();
+    const std::uint64_t page = Geometry().FullRows();
+    cursor_.Move(Rows(*this), move, shift, page);
+    if (move == CursorMove::PageUp || move == CursorMove::PageDown) {
+        // The view scrolls a page with the caret.
+        const std::uint64_t first = FirstVisibleRow();
+        if (move == CursorMove::PageDown)
+            ShowTopRow(first + page);
+        else
+            ShowTopRow(first > page ? first - page : 0);
+    }
+    CaretMoved(oldCaret, oldAnchor);
 }
 
 void TMemo::mousePressEvent(QMouseEvent* event) {
@@ -706,7 +624,7 @@ void TMemo::OfferSelection() const {
     constexpr std::size_t kMaxOffered = 16u << 20;
     QClipboard* clipboard = QApplication::clipboard();
     if (!HasSelection() || !clipboard->supportsSelection()) return;
-    if (OffsetOf(std::max(anchor_, caret_)) - OffsetOf(std::min(anchor_, caret_)) > kMaxOffered) return;
+    if (OffsetOf(cursor_.SelectionEnd()) - OffsetOf(cursor_.SelectionStart()) > kMaxOffered) return;
     clipboard->setMimeData(ConvertedText(SelectedText()), QClipboard::Selection);
 }
 
@@ -730,7 +648,7 @@ void TMemo::resizeEvent(QResizeEvent* event) {
     if (wordWrap_ && WrapColumns() != wrap_.Width()) {
         const RowSpan top = SpanOfRow(FirstVisibleRow());
         Rewrap();
-        verticalScrollBar()->setValue(static_cast<int>(std::min<std::uint64_t>(RowOfPos(TextPos{top.line, top.begin}), INT_MAX)));
+        ShowTopRow(RowOfPos(TextPos{top.line, top.begin}));
     } else {
         UpdateScrollBars();
     }

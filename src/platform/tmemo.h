@@ -1,21 +1,20 @@
 #pragma once
-// The read-only text view: a custom-painted scroll area that keeps the bytes of
-// the text and an index of its lines, and draws only the lines on screen, each
-// centred, on a grid of cells: a character a cell, decoded through the chosen
-// encoding (by default told from the bytes, else the code page of its font's
-// character set).
+// The read-only text view: a custom-painted scroll area that draws only the
+// lines on screen, each centred, on a grid of cells: a character a cell,
+// decoded through the chosen encoding (by default told from the bytes, else the
+// code page of its font's character set).
 // It behaves as the platform's read-only multi-line text field: caret, keyboard
 // and mouse selection, copy, the field's context menu, an accessible text.
+// The text is its TextDocument, the caret and selection its TextCursor; the
+// view lays them out in rows, paints and takes the events.
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QRawFont>
+#include <QList>
 #include <QTimer>
-#include <array>
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/memo_layout.h"
@@ -23,22 +22,18 @@
 #include "core/sauce.h"
 #include "core/tcolor.h"
 #include "core/text_buffer.h"
+#include "core/text_cursor.h"
 #include "core/text_encoding.h"
 #include "core/tfont.h"
 #include "core/wrap_layout.h"
+#include "platform/text_document.h"
 
+class QAction;
 class QImage;
 class QMenu;
 class QPainter;
 
 namespace glintra {
-
-// A caret position: a line and a character offset in it (0 .. line length).
-struct TextPos {
-    std::size_t line = 0;
-    std::size_t col = 0;
-    auto operator<=>(const TextPos&) const = default;
-};
 
 class TMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -53,18 +48,20 @@ public:
     void LoadFromFile(const std::string& path);
 
     // The encoding files are read through. SetEncoding applies to files loaded
-    // after it. ChooseEncoding is the user's choice: it also reads the shown
-    // file again (if it came from a file) and keeps the first visible line
-    // where it still exists; throws as LoadFromFile.
-    EncodingChoice Encoding() const { return encoding_; }
-    void SetEncoding(EncodingChoice encoding) { encoding_ = encoding; }
+    // after it. ChooseEncoding also reads the shown file again (if it came from
+    // a file) and keeps the first visible line where it still exists; throws
+    // as LoadFromFile.
+    EncodingChoice Encoding() const { return document_.Encoding(); }
+    void SetEncoding(EncodingChoice encoding) { document_.SetEncoding(encoding); }
     void ChooseEncoding(EncodingChoice encoding);
 
-    const TextBuffer& Text() const { return text_; }
+    const TextDocument& Document() const { return document_; }
+    const TextCursor& Cursor() const { return cursor_; }
+    const TextBuffer& Text() const { return document_.Text(); }
     // The SAUCE record of the file shown, which its text leaves out.
-    const std::optional<SauceRecord>& Sauce() const { return sauce_; }
+    const std::optional<SauceRecord>& Sauce() const { return document_.Sauce(); }
     // The characters of line `i` (Text().LineLength(i) of them).
-    QString LineText(std::size_t i) const;
+    QString LineText(std::size_t i) const { return document_.LineText(i); }
     // Replaces the text; an unchanged text keeps caret, selection and scroll.
     // A new text is shown from its first line with the caret at its start.
     void SetText(TextBuffer text);
@@ -72,18 +69,19 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    // The view's font: the only one it draws with (the widget's QFont is not
+    // its to set). Drawn at once; the text, caret and selection stay.
     const TFont& Font() const { return font_; }
-    // Drawn at once; the text, caret and selection stay.
     void SetFont(const TFont& font);
 
     // The most characters a loaded text may have (CR LF counting two).
-    std::uint64_t Capacity() const { return capacity_; }
-    void SetCapacity(std::uint64_t characters) { capacity_ = characters; }
+    std::uint64_t Capacity() const { return document_.Capacity(); }
+    void SetCapacity(std::uint64_t characters) { document_.SetCapacity(characters); }
 
     // Caret and selection. The selection runs between the anchor and the caret.
-    TextPos CaretPos() const { return caret_; }
-    TextPos AnchorPos() const { return anchor_; }
-    bool HasSelection() const { return caret_ != anchor_; }
+    TextPos CaretPos() const { return cursor_.Caret(); }
+    TextPos AnchorPos() const { return cursor_.Anchor(); }
+    bool HasSelection() const { return cursor_.HasSelection(); }
     void SetSelection(TextPos anchor, TextPos caret);
     void SelectAll();
     // The selection as Unicode text of the glyphs shown, lines joined by "\n".
@@ -100,27 +98,28 @@ public:
     QPoint PointOf(TextPos pos) const;
     TextPos PosAt(QPoint point) const;
 
+    // The window's commands on the view, offered in its menus: `items` after
+    // the field's items and the address under the pointer (a separator is an
+    // action too), `encodings` as the submenu "Кодировка", last. The window
+    // owns them and brings their states up to date on MenuAboutToOpen.
+    void SetMenuCommands(QList<QAction*> items, QList<QAction*> encodings);
     // The field's context menu (Undo, Cut, Copy, Paste, Delete, Select All)
     // and the encoding submenu; the caller owns it.
     QMenu* CreateContextMenu();
     // The menu the view shows at viewport point `at`: the field's menu, then
-    // the view's own items (the address under the point, wrapping, pictures).
+    // the address under the point and the window's commands.
     QMenu* CreateViewMenu(QPoint at);
 
     // Long lines broken to fit the view's width, off at first. The caret,
     // selection, copy and the accessible text still see the file's lines.
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool on);
-    // Whether the user has used the menu item in this run (setting it from
-    // the program does not count).
-    bool WordWrapUsed() const { return wordWrapUsed_; }
 
     // Centred as a whole, off at first: every line starts at one left edge,
     // that of the text's block (as wide as its longest line) centred in the
-    // view. Pictures follow it. Used as WordWrapUsed.
+    // view. Pictures follow it.
     bool CentreAsWhole() const { return centreAsWhole_; }
     void SetCentreAsWhole(bool on);
-    bool CentreAsWholeUsed() const { return centreAsWholeUsed_; }
 
     // An address in the shown text, in characters of its line, and what it opens.
     struct Link {
@@ -143,33 +142,32 @@ public:
     PicturePlan PlanPicture(int scale);
     void SavePicture(const std::string& path, int scale);
     QImage Picture(int scale);  // whole, in memory (for the clipboard)
-    // The user's commands: the save dialog, then the file; the clipboard.
-    void SavePictureAs();
-    void CopyPicture();
 
     // Offsets for assistive technology: character offsets of the text as read
     // (line breaks as they are), so that each maps to its place without a pass
     // over the text.
-    std::size_t OffsetOf(TextPos pos) const;
-    TextPos PosOfOffset(std::size_t offset) const;
+    std::size_t OffsetOf(TextPos pos) const { return document_.OffsetOf(pos); }
+    TextPos PosOfOffset(std::size_t offset) const { return document_.PosOfOffset(offset); }
     // The characters [from, to) of the text as read: line breaks as "\r" and
     // "\n", tab as tab.
-    QString TextOfRange(std::size_t from, std::size_t to) const;
+    QString TextOfRange(std::size_t from, std::size_t to) const { return document_.TextOfRange(from, to); }
     void ScrollToPos(TextPos pos);
 
     // Memory the decoded lines kept for drawing hold (at most a few tens of
     // MiB, or one line when a single line is larger).
-    std::size_t CachedLineBytes() const { return linesHeld_; }
+    std::size_t CachedLineBytes() const { return document_.CachedLineBytes(); }
 
 Q_SIGNALS:
     // A left double-click, raised after the view's own response (word selected).
     void DblClick();
-    // The user chose an encoding from the context menu.
-    void EncodingChosen();
+    // A menu of the view is about to be made: the window's commands take their states.
+    void MenuAboutToOpen();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -181,21 +179,23 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The widget's own font is not the view's: SetFont and Font are.
+    using QWidget::font;
+    using QWidget::setFont;
+
+    class Rows;  // the rows as the cursor sees them
     void UpdateMetrics();
     void MakeMetrics(qreal scale);  // drawing resources for `scale` device pixels per pixel
+    // Follows a move to a screen of another scale.
+    void ScaleChanged();
     void UpdateScrollBars();
     MemoGeometry Geometry() const;  // in device pixels
     QPoint DevicePointOf(TextPos pos) const;
-    struct DecodedLineCache {
-        QString text;
-        LineColumns columns;
-    };
-    const DecodedLineCache& Decoded(std::size_t line) const;
-    const LineColumns& Columns(std::size_t line) const { return Decoded(line).columns; }
+    const LineColumns& Columns(std::size_t line) const { return document_.Columns(line); }
     const CodePageTable& FontTable() const;
     quint32 GlyphOf(char16_t ch) const;
-    void ShowText(TextBuffer text);
-    std::u16string_view CharsOf(std::size_t line) const;  // valid until the next line is decoded
+    void ShowText(bool changed);
+    std::u16string_view CharsOf(std::size_t line) const { return document_.LineChars(line); }
     // Rows: a line each, or with wrapping on a piece of a line each.
     struct RowSpan {
         std::size_t line = 0;
@@ -212,6 +212,7 @@ private:
     std::size_t ClampToRow(const RowSpan& span, std::size_t col) const;
     std::size_t WrapColumns() const;
     void Rewrap();
+    void ShowTopRow(std::uint64_t row);
     // The character under a viewport point (device pixels), not the nearest boundary.
     std::optional<TextPos> CellAt(QPoint device) const;
     void PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns, std::size_t from,
@@ -222,26 +223,22 @@ private:
     template <class F>
     void WithPictureMetrics(int scale, F&& step);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
+    // What follows every change of caret or anchor.
+    void CaretMoved(TextPos oldCaret, TextPos oldAnchor);
     void EnsureCaretVisible();
     void RestartBlink();
     void NotifyCaret();
-    TextPos Clamp(TextPos pos) const;
-    TextPos WordLeft(TextPos pos) const;
-    TextPos WordRight(TextPos pos) const;
-    TextPos VerticalMove(TextPos pos, std::int64_t lines);
+    TextPos Clamp(TextPos pos) const { return document_.Clamp(pos); }
     void SelectWordAt(TextPos pos);
     void DragStep();
     void OfferSelection() const;
     void PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& span, int y, const QRect& dirty,
                    TextPos selFrom, TextPos selTo);
 
-    TextBuffer text_;
-    EncodingChoice encoding_ = EncodingChoice::Auto;
-    std::string path_;  // the file the text came from, empty for none
-    std::optional<SauceRecord> sauce_;
+    TextDocument document_;
+    TextCursor cursor_;
     TColor color_ = clBlack;
     TFont font_;
-    std::uint64_t capacity_;
 
     // Drawing resources for font_, made once per font change.
     QFont qfont_;
@@ -263,9 +260,6 @@ private:
     int lineWidth_ = 1;
     qreal dpr_ = 1;  // device pixels per viewport pixel the metrics were made for
 
-    TextPos caret_;
-    TextPos anchor_;
-    std::int64_t goalX_ = -1;  // unscrolled x kept by Up/Down, -1 for none
     std::int64_t scrollX_ = 0;
     bool caretShown_ = true;
     QTimer blink_;
@@ -273,21 +267,13 @@ private:
     bool dragging_ = false;
     QPoint dragPoint_;
 
-    // Decoded lines by number, bounded by the memory they hold: a line that
-    // would take the total past kMaxLineCacheBytes drops the others first (only
-    // lines on screen are asked for, so those come back at the next paint).
-    static constexpr std::size_t kMaxLineCacheBytes = 32u << 20;
-    void DropLines() const;
-    mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
-    mutable std::size_t linesHeld_ = 0;
     bool paintFailureReported_ = false;  // since the text or the font last changed
 
     bool wordWrap_ = false;
-    bool wordWrapUsed_ = false;
     bool centreAsWhole_ = false;
-    bool centreAsWholeUsed_ = false;
     WrapIndex wrap_;
-    mutable std::unordered_map<std::uint64_t, LineColumns> rowColumns_;  // pieces on screen, by row
+    QList<QAction*> menuItems_;
+    QList<QAction*> encodingItems_;
     // A click on an address opens it once no second click has followed.
     std::optional<QString> pressedLink_;
     QPoint pressPoint_;

@@ -1,10 +1,8 @@
-// The view's own additions: addresses in the text (drawn underlined, opened by
-// a single click, copied from the menu), and its context-menu items for
-// wrapping and pictures.
+// Addresses in the text: drawn underlined, opened by a single click, copied
+// from the view's menu, which also offers the window's commands on the view.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QPainter>
@@ -14,15 +12,9 @@
 
 #include "core/link_finder.h"
 #include "platform/qt_font.h"
-#include "platform/sauce_box.h"
-#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 
 namespace glintra {
-
-namespace {
-
-}  // namespace
 
 std::vector<TMemo::Link> TMemo::LinksOf(std::size_t line, std::size_t from, std::size_t to) const {
     // Only the part of the line around [from, to) is looked at: an address that
@@ -94,51 +86,19 @@ QMenu* TMemo::CreateViewMenu(QPoint at) {
 }
 
 void TMemo::AddViewItems(QMenu* menu, QPoint at) {
-    auto guarded = [](auto step) {
-        return [step] { TApplication::Instance()->Guard(step); };
-    };
     // Between the field's items and the encoding submenu, which stays last.
     const QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
     QAction* before = encodings ? encodings->menuAction() : nullptr;
-    auto add = [&](const QString& text, const char* name) {
-        auto* action = new QAction(text, menu);
-        action->setObjectName(QString::fromLatin1(name));
-        menu->insertAction(before, action);
-        return action;
-    };
     if (const std::optional<Link> link = LinkAt(at)) {
-        QAction* copyLink = add(tr("Копировать адрес ссылки"), "CopyLinkAddress");
+        auto* copyLink = new QAction(tr("Копировать адрес ссылки"), menu);
+        copyLink->setObjectName(QStringLiteral("CopyLinkAddress"));
+        menu->insertAction(before, copyLink);
         const QString url = link->url;
         connect(copyLink, &QAction::triggered, this, [url] { QApplication::clipboard()->setText(url); });
     }
-    QAction* wrap = add(tr("Переносить длинные строки"), "WordWrap");
-    wrap->setCheckable(true);
-    wrap->setChecked(wordWrap_);
-    connect(wrap, &QAction::triggered, this, guarded([this, wrap] {
-        wordWrapUsed_ = true;
-        SetWordWrap(wrap->isChecked());
-    }));
-    QAction* whole = add(tr("Центрировать текст целиком"), "CentreAsWhole");
-    whole->setCheckable(true);
-    whole->setChecked(centreAsWhole_);
-    connect(whole, &QAction::triggered, this, guarded([this, whole] {
-        centreAsWholeUsed_ = true;
-        SetCentreAsWhole(whole->isChecked());
-    }));
-    menu->insertSeparator(before);
-    const bool any = text_.CharCount() > 0;
-    QAction* save = add(tr("Сохранить как изображение…"), "SavePicture");
-    save->setEnabled(any);
-    // After the menu has closed: the dialog runs its own loop.
-    connect(save, &QAction::triggered, this, guarded([this] { SavePictureAs(); }), Qt::QueuedConnection);
-    QAction* copy = add(tr("Копировать как изображение"), "CopyPicture");
-    copy->setEnabled(any);
-    connect(copy, &QAction::triggered, this, guarded([this] { CopyPicture(); }));
-    if (sauce_) {
-        // After the menu has closed, as the save dialog.
-        QAction* info = add(tr("Сведения о файле…"), "FileInformation");
-        connect(info, &QAction::triggered, this, guarded([this, record = *sauce_] { ShowSauceBox(window(), record); }), Qt::QueuedConnection);
-    }
+    // Only what the window shows for this text (a hidden command is left out).
+    for (QAction* item : menuItems_)
+        if (item->isVisible()) menu->insertAction(before, item);
     if (before) menu->insertSeparator(before);
 }
 

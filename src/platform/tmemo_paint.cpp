@@ -1,6 +1,5 @@
 // Drawing of the text view and its context menu.
 #include <QAction>
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGlyphRun>
@@ -9,7 +8,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <exception>
-#include <iterator>
 #include <algorithm>
 #include <vector>
 
@@ -48,12 +46,6 @@ void TMemo::paintEvent(QPaintEvent* event) {
     };
     QPainter painter(viewport());
     painter.fillRect(event->rect(), ToQColor(color_));
-    if (viewport()->devicePixelRatioF() != dpr_) {  // moved to a screen of another scale
-        attempt([this] {
-            UpdateMetrics();
-            UpdateScrollBars();
-        });
-    }
     // Drawn in device pixels: the cells are whole pixels of the screen.
     QRect dirty = event->rect();
     if (dpr_ != 1) {
@@ -63,8 +55,8 @@ void TMemo::paintEvent(QPaintEvent* event) {
     const MemoGeometry g = Geometry();
     // The selection is hidden while the view lacks the focus.
     const bool showSelection = hasFocus() && HasSelection();
-    const TextPos selFrom = showSelection ? std::min(anchor_, caret_) : TextPos{};
-    const TextPos selTo = showSelection ? std::max(anchor_, caret_) : TextPos{};
+    const TextPos selFrom = showSelection ? cursor_.SelectionStart() : TextPos{};
+    const TextPos selTo = showSelection ? cursor_.SelectionEnd() : TextPos{};
     const int firstRow = std::max(0, dirty.top() / cellHeight_);
     const int lastRow = std::max(0, dirty.bottom() / cellHeight_);
     const std::uint64_t rows = RowCount();
@@ -77,7 +69,7 @@ void TMemo::paintEvent(QPaintEvent* event) {
     }
     if (hasFocus() && caretShown_) {
         attempt([&] {
-            const QPoint at = DevicePointOf(caret_);
+            const QPoint at = DevicePointOf(CaretPos());
             if (at.y() + cellHeight_ > 0 && at.y() < g.viewHeight) {
                 // An inverting bar, visible on any colours.
                 painter.setCompositionMode(QPainter::CompositionMode_Difference);
@@ -100,8 +92,8 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     // A row shows characters [span.begin, span.end) of its line, laid out as a
     // line of its own.
     const std::size_t line = span.line;
-    const QString& chars = Decoded(line).text;
-    if (chars.isEmpty() || span.end <= span.begin) return;
+    const std::u16string_view chars = CharsOf(line);
+    if (chars.empty() || span.end <= span.begin) return;
     const LineColumns& columns = RowColumns(span);
     const std::size_t size = span.end - span.begin;
     const std::int64_t x0 = g.LineX(columns.Columns());
@@ -146,7 +138,7 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     stretches.clear();
     const bool decorated = qfont_.underline() || qfont_.strikeOut();
     const int baseline = y + ascent_;
-    const char16_t* text = QStringView(chars).utf16() + span.begin;
+    const char16_t* text = chars.data() + span.begin;
     const std::size_t firstChar = b;
     for (; b < size && column < endColumn; ++b) {
         const char16_t c = text[b];
@@ -199,7 +191,13 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     PaintLinks(painter, span, x0, columns, firstChar, b, y, selA, selB);
 }
 
+void TMemo::SetMenuCommands(QList<QAction*> items, QList<QAction*> encodings) {
+    menuItems_ = std::move(items);
+    encodingItems_ = std::move(encodings);
+}
+
 QMenu* TMemo::CreateContextMenu() {
+    Q_EMIT MenuAboutToOpen();
     // The platform's text-field menu, in the program's language through Qt's
     // own translations of these entries.
     auto* menu = new QMenu(this);
@@ -221,36 +219,15 @@ QMenu* TMemo::CreateContextMenu() {
     add("&Paste", QKeySequence::Paste, false);
     add("Delete", QKeySequence::UnknownKey, false);
     menu->addSeparator();
-    const std::size_t last = text_.LineCount() - 1;
-    const bool allSelected = std::min(anchor_, caret_) == TextPos{} &&
-                             std::max(anchor_, caret_) == TextPos{last, text_.LineLength(last)};
-    QAction* selectAll = add("Select All", QKeySequence::SelectAll, text_.CharCount() > 0 && !allSelected);
+    const bool allSelected = cursor_.SelectionStart() == TextPos{} && cursor_.SelectionEnd() == document_.End();
+    QAction* selectAll = add("Select All", QKeySequence::SelectAll, Text().CharCount() > 0 && !allSelected);
     connect(selectAll, &QAction::triggered, this, &TMemo::SelectAll);
     menu->addSeparator();
-    // The encoding the files are read through; a choice reads the shown file again.
-    QMenu* encodings = menu->addMenu(tr("Кодировка"));
-    encodings->setObjectName(QStringLiteral("EncodingMenu"));
-    auto* group = new QActionGroup(encodings);
-    group->setExclusive(true);
-    const QString labels[] = {tr("Автоматически"),
-                              tr("DOS (CP437)"),
-                              tr("DOS, кириллица (CP866)"),
-                              tr("DOS, западноевропейская (CP850)"),
-                              tr("Amiga, Latin-1 (ISO 8859-1)"),
-                              tr("Windows, кириллица (1251)"),
-                              tr("Windows, западноевропейская (1252)"),
-                              tr("UTF-8"),
-                              tr("UTF-16")};
-    static_assert(std::size(kEncodingChoices) == 9);
-    for (std::size_t k = 0; k < std::size(kEncodingChoices); ++k) {
-        const EncodingChoice choice = kEncodingChoices[k];
-        QAction* action = encodings->addAction(labels[k]);
-        action->setCheckable(true);
-        action->setChecked(choice == encoding_);
-        action->setData(QString::fromLatin1(EncodingKey(choice).data(), static_cast<qsizetype>(EncodingKey(choice).size())));
-        group->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, choice] { TApplication::Instance()->Guard([&] { ChooseEncoding(choice); }); });
+    if (!encodingItems_.isEmpty()) {
+        // The encoding the files are read through: the window's commands.
+        QMenu* encodings = menu->addMenu(tr("Кодировка"));
+        encodings->setObjectName(QStringLiteral("EncodingMenu"));
+        encodings->addActions(encodingItems_);
     }
     return menu;
 }

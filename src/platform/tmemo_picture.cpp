@@ -1,22 +1,16 @@
 // A picture of the whole text: drawn by the view's own line painting in strips
-// of bounded size, written row by row as PNG, or put on the clipboard.
-#include <QApplication>
-#include <QClipboard>
+// of bounded size, written row by row as PNG, or made whole in memory.
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <string>
 
-#include "platform/chooser_placement.h"
 #include "core/errors.h"
 #include "core/png_writer.h"
 #include "platform/qt_font.h"
-#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 
 namespace glintra {
@@ -48,14 +42,14 @@ void TMemo::WithPictureMetrics(int scale, F&& step) {
 PicturePlan TMemo::PlanPicture(int scale) {
     PicturePlan plan;
     WithPictureMetrics(scale, [&] {
-        const std::uint64_t lines = text_.LineCount();
+        const std::uint64_t lines = Text().LineCount();
         // Columns are counted only when the bytes alone leave the picture small
         // enough: a line of megabytes is refused without a pass over it.
-        std::uint64_t columns = text_.LongestLine();  // characters: tabs only widen
+        std::uint64_t columns = Text().LongestLine();  // characters: tabs only widen
         plan = glintra::PlanPicture(lines, columns, cellWidth_, cellHeight_);
         if (!plan.Fits()) return;
         columns = 0;
-        for (std::size_t line = 0; line < text_.LineCount(); ++line)
+        for (std::size_t line = 0; line < Text().LineCount(); ++line)
             columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
         plan = glintra::PlanPicture(lines, columns, unitWidth_, cellHeight_);
     });
@@ -76,8 +70,8 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     const QRect dirty = strip.rect();
     for (int row = 0; row * cellHeight_ < strip.height(); ++row) {
         const std::size_t line = first + static_cast<std::size_t>(row);
-        if (line >= text_.LineCount()) break;
-        const std::size_t size = text_.LineLength(line);
+        if (line >= Text().LineCount()) break;
+        const std::size_t size = Text().LineLength(line);
         PaintLine(painter, g, RowSpan{line, 0, size, size}, row * cellHeight_, dirty, TextPos{}, TextPos{});
     }
 }
@@ -101,7 +95,7 @@ void TMemo::SavePicture(const std::string& path, int scale) {
                     fail(file.errorString());
             },
             static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height));
-        const std::size_t lines = text_.LineCount();
+        const std::size_t lines = Text().LineCount();
         const int stripLines = static_cast<int>(std::min(plan.linesPerStrip, lines));
         QImage strip(static_cast<int>(plan.width), stripLines * cellHeight_, QImage::Format_RGB32);
         if (strip.isNull()) fail(tr("не хватает памяти"));
@@ -124,31 +118,6 @@ QImage TMemo::Picture(int scale) {
         throw Exception(tr("Не хватает памяти для изображения %1 × %2 пикселей.").arg(plan.width).arg(plan.height).toStdString());
     WithPictureMetrics(scale, [&] { PaintPictureStrip(image, plan, 0); });
     return image;
-}
-
-void TMemo::CopyPicture() { QApplication::clipboard()->setImage(Picture(1)); }
-
-void TMemo::SavePictureAs() {
-    QFileDialog dialog(window());
-    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(tr("Сохранить как изображение"));
-    // The scale is chosen with the type of file: twice the size is its own entry.
-    const QStringList filters{tr("Изображение PNG (*.png)"), tr("Изображение PNG, вдвое крупнее (*.png)")};
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    const QFileInfo shown(QFile::decodeName(QByteArray::fromStdString(path_)));
-    const QString base = path_.empty() ? QStringLiteral("text") : shown.fileName();
-    if (!path_.empty()) dialog.setDirectory(shown.absolutePath());
-    dialog.selectFile(base + QStringLiteral(".png"));
-    if (ExecOnMainMonitor(dialog, window()) != QDialog::Accepted) return;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return;
-    const int scale = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
-    SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale);
 }
 
 }  // namespace glintra

@@ -1,0 +1,108 @@
+#pragma once
+// The text a view shows: the bytes and their line index, the file they came
+// from and the encoding it is read through, and the characters of the lines
+// asked for, decoded once and kept within a bound of memory.
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "core/codepages.h"
+#include "core/file_loader.h"
+#include "core/memo_layout.h"
+#include "core/sauce.h"
+#include "core/text_buffer.h"
+#include "core/text_cursor.h"
+#include "core/text_encoding.h"
+
+namespace glintra {
+
+class TextDocument {
+public:
+    TextDocument();
+
+    const TextBuffer& Text() const { return text_; }
+    // The file the text came from, empty for none, and its SAUCE record,
+    // which the text leaves out.
+    const std::string& Path() const { return path_; }
+    const std::optional<SauceRecord>& Sauce() const { return sauce_; }
+
+    // The encoding files are read through, from the next read on.
+    EncodingChoice Encoding() const { return encoding_; }
+    void SetEncoding(EncodingChoice encoding) { encoding_ = encoding; }
+    // The most characters a text read from a file may have (CR LF counting two).
+    std::uint64_t Capacity() const { return capacity_; }
+    void SetCapacity(std::uint64_t characters) { capacity_ = characters; }
+
+    // The text of an opened file, read through Encoding() (throws as
+    // TextFile::Read, leaving the document as it was), or a text of no file.
+    // Each returns whether the characters changed: the same characters keep
+    // the new bytes all the same, for the encoding they were read through
+    // decides how they read after a change of font.
+    bool Read(TextFile& file, const std::string& path);
+    bool Replace(TextBuffer text);
+
+    // The page a single-byte text without one of its own reads through (the
+    // view font's character set's), and the widths lines are laid out with
+    // (nullptr: a cell each). Either change drops the decoded lines.
+    const CodePageTable& FontPage() const { return *fontPage_; }
+    void SetFontPage(const CodePageTable& page);
+    void SetWidths(const UnitWidths* widths);
+
+    // Line `line` as characters and its columns, decoded when first asked for;
+    // the view (string or columns) is valid until the next line is decoded.
+    QString LineText(std::size_t line) const { return Decoded(line).text; }
+    std::u16string_view LineChars(std::size_t line) const;
+    const LineColumns& Columns(std::size_t line) const { return Decoded(line).columns; }
+    // The columns of characters [begin, end) of `line` laid out as a line of
+    // their own (a row of a wrapped line), kept for the rows on screen.
+    const LineColumns& PieceColumns(std::size_t line, std::size_t begin, std::size_t end) const;
+    void DropPieces() const { pieces_.clear(); }
+    // Memory the decoded lines hold (at most kMaxLineCacheBytes, or one line
+    // when a single line is larger).
+    std::size_t CachedLineBytes() const { return linesHeld_; }
+
+    // Positions and character offsets of the text as read (line breaks as they are).
+    TextPos Clamp(TextPos pos) const;
+    TextPos End() const { return TextPos{text_.LineCount() - 1, text_.LineLength(text_.LineCount() - 1)}; }
+    std::size_t OffsetOf(TextPos pos) const;
+    TextPos PosOfOffset(std::size_t offset) const;
+    // The characters [from, to) as read: line breaks as "\r" and "\n".
+    QString TextOfRange(std::size_t from, std::size_t to) const;
+    // The characters between two positions, lines joined by "\n".
+    QString TextBetween(TextPos from, TextPos to) const;
+
+private:
+    struct DecodedLineCache {
+        QString text;
+        LineColumns columns;
+    };
+    const DecodedLineCache& Decoded(std::size_t line) const;
+    bool Take(TextBuffer text);
+    void DropLines() const;
+
+    TextBuffer text_;
+    std::string path_;
+    std::optional<SauceRecord> sauce_;
+    EncodingChoice encoding_ = EncodingChoice::Auto;
+    std::uint64_t capacity_;
+    const CodePageTable* fontPage_;
+    const UnitWidths* widths_ = nullptr;
+
+    // Decoded lines by number, bounded by the memory they hold: a line that
+    // would take the total past kMaxLineCacheBytes drops the others first (only
+    // lines on screen are asked for, so those come back at the next paint).
+    static constexpr std::size_t kMaxLineCacheBytes = 32u << 20;
+    mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
+    mutable std::size_t linesHeld_ = 0;
+    // Pieces on screen by line and first character; they read the characters
+    // of the decoded lines, so they go with them.
+    mutable std::map<std::pair<std::size_t, std::size_t>, LineColumns> pieces_;
+};
+
+}  // namespace glintra
