@@ -8,6 +8,14 @@
 
 namespace glintra {
 
+namespace {
+
+// The text sizes of the View menu's two commands; the normal one is also the default's.
+constexpr int kLargerTextPoints = 14;
+constexpr int kNormalTextPoints = 9;
+
+}  // namespace
+
 void TForm1::CreateChoosers() {
     FontDialog1 = new TFontDialog(this);
     ColorDialog1 = new TColorDialog(this);
@@ -25,14 +33,14 @@ void TForm1::N8Click() {
 
 void TForm1::N43Click() {
     TFont font = Memo1->Font();
-    font.SetSize(14);
+    font.SetSize(kLargerTextPoints);
     Memo1->SetFont(font);
     ApplyWindowState(Qt::WindowMaximized);
 }
 
 void TForm1::N44Click() {
     TFont font = Memo1->Font();
-    font.SetSize(9);
+    font.SetSize(kNormalTextPoints);
     Memo1->SetFont(font);
     ApplyWindowState(Qt::WindowNoState);
 }
@@ -46,16 +54,14 @@ void TForm1::N12Click() {
 
 void TForm1::RestoreDefaults() {
     Memo1->SetColor(clBlack);
-    auto change = [this](auto step) {
-        TFont font = Memo1->Font();
-        step(font);
-        Memo1->SetFont(font);
-    };
-    change([](TFont& f) { f.SetName("Terminal"); });
-    change([](TFont& f) { f.SetSize(9); });
-    change([](TFont& f) { f.SetCharset(OEM_CHARSET); });
-    change([](TFont& f) { f.SetStyle(0); });
-    change([](TFont& f) { f.SetColor(clLime); });
+    // One change of the view's font: each makes its metrics (and wrapping) again.
+    TFont font = Memo1->Font();
+    font.SetName("Terminal");
+    font.SetSize(kNormalTextPoints);
+    font.SetCharset(OEM_CHARSET);
+    font.SetStyle(0);
+    font.SetColor(clLime);
+    Memo1->SetFont(font);
 }
 
 }  // namespace glintra

@@ -39,15 +39,11 @@ void TForm1::LoadSettings() {
     const TColor background = ini.ReadInteger(kSection, "MemoColor", Memo1->Color());
     if (background != Memo1->Color()) Memo1->SetColor(background);
 
+    // Face, size and colour in one change of the view's font: each change makes
+    // its metrics (and wrapping) again.
     TFont font = Memo1->Font();
     font.SetName(ini.ReadString(kSection, "FontName", font.Name()));  // empty keeps the face
-    Memo1->SetFont(font);
-
-    font = Memo1->Font();
     SetDrawableSize(font, ini.ReadInteger(kSection, "FontSize", font.Size()));
-    Memo1->SetFont(font);
-
-    font = Memo1->Font();
     font.SetColor(ini.ReadInteger(kSection, "FontColor", font.Color()));
     Memo1->SetFont(font);
 

@@ -22,6 +22,11 @@ std::unique_ptr<TFolderFiles> FolderFiles;
 namespace {
 constexpr int kDesignWidth = 732;
 constexpr int kDesignHeight = 480;
+// The first showing follows the window manager's frame this often, for at
+// most this many looks; a fit counts as done once it has held this many.
+constexpr int kFramePollMs = 25;
+constexpr int kFramePollLooks = 400;
+constexpr int kFitHeldLooks = 20;
 }  // namespace
 
 TForm1::TForm1()
@@ -114,7 +119,7 @@ bool TForm1::FitFrameToDesignSize() {
         // came can put the window back at its first client size a little
         // later: fit it again then. Any other size is the fit, or the user's;
         // the fit counts as done once it has held for a while.
-        if (geometry().size() != QSize(kDesignWidth, kDesignHeight)) return ++fitHeldTicks_ >= 20;
+        if (geometry().size() != QSize(kDesignWidth, kDesignHeight)) return ++fitHeldTicks_ >= kFitHeldLooks;
     }
     appliedFrame_ = frame;
     fitHeldTicks_ = 0;
@@ -134,9 +139,9 @@ void TForm1::showEvent(QShowEvent* e) {
     // the first showing until the frame has come (a few seconds at most, on a
     // busy machine), and once only, never against the user.
     auto* poll = new QTimer(this);
-    poll->setInterval(25);
+    poll->setInterval(kFramePollMs);
     connect(poll, &QTimer::timeout, this, [this, poll, ticks = 0]() mutable {
-        if (FitFrameToDesignSize() || ++ticks >= 400) {
+        if (FitFrameToDesignSize() || ++ticks >= kFramePollLooks) {
             poll->stop();
             poll->deleteLater();
         }
