@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <vector>
 
 #include "platform/tmemo.h"
 #include "test_support.h"
@@ -93,6 +94,54 @@ TEST_F(Wrap, resizingRewrapsAndOffGivesTheLinesBack) {
               memo.CellHeight());
     memo.SetWordWrap(false);
     EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
+}
+
+// Home and End keep to the row shown; Shift extends by rows; Ctrl still goes
+// to the text's ends, and without wrapping to the line's.
+TEST_F(Wrap, homeAndEndGoToTheEndsOfTheRowShown) {
+    const std::string words = Words(60);
+    const std::string art(100, '\xDB');  // cut without blanks
+    Show(words + "\r\n" + art);
+    memo.SetWordWrap(true);
+    const auto pieces = WrapPieces(U16(words), static_cast<std::size_t>(Columns()));
+    ASSERT_GT(pieces.size(), 2u);
+    const auto cut = WrapPieces(U16(art), static_cast<std::size_t>(Columns()));
+    ASSERT_GT(cut.size(), 1u);
+    struct Case {
+        TextPos from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        TextPos anchor, caret;
+    };
+    const TextPos mid{0, pieces[1].begin + 3};
+    const TextPos artMid{1, cut[0].begin + 3};
+    const std::vector<Case> cases{
+        {mid, Qt::Key_Home, {}, {0, pieces[1].begin}, {0, pieces[1].begin}},
+        {mid, Qt::Key_End, {}, {0, pieces[1].end}, {0, pieces[1].end}},
+        {mid, Qt::Key_End, Qt::ShiftModifier, mid, {0, pieces[1].end}},
+        {mid, Qt::Key_Home, Qt::ShiftModifier, mid, {0, pieces[1].begin}},
+        {TextPos{0, 2}, Qt::Key_End, {}, {0, pieces[0].end}, {0, pieces[0].end}},
+        // A row cut inside a run of blocks: the caret stays on it, before its last cell.
+        {artMid, Qt::Key_End, {}, {1, cut[0].end - 1}, {1, cut[0].end - 1}},
+        {TextPos{1, cut.back().begin + 1}, Qt::Key_End, {}, {1, art.size()}, {1, art.size()}},
+        {mid, Qt::Key_Home, Qt::ControlModifier, {}, {}},
+        {mid, Qt::Key_End, Qt::ControlModifier, {1, art.size()}, {1, art.size()}},
+    };
+    for (const Case& c : cases) {
+        memo.SetSelection(c.from, c.from);
+        QTest::keyClick(&memo, c.key, c.modifiers);
+        EXPECT_EQ(memo.AnchorPos(), c.anchor) << c.from.line << ":" << c.from.col << " key " << c.key;
+        EXPECT_EQ(memo.CaretPos(), c.caret) << c.from.line << ":" << c.from.col << " key " << c.key;
+        // The caret is drawn in the row it was in.
+        EXPECT_EQ(memo.PointOf(memo.CaretPos()).y(), memo.PointOf(c.modifiers & Qt::ControlModifier ? c.caret : c.from).y());
+    }
+    memo.SetWordWrap(false);
+    memo.SetSelection(mid, mid);
+    QTest::keyClick(&memo, Qt::Key_End);
+    EXPECT_EQ(memo.CaretPos(), (TextPos{0, words.size()}));
+    QTest::keyClick(&memo, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(memo.CaretPos(), (TextPos{0, 0}));
+    EXPECT_EQ(memo.AnchorPos(), (TextPos{0, words.size()}));
 }
 
 TEST_F(Wrap, aHugeLineWrapsAndShowsItsEnd) {

@@ -533,8 +533,19 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_PageUp: move = CursorMove::PageUp; break;
     case Qt::Key_PageDown: move = CursorMove::PageDown; break;
-    case Qt::Key_Home: move = ctrl ? CursorMove::TextStart : CursorMove::LineStart; break;
-    case Qt::Key_End: move = ctrl ? CursorMove::TextEnd : CursorMove::LineEnd; break;
+    // With wrapping on, the ends of the row shown, as editors that wrap do.
+    case Qt::Key_Home:
+        if (ctrl)
+            move = CursorMove::TextStart;
+        else
+            move = wordWrap_ ? CursorMove::RowStart : CursorMove::LineStart;
+        break;
+    case Qt::Key_End:
+        if (ctrl)
+            move = CursorMove::TextEnd;
+        else
+            move = wordWrap_ ? CursorMove::RowEnd : CursorMove::LineEnd;
+        break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
