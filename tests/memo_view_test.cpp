@@ -29,6 +29,15 @@ using namespace glintra;
 
 namespace {
 
+// The view draws with its TFont only: the widget's QFont cannot be set or read
+// through the view, where it would compile and change nothing.
+template <typename T>
+concept WidgetFontSettable = requires(T& widget, const QFont& font) { widget.setFont(font); };
+template <typename T>
+concept WidgetFontReadable = requires(const T& widget) { widget.font(); };
+static_assert(WidgetFontSettable<QWidget> && WidgetFontReadable<QWidget>);
+static_assert(!WidgetFontSettable<TMemo> && !WidgetFontReadable<TMemo>);
+
 std::string Lines(int count, const std::string& prefix = "line ") {
     std::string out;
     for (int i = 0; i < count; ++i) out += prefix + std::to_string(i) + "\r\n";
