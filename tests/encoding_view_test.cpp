@@ -16,6 +16,7 @@
 
 #include "core/codepages.h"
 #include "core/errors.h"
+#include "core/sauce.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
 
@@ -183,8 +184,11 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
         SCOPED_TRACE(path.toStdString());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes = file.readAll();
         Load(bytes.toStdString(), EncodingChoice::Auto);
+        // A SAUCE record at the end is no part of the text.
+        if (const auto sauce = ParseSauce(std::string_view(bytes.constData(), bytes.size())))
+            bytes.truncate(static_cast<qsizetype>(sauce->textEnd));
         QString expected;
         if (memo.Text().Encoding() == TextEncoding::SingleByte) {
             ++(memo.Text().DosCyrillic() ? cyrillic : dos);
