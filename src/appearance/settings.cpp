@@ -11,23 +11,7 @@ namespace glintra {
 
 namespace {
 
-constexpr const char* kSection = "Options";
-
-// Sets the size in points by the size/height rule; a size whose height lies
-// beyond what the view can draw gets the nearest height it can, and so that
-// limited size is what the next save writes.
-void SetDrawableSize(TFont& font, int points) {
-    // |height| = |points * P / 72| rounded with halves away from zero.
-    const long long scaled = static_cast<long long>(points) * TFont::PixelsPerInch();
-    const long long bound = kMaxDrawableHeight * 72LL + 36;
-    if (scaled >= bound) {
-        font.SetHeight(-kMaxDrawableHeight);
-    } else if (scaled <= -bound) {
-        font.SetHeight(kMaxDrawableHeight);
-    } else {
-        font.SetSize(points);
-    }
-}
+constexpr const char* kSection = kSettingsSection;
 
 }  // namespace
 

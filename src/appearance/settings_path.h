@@ -4,9 +4,9 @@
 // the same place.
 #include <string>
 
-namespace glintra {
+#include "core/view_settings.h"  // kSettingsFileName
 
-inline constexpr const char* kSettingsFileName = "Glintra_v1.0.ini";
+namespace glintra {
 
 // The folder as file-name bytes; empty when the user has no home folder that
 // can be told (then nothing is read and the write fails). Asks the environment

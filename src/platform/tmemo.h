@@ -13,6 +13,7 @@
 #include <QList>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +143,19 @@ public:
     PicturePlan PlanPicture(int scale);
     void SavePicture(const std::string& path, int scale);
     QImage Picture(int scale);  // whole, in memory (for the clipboard)
+    // For thumbnails, the top of the picture without drawing the rest: its size
+    // at `scale` (every line laid out, none drawn), and the part of it from
+    // column `left` that is `width` x `height` pixels, drawn in strips of bounded
+    // size, each pixel row handed to `row` as 0xAARRGGBB words, top down.
+    struct PictureGrid {
+        std::int64_t width = 0;  // pixels
+        std::size_t lines = 0;
+        int cellWidth = 1;       // of the widest character, for a proportional face too
+        int cellHeight = 1;
+    };
+    PictureGrid PictureGridAt(int scale);
+    void PaintPictureRegion(int scale, std::int64_t pictureWidth, std::int64_t left, int width, int height,
+                            const std::function<void(const std::uint32_t* row)>& row);
 
     // Offsets for assistive technology: character offsets of the text as read
     // (line breaks as they are), so that each maps to its place without a pass

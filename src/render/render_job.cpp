@@ -1,0 +1,146 @@
+#include "render/render_job.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/box_shrink.h"
+#include "core/errors.h"
+#include "core/file_loader.h"
+#include "core/text_buffer.h"
+#include "core/tinifile.h"
+#include "core/view_settings.h"
+#include "platform/tmemo.h"
+
+namespace glintra {
+
+namespace {
+
+QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// Whether both names lead to one existing file: writing the picture would
+// destroy the text it is made from.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+        sa.st_ino == sb.st_ino;
+}
+
+// The first kThumbnailTextBytes of a larger regular file, cut after the last
+// line break in them (with the zero byte of a UTF-16 LE break), or nothing
+// when the file is not that large. `path` has been opened once already, so a
+// failure here is of the kind that file loading reports.
+std::optional<TextBuffer> ReadTop(const std::string& path, EncodingChoice encoding) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) <= kThumbnailTextBytes)
+        return std::nullopt;
+    auto data = std::make_unique<char[]>(kThumbnailTextBytes);
+    std::size_t size = 0;
+    while (size < kThumbnailTextBytes) {
+        const ssize_t n = ::read(fd, data.get() + size, kThumbnailTextBytes - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    const std::string_view bytes(data.get(), size);
+    std::size_t cut = bytes.rfind('\n');
+    if (cut == std::string_view::npos) cut = bytes.rfind('\r');
+    if (cut != std::string_view::npos) {
+        ++cut;
+        if (cut % 2 == 1 && cut < size && bytes[cut] == '\0') ++cut;
+        size = cut;
+    }
+    return TextBuffer::Adopt(std::move(data), size, false, kMemoCapacity, encoding);
+}
+
+void WriteImage(const QImage& image, const std::string& path) {
+    const QString name = FileName(path);
+    // Written beside its place and renamed over it at the end.
+    QSaveFile file(name);
+    auto fail = [&](const QString& reason) {
+        file.cancelWriting();
+        throw Exception(QStringLiteral("cannot write the picture to %1: %2").arg(name, reason).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) fail(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
+    if (!file.commit()) fail(file.errorString());
+}
+
+// The top of the picture, at most as tall as wide and at most
+// kThumbnailColumns cells wide, shrunk so that its larger side is `size`.
+QImage Thumbnail(TMemo& memo, int scale, int size) {
+    const TMemo::PictureGrid grid = memo.PictureGridAt(scale);
+    const std::int64_t pictureHeight = static_cast<std::int64_t>(grid.lines) * grid.cellHeight;
+    const std::int64_t width = std::min<std::int64_t>(grid.width, std::int64_t{kThumbnailColumns} * grid.cellWidth);
+    const std::int64_t height = std::min(pictureHeight, width);
+    const std::int64_t left = (grid.width - width) / 2;
+    const double factor = std::min(1.0, static_cast<double>(size) / static_cast<double>(std::max(width, height)));
+    auto shrunk = [&](std::int64_t side) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::llround(static_cast<double>(side) * factor), 1, side));
+    };
+    BoxShrink shrink(static_cast<int>(width), static_cast<int>(height), shrunk(width), shrunk(height));
+    memo.PaintPictureRegion(scale, grid.width, left, static_cast<int>(width), static_cast<int>(height),
+                            [&](const std::uint32_t* row) { shrink.AddRow(row); });
+    QImage image(shrink.Width(), shrink.Height(), QImage::Format_RGB32);
+    if (image.isNull()) throw Exception("out of memory for the thumbnail");
+    const std::vector<std::uint32_t>& pixels = shrink.Pixels();
+    for (int y = 0; y < shrink.Height(); ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(shrink.Width()),
+                    shrink.Width(), reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    return image;
+}
+
+}  // namespace
+
+RenderAppearance ReadAppearance(const std::string& settingsFolder) {
+    // The viewer's start-up rules: each key read with the value in effect as
+    // its default, and applied in the same order.
+    RenderAppearance a;
+    if (settingsFolder.empty()) return a;
+    const TIniFile ini(kSettingsFileName, settingsFolder);
+    a.background = ini.ReadInteger(kSettingsSection, "MemoColor", a.background);
+    a.font.SetName(ini.ReadString(kSettingsSection, "FontName", a.font.Name()));
+    SetDrawableSize(a.font, ini.ReadInteger(kSettingsSection, "FontSize", a.font.Size()));
+    a.font.SetColor(ini.ReadInteger(kSettingsSection, "FontColor", a.font.Color()));
+    return a;
+}
+
+void RunRender(const RenderOptions& options, const RenderAppearance& appearance) {
+    TMemo memo;  // never shown
+    memo.SetColor(appearance.background);
+    memo.SetFont(appearance.font);
+    memo.SetEncoding(options.encoding);
+    if (SameFile(options.input, options.output))
+        throw Exception("the output " + options.output + " is the input file; nothing written");
+    // A missing or unreadable input, a folder or a device is told as the
+    // viewer tells it.
+    if (std::optional<TextBuffer> top; options.size && (top = ReadTop(options.input, options.encoding))) {
+        memo.SetText(std::move(*top));
+    } else {
+        memo.LoadFromFile(options.input);
+    }
+    if (memo.Text().NormalisedLength() == 0)
+        throw Exception("nothing to draw: " + options.input + " holds no text");
+    if (!options.size) {
+        memo.SavePicture(options.output, options.scale);
+        return;
+    }
+    WriteImage(Thumbnail(memo, options.scale, *options.size), options.output);
+}
+
+}  // namespace glintra
