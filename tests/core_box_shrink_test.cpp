@@ -1,0 +1,116 @@
+// Shrinking by area averaging: solid areas stay solid at any factor, each
+// pixel is the mean of what it covers, and a row of sums is all it holds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/box_shrink.h"
+
+using namespace glintra;
+
+namespace {
+
+using Image = std::vector<std::uint32_t>;
+
+Image Shrunk(const Image& source, int sw, int sh, int dw, int dh) {
+    BoxShrink shrink(sw, sh, dw, dh);
+    for (int y = 0; y < sh; ++y) shrink.AddRow(source.data() + static_cast<std::size_t>(y) * sw);
+    return shrink.Pixels();
+}
+
+// The mean by the definition: each source pixel's overlap with the result
+// pixel's area, summed in two dimensions.
+std::uint32_t Reference(const Image& source, int sw, int sh, int dw, int dh, int x, int y) {
+    const double fx = static_cast<double>(sw) / dw, fy = static_cast<double>(sh) / dh;
+    double sum[3] = {0, 0, 0}, area = 0;
+    for (int j = 0; j < sh; ++j) {
+        const double oy = std::min(j + 1.0, (y + 1) * fy) - std::max<double>(j, y * fy);
+        if (oy <= 0) continue;
+        for (int i = 0; i < sw; ++i) {
+            const double ox = std::min(i + 1.0, (x + 1) * fx) - std::max<double>(i, x * fx);
+            if (ox <= 0) continue;
+            const std::uint32_t p = source[static_cast<std::size_t>(j) * sw + i];
+            for (int k = 0; k < 3; ++k) sum[k] += ((p >> (16 - 8 * k)) & 0xFF) * ox * oy;
+            area += ox * oy;
+        }
+    }
+    std::uint32_t out = 0xFF000000u;
+    for (int k = 0; k < 3; ++k) out |= static_cast<std::uint32_t>(std::lround(sum[k] / area)) << (16 - 8 * k);
+    return out;
+}
+
+struct Sizes {
+    int sw, sh, dw, dh;
+};
+const Sizes kSizes[] = {
+    {8, 8, 8, 8},
+    {8, 8, 4, 4},
+    {9, 7, 4, 3},
+    {532, 392, 128, 94},
+    {100, 3, 7, 1},
+    {1, 1, 1, 1},
+    {3, 200, 1, 13},
+    {640, 640, 256, 256},
+    {17, 19, 16, 18},
+    {1000, 16, 1, 1},
+};
+
+}  // namespace
+
+TEST(BoxShrink, everyPixelIsTheMeanOfWhatItCovers) {
+    std::mt19937 random(7);
+    for (const Sizes& s : kSizes) {
+        Image source(static_cast<std::size_t>(s.sw) * s.sh);
+        for (auto& p : source) p = 0xFF000000u | (random() & 0xFFFFFFu);
+        const Image result = Shrunk(source, s.sw, s.sh, s.dw, s.dh);
+        ASSERT_EQ(result.size(), static_cast<std::size_t>(s.dw) * s.dh) << s.sw << "x" << s.sh;
+        for (int y = 0; y < s.dh; ++y)
+            for (int x = 0; x < s.dw; ++x) {
+                const std::uint32_t got = result[static_cast<std::size_t>(y) * s.dw + x];
+                const std::uint32_t want = Reference(source, s.sw, s.sh, s.dw, s.dh, x, y);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_LE(std::abs(static_cast<int>((got >> (8 * k)) & 0xFF) - static_cast<int>((want >> (8 * k)) & 0xFF)), 1)
+                        << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(BoxShrink, keepsSolidAreasExactlyTheirColourAtAnyFactor) {
+    // Rows of lime blocks 16 pixels high between black rows, as block art is:
+    // every result row that lies wholly inside a block row is pure lime.
+    const std::uint32_t lime = 0xFF00FF00u, black = 0xFF000000u;
+    for (const Sizes& s : {Sizes{640, 640, 256, 256}, Sizes{640, 640, 128, 128}, Sizes{1000, 1000, 333, 333},
+                           Sizes{720, 720, 256, 256}}) {
+        Image source(static_cast<std::size_t>(s.sw) * s.sh, black);
+        for (int y = 0; y < s.sh; ++y)
+            if ((y / 16) % 3 != 2)
+                for (int x = 0; x < s.sw; ++x) source[static_cast<std::size_t>(y) * s.sw + x] = lime;
+        const Image result = Shrunk(source, s.sw, s.sh, s.dw, s.dh);
+        const double f = static_cast<double>(s.sh) / s.dh;
+        for (int y = 0; y < s.dh; ++y) {
+            const int top = static_cast<int>(std::floor(y * f)), bottom = static_cast<int>(std::ceil((y + 1) * f)) - 1;
+            if ((top / 16) % 3 == 2 || (bottom / 16) % 3 == 2 || top / 16 != bottom / 16) continue;
+            for (int x = 0; x < s.dw; ++x)
+                ASSERT_EQ(result[static_cast<std::size_t>(y) * s.dw + x], lime) << s.sw << " to " << s.dw << " row " << y;
+        }
+    }
+}
+
+TEST(BoxShrink, sameSizeKeepsThePixelsAndHalfMixesEvenly) {
+    const Image source{0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu};
+    EXPECT_EQ(Shrunk(source, 2, 2, 2, 2), source);
+    // Black and white side by side: 127.5 rounds up.
+    EXPECT_EQ(Shrunk({0xFF000000u, 0xFFFFFFFFu}, 2, 1, 1, 1), Image{0xFF808080u});
+}
+
+TEST(BoxShrink, takesNoMoreRowsThanTheSourceHasAndRefusesEnlarging) {
+    BoxShrink shrink(2, 2, 1, 1);
+    const std::uint32_t row[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    for (int i = 0; i < 5; ++i) shrink.AddRow(row);
+    EXPECT_EQ(shrink.Pixels(), Image{0xFFFFFFFFu});
+    for (const Sizes& s : {Sizes{4, 4, 5, 4}, Sizes{4, 4, 4, 5}, Sizes{4, 4, 0, 1}, Sizes{4, 4, 1, 0}})
+        EXPECT_THROW(BoxShrink(s.sw, s.sh, s.dw, s.dh), std::invalid_argument) << s.dw << "x" << s.dh;
+}

@@ -1,0 +1,364 @@
+// glintra-render: the viewer's picture pixel for pixel, thumbnails that are the
+// shrunk top of that picture, and every bad input or command line ending in one
+// line on standard error with nothing written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "core/box_shrink.h"
+#include "core/errors.h"
+#include "fifo_writer.h"
+#include "main/tform1.h"
+#include "platform/tmemo.h"
+#include "render/render_job.h"
+#include "test_support.h"
+
+using namespace glintra;
+
+namespace {
+
+const std::string kSample = GLINTRA_SOURCE_DIR "/samples/glintra-sample.nfo";
+
+std::string ReadBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(unreadable)");
+}
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path().toStdString() + "/config";
+        out = dir.path().toStdString() + "/out";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home)));
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(out)));
+        savedHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home));
+        TFont::SetPixelsPerInch(96);
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", savedHome); }
+
+    Result Run(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(GLINTRA_RENDER_BINARY), args);
+        Result r;
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "glintra-render did not end: " << args.join(' ').toStdString();
+            return r;
+        }
+        r.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+    QString Out(const char* name) const { return QString::fromStdString(out + "/" + name); }
+    QStringList OutFiles() const { return QDir(QString::fromStdString(out)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    std::string Input(const char* name, const std::string& bytes) const {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        test::WriteFile(path, bytes);
+        return path;
+    }
+    static QImage Load(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
+
+    QTemporaryDir dir;
+    std::string home, out;
+    QByteArray savedHome;
+};
+
+// The viewer's picture of `input` after its start-up has read the settings.
+QImage ViewerPicture(const std::string& input, int scale, const QString& path) {
+    TForm1 form;
+    form.LoadSettings();
+    form.Memo1->LoadFromFile(input);
+    form.Memo1->SavePicture(QFile::encodeName(path).toStdString(), scale);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+struct Appearance {
+    const char* name;
+    const char* settings;  // nullptr: no settings file
+};
+const Appearance kAppearances[] = {
+    {"defaults", nullptr},
+    {"face, size and colours", "[Options]\r\nMemoColor=16711680\r\nFontName=DejaVu Sans Mono\r\nFontSize=14\r\nFontColor=255\r\n"},
+    {"a missing face, hex colours", "[options]\nfontname=Terminal\nfontsize=12\nmemocolor=$202020\nfontcolor=0xFFFF\n"},
+    {"a size of 0 and unreadable values", "[Options]\nFontSize=0\nMemoColor=red\nFontColor=12;\n"},
+};
+
+}  // namespace
+
+TEST_F(Render, picturesAreTheViewersPixelForPixelAndTheSettingsStayUntouched) {
+    const std::string settingsPath = home + "/Glintra_v1.0.ini";
+    for (const Appearance& a : kAppearances) {
+        QFile::remove(QString::fromStdString(settingsPath));
+        if (a.settings) test::WriteFile(settingsPath, a.settings);
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(a.name) + ", scale " + std::to_string(scale));
+            const QImage viewer = ViewerPicture(kSample, scale, QString::fromStdString(dir.path().toStdString() + "/viewer.png"));
+            ASSERT_FALSE(viewer.isNull());
+            const Result r = Run({QStringLiteral("--scale"), QString::number(scale), QString::fromStdString(kSample), Out("art.png")});
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+            const QImage rendered = Load(Out("art.png"));
+            ASSERT_EQ(rendered.size(), viewer.size());
+            EXPECT_TRUE(rendered == viewer);
+            EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("art.png")});
+        }
+        // Read, never written: the file as it was, and nothing beside it.
+        if (a.settings) {
+            EXPECT_EQ(ReadBytes(settingsPath), a.settings) << a.name;
+        }
+        EXPECT_EQ(QDir(QString::fromStdString(home)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  a.settings ? QStringList{QStringLiteral("Glintra_v1.0.ini")} : QStringList{});
+    }
+}
+
+namespace {
+
+struct ThumbnailCase {
+    const char* name;
+    std::string text;
+    std::size_t columns;  // of the widest line (no tabs)
+    std::size_t lines;  // the empty one after the last line break too
+};
+
+std::string Lines(int count, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line + "\r\n";
+    return text;
+}
+
+std::vector<ThumbnailCase> ThumbnailCases() {
+    const std::string art = "\xDB\xDB\xB2\xB1\xB0 Gl\xDBntra \xC9\xCD\xCD\xBB ";
+    return {
+        // Lower than wide: the whole picture.
+        {"a banner", Lines(6, art + art + art), 3 * art.size(), 7},
+        // Taller than wide: cut to a square.
+        {"a long scroll", Lines(300, art + "\xDB\xDB\xDB\xDB"), art.size() + 4, 301},
+        // One line of 2,000 cells: the middle kThumbnailColumns cells of the top.
+        {"a wide line", Lines(3, art) + std::string(2000, '\xDC') + "\r\n" + Lines(40, art), 2000, 45},
+    };
+}
+
+}  // namespace
+
+TEST_F(Render, thumbnailsAreTheShrunkTopOfThePicture) {
+    for (const ThumbnailCase& c : ThumbnailCases()) {
+        const std::string input = Input("thumb.nfo", c.text);
+        const Result whole = Run({QString::fromStdString(input), Out("whole.png")});
+        ASSERT_EQ(whole.code, 0) << whole.err.toStdString();
+        const QImage picture = Load(Out("whole.png"));
+        ASSERT_EQ(picture.width() % static_cast<int>(c.columns), 0) << c.name;
+        ASSERT_EQ(picture.height() % static_cast<int>(c.lines), 0) << c.name;
+        const int cellWidth = picture.width() / static_cast<int>(c.columns);
+        const int width = std::min(picture.width(), kThumbnailColumns * cellWidth);
+        const int height = std::min(picture.height(), width);
+        const QImage top = picture.copy((picture.width() - width) / 2, 0, width, height);
+        for (int size : {128, 256, 4096}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
+            const Result r = Run({QStringLiteral("--size"), QString::number(size), QString::fromStdString(input), Out("thumb.png")});
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+            const QImage thumb = Load(Out("thumb.png"));
+            // The larger side is `size`, or the top's own when that is smaller: never enlarged.
+            EXPECT_EQ(std::max(thumb.width(), thumb.height()), std::min(size, std::max(width, height)));
+            EXPECT_LE(thumb.height(), thumb.width());
+            BoxShrink shrink(width, height, thumb.width(), thumb.height());
+            for (int y = 0; y < height; ++y) shrink.AddRow(reinterpret_cast<const std::uint32_t*>(top.constScanLine(y)));
+            QImage expected(thumb.width(), thumb.height(), QImage::Format_RGB32);
+            for (int y = 0; y < expected.height(); ++y)
+                std::copy_n(shrink.Pixels().data() + static_cast<std::size_t>(y) * expected.width(), expected.width(),
+                            reinterpret_cast<std::uint32_t*>(expected.scanLine(y)));
+            EXPECT_TRUE(thumb == expected);
+        }
+    }
+}
+
+TEST_F(Render, aThumbnailOfALargeTextReadsOnlyItsTop) {
+    // Past kThumbnailTextBytes comes a line wider than the art: read whole, the
+    // text would make a wider picture, and so another top.
+    const std::string art = "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB Glintra \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB";
+    std::string text = Lines(static_cast<int>(kThumbnailTextBytes / (art.size() + 2)) + 10, art);
+    const std::string small = Input("small.nfo", Lines(200, art));
+    text += std::string(200, 'x') + "\r\n";
+    const std::string large = Input("large.nfo", text);
+    ASSERT_EQ(Run({QStringLiteral("--size"), QStringLiteral("128"), QString::fromStdString(small), Out("small.png")}).code, 0);
+    const Result r = Run({QStringLiteral("--size"), QStringLiteral("128"), QString::fromStdString(large), Out("large.png")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(Load(Out("large.png")) == Load(Out("small.png")));
+}
+
+TEST_F(Render, helpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--help", "-h", "--version"}) {
+        const Result r = Run({QString::fromLatin1(option), QStringLiteral("--bogus")});
+        EXPECT_EQ(r.code, 0) << option;
+        EXPECT_TRUE(r.err.isEmpty()) << option;
+        const QString start = QString::fromLatin1(option[2] == 'v' ? "glintra-render " GLINTRA_VERSION "\n" : "Usage: glintra-render ");
+        EXPECT_TRUE(r.out.startsWith(start)) << r.out.toStdString();
+    }
+}
+
+namespace {
+
+struct BadRun {
+    const char* name;
+    QStringList args;  // $IN is the input below, $OUT a file in the output folder
+    std::string input;
+    const char* says;  // a part of the message
+};
+
+}  // namespace
+
+TEST_F(Render, badInputOrCommandLinesEndInOneLineAndWriteNothing) {
+    ASSERT_EQ(::mkfifo((dir.path().toStdString() + "/fifo").c_str(), 0600), 0);
+    const QString fifo = dir.path() + QStringLiteral("/fifo");
+    const QString in = QStringLiteral("$IN"), outPng = QStringLiteral("$OUT");
+    const std::vector<BadRun> runs = {
+        {"a missing input", {QStringLiteral("/nonexistent/x.nfo"), outPng}, "", "No such file"},
+        {"a folder", {dir.path(), outPng}, "", "Is a directory"},
+        {"/dev/zero", {QStringLiteral("/dev/zero"), outPng}, "", "no text"},
+        {"a FIFO without a writer", {fifo, outPng}, "", "no text"},
+        {"an empty file", {in, outPng}, "", "no text"},
+        {"a zero first byte", {in, outPng}, std::string("\0art", 4), "no text"},
+        {"an empty thumbnail", {QStringLiteral("--size"), QStringLiteral("64"), in, outPng}, "", "no text"},
+        {"an output in a missing folder", {in, dir.path() + QStringLiteral("/none/x.png")}, "art", "No such file"},
+        {"an output that is a folder", {in, QString::fromStdString(out)}, "art", "picture"},
+        {"a thumbnail into a missing folder", {QStringLiteral("--size=32"), in, dir.path() + QStringLiteral("/none/x.png")}, "art", "No such file"},
+        {"the input as output", {in, in}, "art", "input"},
+        {"an unknown option", {QStringLiteral("--colour"), in, outPng}, "art", "--colour"},
+        {"a scale of 5", {QStringLiteral("--scale"), QStringLiteral("5"), in, outPng}, "art", "1 to 4"},
+        {"a scale of words", {QStringLiteral("--scale=two"), in, outPng}, "art", "two"},
+        {"a size of 0", {QStringLiteral("--size"), QStringLiteral("0"), in, outPng}, "art", "--size"},
+        {"a size without a value", {in, outPng, QStringLiteral("--size")}, "art", "needs a value"},
+        {"an unknown encoding", {QStringLiteral("--encoding"), QStringLiteral("klingon"), in, outPng}, "art", "klingon"},
+        {"one file", {in}, "art", "output"},
+        {"three files", {in, outPng, outPng}, "art", "too many"},
+        {"a line break in a name", {QStringLiteral("/nonexistent/a\nb.nfo"), outPng}, "", "No such file"},
+    };
+    for (const BadRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        const std::string input = Input("in.nfo", run.input);
+        QStringList args;
+        for (const QString& a : run.args)
+            args << (a == in ? QString::fromStdString(input) : a == outPng ? Out("x.png")
+                                                                           : a);
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("glintra-render: "))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QLatin1Char('\n')));
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(run.says))) << r.err.toStdString();
+        EXPECT_EQ(OutFiles(), QStringList{});
+        EXPECT_EQ(ReadBytes(input), run.input);
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/none")));
+    }
+}
+
+TEST_F(Render, aFifoThatNeverDeliversEndsInAnError) {
+    const std::string path = dir.path().toStdString() + "/silent";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    test::FifoWriter writer(path, {.pieces = {}, .pause = {}, .endless = false, .holdOpen = true});
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--size"), QStringLiteral("128")}}) {
+        const Result r = Run(extra + QStringList{QString::fromStdString(path), Out("x.png")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("no text"))) << r.err.toStdString();
+    }
+    writer.Stop();
+    EXPECT_EQ(writer.Failure(), "");
+    EXPECT_EQ(OutFiles(), QStringList{});
+}
+
+namespace {
+
+// Texts made to break a reader or a drawer: random bytes, every byte value,
+// broken UTF-8 and UTF-16, control characters, tabs, lone CRs, one long line.
+std::vector<std::string> HostileTexts() {
+    std::mt19937 random(2027);
+    std::vector<std::string> texts;
+    auto bytes = [&](std::size_t n, int low, int high) {
+        std::uniform_int_distribution<int> pick(low, high);
+        std::string s(n, '\0');
+        for (char& c : s) c = static_cast<char>(pick(random));
+        return s;
+    };
+    for (std::size_t n : {1u, 2u, 3u, 17u, 512u, 4096u, 70000u}) {
+        texts.push_back(bytes(n, 1, 255));
+        texts.push_back(bytes(n, 0, 31));
+    }
+    std::string all;
+    for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+    texts.push_back(all);
+    texts.push_back("\xEF\xBB\xBF" + bytes(999, 128, 255));  // a UTF-8 mark over broken sequences
+    texts.push_back("\xFF\xFE" + bytes(1001, 0, 255));  // UTF-16 LE of an odd length
+    texts.push_back("\xFE\xFF\xD8\x00\xDC\x00\x00\x41\xDB\xFF");  // UTF-16 BE, lone surrogates
+    texts.push_back(std::string("a\0b\0c\0\r\0\n\0", 10) + bytes(300, 0, 255));
+    texts.push_back(std::string(5000, '\t') + "x\r\n\t\t\t");
+    texts.push_back(std::string(3000, '\r'));
+    texts.push_back(std::string(3000, '\n') + "\xDB");
+    texts.push_back(std::string(40000, '\xDB'));  // wider than many image readers take
+    texts.push_back("\xC0\xAF\xE0\x80\xAF\xF8\x88\x80\x80\x80\xED\xA0\x80 overlong and surrogate UTF-8");
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(Render, hostileTextsEndInAPictureOrOneLine) {
+    const std::string output = out + "/hostile.png";
+    int pictures = 0;
+    for (const std::string& text : HostileTexts()) {
+        const std::string input = Input("hostile.nfo", text);
+        for (EncodingChoice encoding : {EncodingChoice::Auto, EncodingChoice::Utf8, EncodingChoice::Utf16}) {
+            for (std::optional<int> size : {std::optional<int>{}, std::optional<int>{96}}) {
+                SCOPED_TRACE(std::to_string(text.size()) + " bytes, " + std::string(EncodingKey(encoding)) +
+                             (size ? ", thumbnail" : ", picture"));
+                RenderOptions options;
+                options.input = input;
+                options.output = output;
+                options.encoding = encoding;
+                options.size = size;
+                try {
+                    RunRender(options, RenderAppearance{});
+                    // A whole PNG: its header read, and a thumbnail read whole.
+                    QImageReader reader(QString::fromStdString(output), "png");
+                    const QSize shape = reader.size();
+                    ASSERT_TRUE(reader.canRead() && shape.isValid());
+                    if (size) {
+                        EXPECT_LE(std::max(shape.width(), shape.height()), *size);
+                        EXPECT_FALSE(reader.read().isNull());
+                    }
+                    ++pictures;
+                } catch (const Exception& e) {
+                    const std::string message = e.what();
+                    EXPECT_FALSE(message.empty());
+                    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+                    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(output))) << message;
+                }
+                QFile::remove(QString::fromStdString(output));
+                ASSERT_EQ(OutFiles(), QStringList{});
+            }
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
