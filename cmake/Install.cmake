@@ -1,5 +1,5 @@
 # Desktop integration: the desktop entry, the icon in the hicolor theme, the MIME types, the
-# AppStream metainfo and the sample NFO. The binary itself is installed by src/CMakeLists.txt.
+# AppStream metainfo, the thumbnailer and the sample NFO. The binary itself is installed by src/CMakeLists.txt.
 
 set(GLINTRA_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 # The AppStream component id must be a reverse domain name. The project owns no domain yet, so it
@@ -76,8 +76,13 @@ configure_file(${GLINTRA_DESKTOP_DIR}/glintra.metainfo.xml.in
 install(FILES ${PROJECT_BINARY_DIR}/desktop/${GLINTRA_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# --- The manual page, and the sample NFO so a fresh install has something to open.
+# --- The thumbnailer: file managers make their NFO and DIZ previews with glintra-render.
+install(FILES ${GLINTRA_DESKTOP_DIR}/glintra.thumbnailer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+
+# --- The manual pages, and the sample NFO so a fresh install has something to open.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/man/glintra.1
+              ${PROJECT_SOURCE_DIR}/resources/man/glintra-render.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/samples/glintra-sample.nfo
         DESTINATION ${CMAKE_INSTALL_DATADIR}/glintra)

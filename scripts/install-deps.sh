@@ -10,7 +10,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev libxcb1-dev zlib1g-dev fonts-dejavu-core shared-mime-info
+  libgl-dev libxcb1-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core shared-mime-info
   qt6-tools-dev qt6-l10n-tools  # translations: Qt6LinguistTools for CMake; lupdate, lrelease
 )
 
@@ -29,6 +29,10 @@ TEST_PACKAGES=(
   debhelper lintian devscripts man-db
   # the Wayland test: a headless compositor, Qt's Wayland plugin, the accessibility bus and a reader
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
+  # the thumbnailer: GNOME's thumbnail factory from Python, which runs it in its bubblewrap sandbox
+  gir1.2-gnomedesktop-3.0 python3-gi bubblewrap
+  # the renderer's benchmark: a DOS-art converter to time it against
+  ansilove
 )
 
 # The suite runs under each of these locales (and C.UTF-8 and POSIX, always there).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed desktop files: `cmake --install` into a scratch tree, then the desktop entry,
-# the AppStream metainfo, the MIME package and the icons are checked as a desktop would read
-# them. The validators' warnings count as failures, and so does a menu entry without a main
+# the AppStream metainfo, the MIME package, the thumbnailer and the icons are checked as a
+# desktop would read them. The validators' warnings count as failures, and so does a menu entry without a main
 # category.
 #
 #   bash desktop_files_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
@@ -28,12 +28,15 @@ debian_version=$(cd "$2" && dpkg-parsechangelog -S Version)
 # --- Everything a desktop looks for is there.
 expected=(
     usr/bin/glintra
+    usr/bin/glintra-render
     usr/share/applications/glintra.desktop
+    usr/share/thumbnailers/glintra.thumbnailer
     usr/share/mime/packages/glintra.xml
     usr/share/icons/hicolor/scalable/apps/glintra.svg
     usr/share/glintra/glintra-sample.nfo
     usr/share/doc/glintra/copyright
     usr/share/man/man1/glintra.1
+    usr/share/man/man1/glintra-render.1
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/glintra.png")
@@ -73,6 +76,18 @@ key() { sed -n "s/^$1=//p" "$DESKTOP"; }
 desktop_types=$(key MimeType | tr ';' '\n' | sed '/^$/d' | sort)
 [ "$desktop_types" = "$(printf 'text/x-diz\ntext/x-nfo')" ] || fail "MimeType is \"$(key MimeType)\""
 echo "desktop entry: valid, Exec=glintra %f, MimeType text/x-nfo and text/x-diz"
+
+# --- The thumbnailer: the one group the thumbnail factories read, the renderer at the size they
+# ask for, the types the desktop entry opens.
+THUMBNAILER=$SHARE/thumbnailers/glintra.thumbnailer
+[ "$(grep -c '^\[' "$THUMBNAILER")" = 1 ] && [ "$(head -1 "$THUMBNAILER")" = "[Thumbnailer Entry]" ] ||
+    fail "glintra.thumbnailer is not one [Thumbnailer Entry] group"
+tkey() { sed -n "s/^$1=//p" "$THUMBNAILER"; }
+[ "$(tkey TryExec)" = glintra-render ] || fail "TryExec is \"$(tkey TryExec)\""
+[ "$(tkey Exec)" = "glintra-render --size %s %i %o" ] || fail "Exec is \"$(tkey Exec)\""
+[ "$(tkey MimeType | tr ';' '\n' | sed '/^$/d' | sort)" = "$desktop_types" ] ||
+    fail "the thumbnailer's MimeType \"$(tkey MimeType)\" is not the desktop entry's"
+echo "thumbnailer: glintra-render --size %s %i %o for the desktop entry's types"
 
 # --- The AppStream metainfo: valid on its own and together with the tree it describes.
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"
