@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package end to end: dpkg-buildpackage builds it from a copy of the source tree,
-# lintian and hardening-check pass it, apt-get installs it on this machine, its manual page reads,
-# the installed /usr/bin/glintra shows the installed sample NFO on a private X server, and
-# apt-get removes it again, also when any step fails. Needs root or password-less sudo (else skipped).
+# lintian and hardening-check pass it, apt-get installs it on this machine, its manual pages read,
+# the installed /usr/bin/glintra shows the installed sample NFO on a private X server, GNOME's
+# thumbnail factory makes thumbnails of NFO and DIZ files through the installed thumbnailer in its
+# sandbox, and apt-get removes it again, also when any step fails. Needs root or password-less sudo (else skipped).
 #
 #   bash package_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -18,9 +19,12 @@ elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
 else
     skip "installing a package needs root or password-less sudo"
 fi
-for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get Xvfb; do
+for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get Xvfb bwrap; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done
+# GNOME's thumbnail factory, from Debian's own Python (not one of a version manager's).
+/usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0")' 2>/dev/null ||
+    fail "GNOME's thumbnail factory for Python is missing (run scripts/install-deps.sh --tests)"
 
 # Every checkout on this machine shares the one package database: one run at a time.
 exec 9>/tmp/glintra-package-test.lock
@@ -72,7 +76,9 @@ grep -v 'running with root privileges' "$TMP/lintian.log" || true
 ! grep -q '^[EW]: ' "$TMP/lintian.log" || fail "lintian reports errors or warnings"
 dpkg-deb -x "$DEB" "$TMP/unpacked"
 # Control-flow protection is not among Debian 12's hardening flags; everything else is.
-hardening-check --nocfprotection "$TMP/unpacked/usr/bin/glintra" || fail "hardening-check"
+for program in glintra glintra-render; do
+    hardening-check --nocfprotection "$TMP/unpacked/usr/bin/$program" || fail "hardening-check $program"
+done
 echo "lintian and hardening-check: clean"
 
 field() { dpkg-deb -f "$DEB" "$1"; }
@@ -94,7 +100,8 @@ outside=$(grep -v -E '^\./(usr/?)?$|^\./usr/(bin|share)/' "$TMP/contents" || tru
 for f in usr/bin/glintra usr/share/applications/glintra.desktop usr/share/mime/packages/glintra.xml \
          usr/share/icons/hicolor/scalable/apps/glintra.svg usr/share/icons/hicolor/48x48/apps/glintra.png \
          usr/share/glintra/glintra-sample.nfo usr/share/doc/glintra/copyright \
-         usr/share/man/man1/glintra.1.gz; do
+         usr/share/man/man1/glintra.1.gz usr/bin/glintra-render usr/share/man/man1/glintra-render.1.gz \
+         usr/share/thumbnailers/glintra.thumbnailer; do
     grep -qx "\./$f" "$TMP/contents" || fail "the package lacks /$f"
 done
 grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$TMP/contents" || fail "the package lacks its metainfo"
@@ -123,6 +130,15 @@ for key in MemoColor FontName FontSize FontColor Glintra_v1.0.ini; do
     grep -q "$key" <<<"$page" || fail "the manual page does not name $key"
 done
 echo "manual page: reads, names the settings file and its keys"
+lexgrog /usr/share/man/man1/glintra-render.1.gz | grep -q 'glintra-render - ' ||
+    fail "lexgrog finds no NAME line in glintra-render's page"
+page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man1/glintra-render.1.gz 2>"$TMP/man.err") ||
+    fail "man -l glintra-render failed"
+[ ! -s "$TMP/man.err" ] || { cat "$TMP/man.err"; fail "man warns on glintra-render's page"; }
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS"; do
+    grep -qx "$section" <<<"$page" || fail "glintra-render's manual page has no $section section"
+done
+echo "glintra-render's manual page: reads"
 
 # --- The installed program shows the installed sample, with a user of its own.
 RUN=$TMP/user
@@ -132,11 +148,33 @@ HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run \
     bash "$SUPPORT" show-file "$TMP/shot.png" /usr/bin/glintra /usr/share/glintra/glintra-sample.nfo ||
     fail "the installed program did not show the sample"
 
+# --- GNOME's thumbnail factory finds the thumbnailer by the MIME type and runs the installed
+# renderer in its bubblewrap sandbox (/usr read-only, no home, no network), at 128 and 256 pixels,
+# for an NFO and a DIZ file. The factory's scratch folders go to a TMPDIR of the test's own, which
+# must be empty afterwards: the renderer wrote nothing but its output in there.
+mkdir -p "$RUN/tmp" "$TMP/thumbs"
+cp /usr/share/glintra/glintra-sample.nfo "$RUN/release.nfo"
+cp /usr/share/glintra/glintra-sample.nfo "$RUN/FILE_ID.DIZ"
+home_before=$(find "$RUN/home" -printf '%p %s %T@\n' | sort)
+user_env=(env HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run TMPDIR=$RUN/tmp)
+"${user_env[@]}" /usr/bin/glintra-render /usr/share/glintra/glintra-sample.nfo "$TMP/thumbs/whole.png" ||
+    fail "the installed glintra-render did not draw the sample"
+[ "$(find "$RUN/home" -printf '%p %s %T@\n' | sort)" = "$home_before" ] ||
+    fail "glintra-render changed the home folder (it only reads the settings file there)"
+for file in "$RUN/release.nfo" "$RUN/FILE_ID.DIZ"; do
+    "${user_env[@]}" /usr/bin/python3 "$(dirname "$0")/gnome_thumbnails.py" "$file" "$TMP/thumbs/whole.png" \
+        "$TMP/thumbs" || fail "GNOME's thumbnail factory made no good thumbnail of $(basename "$file")"
+done
+leftover=$(ls -A "$RUN/tmp")
+[ -z "$leftover" ] || fail "the thumbnailer left files behind: $leftover"
+echo "GNOME's thumbnail factory: thumbnails of NFO and DIZ files at 128 and 256 pixels"
+
 # --- And remove it cleanly.
 apt_get remove glintra >"$TMP/remove.log" 2>&1 || { cat "$TMP/remove.log"; fail "apt-get remove failed"; }
 we_installed=0
 ! installed || fail "glintra is still installed"
 [ ! -e /usr/bin/glintra ] || fail "/usr/bin/glintra is left behind"
+[ ! -e /usr/share/thumbnailers/glintra.thumbnailer ] || fail "the thumbnailer is left behind"
 ! grep -q ':text/x-diz:' /usr/share/mime/globs2 || fail "the system MIME database still has text/x-diz"
 echo "removed"
 echo PASS

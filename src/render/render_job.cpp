@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/file_loader.h"
 #include "core/text_buffer.h"
+#include "core/thumbnail_plan.h"
 #include "core/tinifile.h"
 #include "core/view_settings.h"
 #include "platform/tmemo.h"
@@ -56,14 +57,7 @@ std::optional<TextBuffer> ReadTop(const std::string& path, EncodingChoice encodi
         if (n <= 0) break;
         size += static_cast<std::size_t>(n);
     }
-    const std::string_view bytes(data.get(), size);
-    std::size_t cut = bytes.rfind('\n');
-    if (cut == std::string_view::npos) cut = bytes.rfind('\r');
-    if (cut != std::string_view::npos) {
-        ++cut;
-        if (cut % 2 == 1 && cut < size && bytes[cut] == '\0') ++cut;
-        size = cut;
-    }
+    size = TopOfText(std::string_view(data.get(), size));
     return TextBuffer::Adopt(std::move(data), size, false, kMemoCapacity, encoding);
 }
 
@@ -86,15 +80,10 @@ void WriteImage(const QImage& image, const std::string& path) {
 QImage Thumbnail(TMemo& memo, int scale, int size) {
     const TMemo::PictureGrid grid = memo.PictureGridAt(scale);
     const std::int64_t pictureHeight = static_cast<std::int64_t>(grid.lines) * grid.cellHeight;
-    const std::int64_t width = std::min<std::int64_t>(grid.width, std::int64_t{kThumbnailColumns} * grid.cellWidth);
-    const std::int64_t height = std::min(pictureHeight, width);
-    const std::int64_t left = (grid.width - width) / 2;
-    const double factor = std::min(1.0, static_cast<double>(size) / static_cast<double>(std::max(width, height)));
-    auto shrunk = [&](std::int64_t side) {
-        return static_cast<int>(std::clamp<std::int64_t>(std::llround(static_cast<double>(side) * factor), 1, side));
-    };
-    BoxShrink shrink(static_cast<int>(width), static_cast<int>(height), shrunk(width), shrunk(height));
-    memo.PaintPictureRegion(scale, grid.width, left, static_cast<int>(width), static_cast<int>(height),
+    const ThumbnailPlan plan = PlanThumbnail(grid.width, pictureHeight, grid.cellWidth, size);
+    BoxShrink shrink(static_cast<int>(plan.width), static_cast<int>(plan.height), plan.thumbnailWidth,
+                     plan.thumbnailHeight);
+    memo.PaintPictureRegion(scale, grid.width, plan.left, static_cast<int>(plan.width), static_cast<int>(plan.height),
                             [&](const std::uint32_t* row) { shrink.AddRow(row); });
     QImage image(shrink.Width(), shrink.Height(), QImage::Format_RGB32);
     if (image.isNull()) throw Exception("out of memory for the thumbnail");

@@ -5,6 +5,7 @@
 
 #include "core/tcolor.h"
 #include "core/tfont.h"
+#include "core/thumbnail_plan.h"
 #include "render/render_options.h"
 
 namespace glintra {
@@ -13,10 +14,6 @@ namespace glintra {
 // last whole line): a thumbnail shows the top, and reading on would cost time
 // and memory for nothing shown.
 inline constexpr std::size_t kThumbnailTextBytes = std::size_t{4} << 20;
-// A thumbnail shows at most this many cells of the picture's width, the middle
-// ones: a picture made wide by one long line would otherwise shrink its art to
-// a sliver.
-inline constexpr int kThumbnailColumns = 256;
 
 // The view's appearance as the viewer would start with it: the settings file in
 // `settingsFolder` read (never written) by the viewer's rules, the defaults

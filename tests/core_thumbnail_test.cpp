@@ -1,5 +1,6 @@
-// Shrinking by area averaging: solid areas stay solid at any factor, each
-// pixel is the mean of what it covers, and a row of sums is all it holds.
+// Thumbnails without drawing: the part of the picture shown and its size, the
+// cut of a large text's top, and shrinking by area averaging (solid areas stay
+// solid at any factor, each pixel is the mean of what it covers).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/box_shrink.h"
+#include "core/thumbnail_plan.h"
 
 using namespace glintra;
 
@@ -113,4 +115,53 @@ TEST(BoxShrink, takesNoMoreRowsThanTheSourceHasAndRefusesEnlarging) {
     EXPECT_EQ(shrink.Pixels(), Image{0xFFFFFFFFu});
     for (const Sizes& s : {Sizes{4, 4, 5, 4}, Sizes{4, 4, 4, 5}, Sizes{4, 4, 0, 1}, Sizes{4, 4, 1, 0}})
         EXPECT_THROW(BoxShrink(s.sw, s.sh, s.dw, s.dh), std::invalid_argument) << s.dw << "x" << s.dh;
+}
+
+namespace {
+
+struct PlanCase {
+    const char* name;
+    std::int64_t pictureWidth, pictureHeight;
+    int cellWidth, size;
+    ThumbnailPlan want;
+};
+const PlanCase kPlans[] = {
+    {"lower than wide: whole, shrunk", 532, 392, 7, 128, {0, 532, 392, 128, 94}},
+    {"taller than wide: cut square", 553, 4270, 7, 256, {0, 553, 553, 256, 256}},
+    {"smaller than asked: never enlarged", 100, 40, 8, 256, {0, 100, 40, 100, 40}},
+    {"wider than 256 cells: the middle ones", 16000, 300, 8, 256, {6976, 2048, 300, 256, 38}},
+    {"odd spare width: the extra pixel right", 2049, 10, 8, 2048, {0, 2048, 10, 2048, 10}},
+    {"a sliver keeps a pixel", 5000, 1, 16, 16, {452, 4096, 1, 16, 1}},
+    {"one pixel", 1, 1, 1, 1, {0, 1, 1, 1, 1}},
+};
+
+}  // namespace
+
+TEST(PlanThumbnail, cutsTheTopToASquareOfTheMiddleCellsAndNeverEnlarges) {
+    for (const PlanCase& c : kPlans) {
+        const ThumbnailPlan p = PlanThumbnail(c.pictureWidth, c.pictureHeight, c.cellWidth, c.size);
+        EXPECT_EQ(p.left, c.want.left) << c.name;
+        EXPECT_EQ(p.width, c.want.width) << c.name;
+        EXPECT_EQ(p.height, c.want.height) << c.name;
+        EXPECT_EQ(p.thumbnailWidth, c.want.thumbnailWidth) << c.name;
+        EXPECT_EQ(p.thumbnailHeight, c.want.thumbnailHeight) << c.name;
+    }
+}
+
+TEST(TopOfText, endsAfterTheLastLineBreakOfEachKind) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t want;
+    } cases[] = {
+        {"CR LF lines", "ab\r\ncd\r\nef", 8},
+        {"LF lines", "ab\ncd", 3},
+        {"CR only", "ab\rcd\rxy", 6},
+        {"no break: all of it", "abcdef", 6},
+        {"a break at the end", "abc\r\n", 5},
+        {"UTF-16 LE keeps its whole unit", std::string("a\0\n\0b\0", 6), 4},
+        {"UTF-16 BE ends on its LF byte", std::string("\0a\0\n\0b", 6), 4},
+        {"empty", "", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TopOfText(c.bytes), c.want) << c.name;
 }
