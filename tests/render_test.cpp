@@ -105,6 +105,7 @@ const Appearance kAppearances[] = {
     {"face, size and colours", "[Options]\r\nMemoColor=16711680\r\nFontName=DejaVu Sans Mono\r\nFontSize=14\r\nFontColor=255\r\n"},
     {"a missing face, hex colours", "[options]\nfontname=Terminal\nfontsize=12\nmemocolor=$202020\nfontcolor=0xFFFF\n"},
     {"a size of 0 and unreadable values", "[Options]\nFontSize=0\nMemoColor=red\nFontColor=12;\n"},
+    {"centred as a whole", "[Options]\nFontSize=12\nCentreEachLine=0\n"},
 };
 
 }  // namespace

@@ -232,8 +232,9 @@ private:
     void PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns, std::size_t from,
                     std::size_t to, int y, std::size_t selA, std::size_t selB);
     void AddViewItems(QMenu* menu, QPoint at);
-    // Draws lines [first, first + count) of the picture onto `strip`.
-    void PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first);
+    // Draws lines [first, first + count) of the picture onto `strip`, from the
+    // picture's column `left` (a strip narrower than the picture).
+    void PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first, std::int64_t left = 0);
     template <class F>
     void WithPictureMetrics(int scale, F&& step);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);

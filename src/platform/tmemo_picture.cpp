@@ -56,7 +56,7 @@ PicturePlan TMemo::PlanPicture(int scale) {
     return plan;
 }
 
-void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first) {
+void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first, std::int64_t left) {
     strip.fill(ToQColor(color_));
     QPainter painter(&strip);
     MemoGeometry g;
@@ -65,6 +65,7 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     g.viewWidth = static_cast<int>(plan.width);
     g.viewHeight = strip.height();
     g.firstLine = first;
+    g.scrollX = left;
     // The picture is as wide as its widest line: the block fills it.
     if (centreAsWhole_) g.blockWidth = static_cast<std::int64_t>(plan.width);
     const QRect dirty = strip.rect();

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <climits>
 
 #include "core/errors.h"
 #include "platform/qt_font.h"
@@ -51,27 +50,15 @@ void TMemo::PaintPictureRegion(int scale, std::int64_t pictureWidth, std::int64_
     const int stripLines = static_cast<int>(std::clamp<std::int64_t>(kStripBytes / stripBytes, 1, height / cellHeight_ + 1));
     QImage strip(width, stripLines * cellHeight_, QImage::Format_RGB32);
     if (strip.isNull()) throw Exception(tr("не хватает памяти").toStdString());
-    // The picture's own geometry, moved sideways by `left`: lines are centred in
-    // the whole picture's width, as the picture has them.
-    MemoGeometry g;
-    g.cellWidth = unitWidth_;
-    g.cellHeight = cellHeight_;
-    g.viewWidth = static_cast<int>(std::min<std::int64_t>(pictureWidth, INT_MAX));
-    g.viewHeight = strip.height();
-    g.scrollX = left;
+    // The picture's own strips, narrower and moved sideways by `left`: lines are
+    // placed in the whole picture's width, as the picture has them.
+    PicturePlan plan;
+    plan.width = pictureWidth;
+    plan.height = height;
+    plan.linesPerStrip = static_cast<std::size_t>(stripLines);
     int done = 0;
-    for (std::size_t first = 0; done < height && first < text_.LineCount(); first += static_cast<std::size_t>(stripLines)) {
-        strip.fill(ToQColor(color_));
-        {
-            QPainter painter(&strip);
-            g.firstLine = first;
-            for (int r = 0; r < stripLines; ++r) {
-                const std::size_t line = first + static_cast<std::size_t>(r);
-                if (line >= text_.LineCount()) break;
-                const std::size_t size = text_.LineLength(line);
-                PaintLine(painter, g, RowSpan{line, 0, size, size}, r * cellHeight_, strip.rect(), TextPos{}, TextPos{});
-            }
-        }
+    for (std::size_t first = 0; done < height && first < text_.LineCount(); first += plan.linesPerStrip) {
+        PaintPictureStrip(strip, plan, first, left);
         for (int y = 0; y < strip.height() && done < height; ++y, ++done)
             row(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
     }

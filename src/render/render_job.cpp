@@ -106,6 +106,8 @@ RenderAppearance ReadAppearance(const std::string& settingsFolder) {
     a.font.SetName(ini.ReadString(kSettingsSection, "FontName", a.font.Name()));
     SetDrawableSize(a.font, ini.ReadInteger(kSettingsSection, "FontSize", a.font.Size()));
     a.font.SetColor(ini.ReadInteger(kSettingsSection, "FontColor", a.font.Color()));
+    // Pictures follow the view's centring: only 0 centres the text as a whole.
+    a.centreAsWhole = ini.ReadInteger(kSettingsSection, "CentreEachLine", 1) == 0;
     return a;
 }
 
@@ -113,6 +115,7 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     TMemo memo;  // never shown
     memo.SetColor(appearance.background);
     memo.SetFont(appearance.font);
+    memo.SetCentreAsWhole(appearance.centreAsWhole);
     memo.SetEncoding(options.encoding);
     if (SameFile(options.input, options.output))
         throw Exception("the output " + options.output + " is the input file; nothing written");

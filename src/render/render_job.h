@@ -21,6 +21,7 @@ inline constexpr std::size_t kThumbnailTextBytes = std::size_t{4} << 20;
 struct RenderAppearance {
     TColor background = clBlack;
     TFont font = DesignViewFont();
+    bool centreAsWhole = false;
 };
 RenderAppearance ReadAppearance(const std::string& settingsFolder);
 
