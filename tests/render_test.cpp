@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -55,10 +56,11 @@ protected:
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", savedHome); }
 
-    Result Run(const QStringList& args) {
+    Result Run(const QStringList& args, const std::function<void(QProcessEnvironment&)>& adjust = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home));
+        if (adjust) adjust(env);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(GLINTRA_RENDER_BINARY), args);
         Result r;
@@ -220,6 +222,33 @@ TEST_F(Render, helpAndVersionGoToStandardOutput) {
     }
 }
 
+TEST_F(Render, writesNothingButItsOutputWithoutARuntimeFolderOrHome) {
+    // As in a thumbnail sandbox: no runtime folder, a home that does not hold
+    // the settings, and the temporary folder where the output goes.
+    const QString tmp = dir.path() + QStringLiteral("/tmp"), emptyHome = dir.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(tmp) && QDir().mkpath(emptyHome));
+    for (const char* runtime : {"", "/nonexistent/run"}) {
+        for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--size"), QStringLiteral("256")}}) {
+            const Result r = Run(extra + QStringList{QString::fromStdString(kSample), tmp + QStringLiteral("/out.png")},
+                                 [&](QProcessEnvironment& env) {
+                                     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+                                     if (*runtime)
+                                         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromLatin1(runtime));
+                                     else
+                                         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                                     env.insert(QStringLiteral("TMPDIR"), tmp);
+                                     env.insert(QStringLiteral("HOME"), emptyHome);
+                                 });
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+            EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("out.png")});
+            EXPECT_EQ(QDir(emptyHome).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+            QFile::remove(tmp + QStringLiteral("/out.png"));
+        }
+    }
+}
+
 namespace {
 
 struct BadRun {
@@ -236,16 +265,16 @@ TEST_F(Render, badInputOrCommandLinesEndInOneLineAndWriteNothing) {
     const QString fifo = dir.path() + QStringLiteral("/fifo");
     const QString in = QStringLiteral("$IN"), outPng = QStringLiteral("$OUT");
     const std::vector<BadRun> runs = {
-        {"a missing input", {QStringLiteral("/nonexistent/x.nfo"), outPng}, "", "No such file"},
-        {"a folder", {dir.path(), outPng}, "", "Is a directory"},
+        {"a missing input", {QStringLiteral("/nonexistent/x.nfo"), outPng}, "", "Cannot open file \"/nonexistent/x.nfo\""},
+        {"a folder", {dir.path(), outPng}, "", "Cannot open file"},
         {"/dev/zero", {QStringLiteral("/dev/zero"), outPng}, "", "no text"},
         {"a FIFO without a writer", {fifo, outPng}, "", "no text"},
         {"an empty file", {in, outPng}, "", "no text"},
         {"a zero first byte", {in, outPng}, std::string("\0art", 4), "no text"},
         {"an empty thumbnail", {QStringLiteral("--size"), QStringLiteral("64"), in, outPng}, "", "no text"},
-        {"an output in a missing folder", {in, dir.path() + QStringLiteral("/none/x.png")}, "art", "No such file"},
+        {"an output in a missing folder", {in, dir.path() + QStringLiteral("/none/x.png")}, "art", "/none/x.png"},
         {"an output that is a folder", {in, QString::fromStdString(out)}, "art", "picture"},
-        {"a thumbnail into a missing folder", {QStringLiteral("--size=32"), in, dir.path() + QStringLiteral("/none/x.png")}, "art", "No such file"},
+        {"a thumbnail into a missing folder", {QStringLiteral("--size=32"), in, dir.path() + QStringLiteral("/none/x.png")}, "art", "/none/x.png"},
         {"the input as output", {in, in}, "art", "input"},
         {"an unknown option", {QStringLiteral("--colour"), in, outPng}, "art", "--colour"},
         {"a scale of 5", {QStringLiteral("--scale"), QStringLiteral("5"), in, outPng}, "art", "1 to 4"},
@@ -255,7 +284,7 @@ TEST_F(Render, badInputOrCommandLinesEndInOneLineAndWriteNothing) {
         {"an unknown encoding", {QStringLiteral("--encoding"), QStringLiteral("klingon"), in, outPng}, "art", "klingon"},
         {"one file", {in}, "art", "output"},
         {"three files", {in, outPng, outPng}, "art", "too many"},
-        {"a line break in a name", {QStringLiteral("/nonexistent/a\nb.nfo"), outPng}, "", "No such file"},
+        {"a line break in a name", {QStringLiteral("/nonexistent/a\nb.nfo"), outPng}, "", "/nonexistent/a?b.nfo"},
     };
     for (const BadRun& run : runs) {
         SCOPED_TRACE(run.name);
