@@ -5,12 +5,14 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/app_rules.h"
 #include "core/box_shrink.h"
 #include "core/errors.h"
 #include "core/file_loader.h"
@@ -36,10 +38,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // The first kThumbnailTextBytes of a larger regular file, cut after the last
-// line break in them (with the zero byte of a UTF-16 LE break), or nothing
-// when the file is not that large. `path` has been opened once already, so a
-// failure here is of the kind that file loading reports.
+// line break in them, or nothing when the file is not such a file (it is then
+// loaded as the viewer loads it, which tells every failure to open it).
 std::optional<TextBuffer> ReadTop(const std::string& path, EncodingChoice encoding) {
+    // Looked at before it is opened: opening a FIFO would meet its writer.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
+        static_cast<std::uint64_t>(before.st_size) <= kThumbnailTextBytes)
+        return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct Close {
@@ -54,7 +60,9 @@ std::optional<TextBuffer> ReadTop(const std::string& path, EncodingChoice encodi
     while (size < kThumbnailTextBytes) {
         const ssize_t n = ::read(fd, data.get() + size, kThumbnailTextBytes - size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0)
+            throw EFOpenError("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemErrorText(errno));
+        if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
     size = TopOfText(std::string_view(data.get(), size));
