@@ -26,11 +26,11 @@ TMemo::PictureGrid TMemo::PictureGridAt(int scale) {
     } restore{this};
     MakeMetrics(scale);
     std::uint64_t columns = 0;
-    for (std::size_t line = 0; line < text_.LineCount(); ++line)
+    for (std::size_t line = 0; line < Text().LineCount(); ++line)
         columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
     PictureGrid grid;
     grid.width = static_cast<std::int64_t>(std::max<std::uint64_t>(columns, 1)) * unitWidth_;
-    grid.lines = text_.LineCount();
+    grid.lines = Text().LineCount();
     grid.cellWidth = cellWidth_;
     grid.cellHeight = cellHeight_;
     return grid;
@@ -57,7 +57,7 @@ void TMemo::PaintPictureRegion(int scale, std::int64_t pictureWidth, std::int64_
     plan.height = height;
     plan.linesPerStrip = static_cast<std::size_t>(stripLines);
     int done = 0;
-    for (std::size_t first = 0; done < height && first < text_.LineCount(); first += plan.linesPerStrip) {
+    for (std::size_t first = 0; done < height && first < Text().LineCount(); first += plan.linesPerStrip) {
         PaintPictureStrip(strip, plan, first, left);
         for (int y = 0; y < strip.height() && done < height; ++y, ++done)
             row(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
