@@ -16,7 +16,10 @@ TEST(EncodingKeys, roundTripAndUnknownIsAuto) {
     for (EncodingChoice c : kEncodingChoices) EXPECT_EQ(EncodingFromKey(EncodingKey(c)), c);
     EXPECT_EQ(EncodingKey(EncodingChoice::Utf16), "utf-16");
     EXPECT_EQ(EncodingKey(EncodingChoice::Latin1), "latin1");
-    for (const char* bad : {"", "UTF-8", "utf8", "cp437 ", "koi8-r"})
+    EXPECT_EQ(EncodingKey(EncodingChoice::Koi8r), "koi8-r");
+    EXPECT_EQ(ChoiceTable(EncodingChoice::Koi8r), &tables::kKoi8r);
+    EXPECT_EQ(tables::kKoi8r[0xC1], u'а');
+    for (const char* bad : {"", "UTF-8", "utf8", "cp437 ", "koi8r"})
         EXPECT_EQ(EncodingFromKey(bad), EncodingChoice::Auto) << bad;
     EXPECT_EQ(ChoiceTable(EncodingChoice::Cp866), &tables::kCp866);
     EXPECT_EQ(ChoiceTable(EncodingChoice::Utf8), nullptr);
@@ -86,20 +89,4 @@ TEST(EncodingDetection, utf8CountsWhatAReplacingDecoderGives) {
         EXPECT_EQ(c.valid, r.valid) << testing::PrintToString(r.bytes);
         EXPECT_EQ(c.multiByte, r.multiByte) << testing::PrintToString(r.bytes);
     }
-}
-
-TEST(EncodingDetection, cp866LettersAgainstCp437Art) {
-    struct Row { const char* name; std::string bytes; bool cp866; };
-    const Row rows[] = {
-        // "Привет всем! Это релиз." and "Установка: распакуйте архив"
-        {"sentence", "\x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC! \x9D\xE2\xAE \xE0\xA5\xAB\xA8\xA7.", true},
-        {"words in a frame", "\xC9\xCD\xCD\xBB\r\n\xBA \x83\xE0\xE3\xAF\xAF\xA0 \xAF\xE0\xA5\xA4\xE1\xE2\xA0\xA2\xAB\xEF\xA5\xE2 \xBA", true},
-        {"one word", "\x8C\xA8\xE0 ok", false},
-        {"CP437 accents", "r\x82sum\x82, na\x8Bve, Gr\x94\xE1" "e, se\xA4or", false},
-        {"CP437 art repeats a byte", "\xAF\xAF\xAF\xAF\xAF \xAE\xAE\xAE\xAE \xF0\xF0\xF0", false},
-        {"CP437 blocks only", "\xDB\xDB\xB2\xB1\xB0\xDC\xDF", false},
-        {"letters a minority", "\x8F\xE0\xA8 \x8F\xE0\xA8 \xFB\xFB\xFC\xFD\xF7\xF8\xFA\xF9\xF6\xF5\xF4", false},
-        {"", "", false},
-    };
-    for (const Row& r : rows) EXPECT_EQ(LooksLikeCp866(r.bytes), r.cp866) << r.name;
 }

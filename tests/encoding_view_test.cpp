@@ -172,12 +172,12 @@ TEST_F(Encodings, aChosenPageOutlivesAFontChange) {
 }
 
 // Every corpus file reads as its own text: UTF-8 and UTF-16 exactly as Qt
-// decodes the whole file, every other one byte for byte through CP437 (or
-// CP866 for the one Russian text).
+// decodes the whole file, every other one byte for byte through the page the
+// automatic choice picked (CP437, CP866 for the one Russian text, Latin-1).
 TEST_F(Encodings, corpusFilesReadAsTheirText) {
     const std::string corpus = test::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
-    int unicode = 0, dos = 0, cyrillic = 0;
+    int unicode = 0, dos = 0, cyrillic = 0, western = 0;
     for (QDirIterator it(QString::fromStdString(corpus), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         if (path.endsWith(QLatin1String(".tsv")) || path.endsWith(QLatin1String("README.md"))) continue;
@@ -191,8 +191,9 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
             bytes.truncate(static_cast<qsizetype>(sauce->textEnd));
         QString expected;
         if (memo.Text().Encoding() == TextEncoding::SingleByte) {
-            ++(memo.Text().DosCyrillic() ? cyrillic : dos);
-            const CodePageTable& page = memo.Text().DosCyrillic() ? tables::kCp866 : tables::kCp437;
+            const EncodingChoice picked = memo.Text().Picked();
+            ++(picked == EncodingChoice::Cp866 ? cyrillic : picked == EncodingChoice::Cp437 ? dos : western);
+            const CodePageTable& page = memo.Text().DetectedTable() ? *memo.Text().DetectedTable() : tables::kCp437;
             for (const char c : bytes) {
                 const auto b = static_cast<unsigned char>(c);
                 if (b == 0) break;
@@ -210,6 +211,7 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
     EXPECT_EQ(unicode, 9);  // the UTF-8 and UTF-16 files of the corpus, no more
     EXPECT_GE(dos, 50);
     EXPECT_EQ(cyrillic, 1);  // a FAR plugin's description, Russian in CP866
+    EXPECT_GE(western, 8);   // Amiga and Windows-typed files in Latin-1
 }
 
 }  // namespace

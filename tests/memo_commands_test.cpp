@@ -128,8 +128,9 @@ TEST_F(MemoCommands, centreMenuItemTurnsCentringAsAWholeOnAndOffAndCountsAsUsed)
 // The user's path: right-click, "Кодировка", a page; the shown file is read
 // again at once, at the same line, and the next file follows the choice.
 TEST_F(MemoCommands, encodingMenuSwitchesTheShownFileAndTheNextOnes) {
-    std::string cyrillic;  // Windows-1251
+    std::string cyrillic;  // Windows-1251, shown while DOS (CP437) is chosen
     for (int i = 0; i < 100; ++i) cyrillic += "\xCF\xF0\xE8\xE2\xE5\xF2 " + std::to_string(i) + "\r\n";
+    memo.SetEncoding(EncodingChoice::Cp437);
     memo.LoadFromFile(File(cyrillic));
     memo.verticalScrollBar()->setValue(40);
     EXPECT_NE(memo.LineText(40), QStringLiteral("Привет 40"));
@@ -150,10 +151,10 @@ TEST_F(MemoCommands, encodingMenuSwitchesTheShownFileAndTheNextOnes) {
         EXPECT_EQ(labels.join(u'|'),
                   test::Shown({"Автоматически|DOS (CP437)|DOS, кириллица (CP866)|DOS, западноевропейская (CP850)|"
                                "Amiga, Latin-1 (ISO 8859-1)|Windows, кириллица (1251)|"
-                               "Windows, западноевропейская (1252)|UTF-8|UTF-16",
+                               "Windows, западноевропейская (1252)|Unix, кириллица (KOI8-R)|UTF-8|UTF-16",
                                "Automatic|DOS (CP437)|DOS, Cyrillic (CP866)|DOS, Western European (CP850)|"
                                "Amiga, Latin-1 (ISO 8859-1)|Windows, Cyrillic (1251)|"
-                               "Windows, Western European (1252)|UTF-8|UTF-16"}));
+                               "Windows, Western European (1252)|Unix, Cyrillic (KOI8-R)|UTF-8|UTF-16"}));
         ASSERT_NE(wanted, nullptr);
         // Up wraps to the last entry, Right opens it, Down walks to the page.
         QTest::keyClick(menu, Qt::Key_Up);
@@ -171,10 +172,10 @@ TEST_F(MemoCommands, encodingMenuSwitchesTheShownFileAndTheNextOnes) {
     EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp1251);
     EXPECT_EQ(memo.FirstVisibleLine(), 40u);
     EXPECT_EQ(memo.LineText(40), QStringLiteral("Привет 40"));
-    memo.LoadFromFile(File("\xEF\xEE\xEA\xE0"));
-    EXPECT_EQ(memo.LineText(0), QStringLiteral("пока"));
+    memo.LoadFromFile(File("r\x82sum\x82 \xEF\xEE\xEA\xE0"));
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("r‚sum‚ пока"));
     choose(test::Shown({"Автоматически", "Automatic"}));
-    EXPECT_EQ(memo.LineText(0), QStringLiteral("∩εΩα"));
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("résumé ∩εΩα"));
 }
 
 TEST_F(MemoCommands, copyPictureIsThePictureOfTheView) {

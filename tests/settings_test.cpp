@@ -237,7 +237,11 @@ TEST_F(Settings, encodingIsWrittenOnlyOnceChosenFromTheMenu) {
     ASSERT_TRUE(ShutDown().empty());
     EXPECT_EQ(ReadBytes(Path()), stored);
 
-    for (const char* value : {"koi8-r", ""}) {
+    test::WriteFile(Path(), kDesignFile + "Encoding=koi8-r\r\n");
+    form_ = std::make_unique<TForm1>();
+    form_->LoadSettings();
+    EXPECT_EQ(form_->Memo1->Encoding(), EncodingChoice::Koi8r);
+    for (const char* value : {"koi8", ""}) {
         test::WriteFile(Path(), kDesignFile + "Encoding=" + value + "\r\n");
         form_ = std::make_unique<TForm1>();
         form_->LoadSettings();

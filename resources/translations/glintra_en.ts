@@ -376,6 +376,10 @@
         <source>Изображение PNG, вдвое крупнее (*.png)</source>
         <translation>PNG picture, twice the size (*.png)</translation>
     </message>
+    <message>
+        <source>Unix, кириллица (KOI8-R)</source>
+        <translation>Unix, Cyrillic (KOI8-R)</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TMemo</name>

@@ -111,16 +111,16 @@ TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-TextBuffer TextFile::Read(std::uint64_t capacity, EncodingChoice encoding) {
+TextBuffer TextFile::Read(std::uint64_t capacity, EncodingChoice encoding, AutoRule rule) {
     // A text the machine has no room for is one the view cannot take.
     try {
-        return ReadAll(capacity, encoding);
+        return ReadAll(capacity, encoding, rule);
     } catch (const std::bad_alloc&) {
         ThrowCapacity();
     }
 }
 
-TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
+TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, AutoRule rule) {
     // The bytes a text of `capacity` characters can take: one each in a
     // single-byte page, two in UTF-16, up to three in UTF-8 (and a mark).
     std::uint64_t limit = capacity;
@@ -134,6 +134,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
     sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     bool utf16 = false;         // reading on past zero bytes, up to a zero unit
+    bool cut = false;           // the text ended before the file did
     std::size_t scanned = 0;    // bytes of a UTF-16 text searched for a zero unit
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
@@ -163,8 +164,9 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
             const void* zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
             if (zero) {
                 const std::size_t zeroAt = bytes.size + static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
-                if (!ReadsPastZero(std::string_view(bytes.data.get(), bytes.size + static_cast<std::size_t>(n)), encoding)) {
+                if (!ReadsPastZero(std::string_view(bytes.data.get(), bytes.size + static_cast<std::size_t>(n)), encoding, rule)) {
                     bytes.size = zeroAt;
+                    cut = true;
                     break;
                 }
                 utf16 = true;
@@ -177,6 +179,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
                 if (b[scanned] == 0 && b[scanned + 1] == 0) break;
             if (scanned + 1 < bytes.size) {
                 bytes.size = scanned;
+                cut = true;
                 break;
             }
         }
@@ -184,12 +187,16 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding) {
         if (!regular_ && Clock::now() >= deadline) break;
     }
     if (bytes.size > limit) ThrowCapacity();
-    if (sauce_) bytes.size = std::min<std::size_t>(bytes.size, static_cast<std::size_t>(sauce_->textEnd));
-    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, !utf16, capacity, encoding);
+    if (sauce_ && sauce_->textEnd < bytes.size) {
+        // The record is no text under any encoding: what is held is all there is.
+        bytes.size = static_cast<std::size_t>(sauce_->textEnd);
+        cut = false;
+    }
+    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, !utf16, capacity, encoding, rule, cut);
 }
 
-TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity, EncodingChoice encoding) {
-    return TextFile::Open(path).Read(capacity, encoding);
+TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity, EncodingChoice encoding, AutoRule rule) {
+    return TextFile::Open(path).Read(capacity, encoding, rule);
 }
 
 }  // namespace glintra

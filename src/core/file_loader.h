@@ -33,13 +33,14 @@ public:
     // character (reading stops there). Throws EFOpenError when reading fails and
     // EOutOfMemo ("Text exceeds memo capacity") when the text is longer than
     // `capacity` characters or there is no memory for it.
-    TextBuffer Read(std::uint64_t capacity = kMemoCapacity, EncodingChoice encoding = EncodingChoice::Auto);
+    TextBuffer Read(std::uint64_t capacity = kMemoCapacity, EncodingChoice encoding = EncodingChoice::Auto,
+                    AutoRule rule = AutoRule::Weighed);
     // The SAUCE record the file ends with, found by Read (a regular file's
     // only); the text Read gives then ends before it.
     const std::optional<SauceRecord>& Sauce() const { return sauce_; }
 
 private:
-    TextBuffer ReadAll(std::uint64_t capacity, EncodingChoice encoding);
+    TextBuffer ReadAll(std::uint64_t capacity, EncodingChoice encoding, AutoRule rule);
     TextFile(int fd, std::string path, bool regular, std::uint64_t size)
         : fd_(fd), path_(std::move(path)), regular_(regular), size_(size) {}
 
@@ -52,7 +53,7 @@ private:
 
 // Open and Read in one.
 TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity = kMemoCapacity,
-                        EncodingChoice encoding = EncodingChoice::Auto);
+                        EncodingChoice encoding = EncodingChoice::Auto, AutoRule rule = AutoRule::Weighed);
 
 // `path` made absolute against the current folder, "." and ".." removed.
 std::string AbsolutePath(const std::string& path);

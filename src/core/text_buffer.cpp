@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/encoding_detector.h"
 #include "core/errors.h"
 
 namespace glintra {
@@ -44,12 +45,12 @@ struct Plan {
     bool utf8Candidate = false;  // single-byte unless the whole text proves UTF-8
 };
 
-Plan MakePlan(std::string_view b, EncodingChoice choice) {
+Plan MakePlan(std::string_view b, EncodingChoice choice, AutoRule rule) {
     const ByteOrderMark mark = FindByteOrderMark(b);
     switch (choice) {
     case EncodingChoice::Auto: {
         if (mark.length) return {mark.encoding, mark.length, false};
-        const TextEncoding byZeros = Utf16ByZeroBytes(b);
+        const TextEncoding byZeros = rule == AutoRule::Weighed ? Utf16ByPattern(b) : Utf16ByZeroBytes(b);
         if (byZeros != TextEncoding::SingleByte) return {byZeros, 0, false};
         return {TextEncoding::SingleByte, 0, true};
     }
@@ -183,41 +184,70 @@ void CountBreaks(const char* base, std::size_t size, std::size_t& breaks, std::s
 
 }  // namespace
 
-std::size_t TextExtent(std::string_view bytes, EncodingChoice choice) { return Extent(bytes, MakePlan(bytes, choice)); }
+std::size_t TextExtent(std::string_view bytes, EncodingChoice choice, AutoRule rule) {
+    return Extent(bytes, MakePlan(bytes, choice, rule));
+}
 
-bool ReadsPastZero(std::string_view bytes, EncodingChoice choice) { return IsUtf16(MakePlan(bytes, choice).encoding); }
+bool ReadsPastZero(std::string_view bytes, EncodingChoice choice, AutoRule rule) {
+    return IsUtf16(MakePlan(bytes, choice, rule).encoding);
+}
 
-TextBuffer::TextBuffer() { Index(UINT64_MAX, EncodingChoice::Auto); }
+TextBuffer::TextBuffer() { Index(UINT64_MAX, EncodingChoice::Auto, AutoRule::Weighed); }
 
-TextBuffer TextBuffer::FromBytes(std::string_view bytes, EncodingChoice choice) {
-    const std::size_t extent = TextExtent(bytes, choice);
+TextBuffer TextBuffer::FromBytes(std::string_view bytes, EncodingChoice choice, AutoRule rule) {
+    const std::size_t extent = TextExtent(bytes, choice, rule);
     std::unique_ptr<char[]> copy(new char[extent + 1]);
     std::memcpy(copy.get(), bytes.data(), extent);
-    return Adopt(std::move(copy), extent, true, UINT64_MAX, choice);
+    return Adopt(std::move(copy), extent, true, UINT64_MAX, choice, rule, extent < bytes.size());
 }
 
 TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity,
-                             EncodingChoice choice) {
+                             EncodingChoice choice, AutoRule rule, bool cut) {
     TextBuffer buffer;
     if (!data) size = 0;
-    if (size && !zeroFree) size = TextExtent(std::string_view(data.get(), size), choice);
+    if (size && !zeroFree) {
+        const std::size_t extent = TextExtent(std::string_view(data.get(), size), choice, rule);
+        cut = cut || extent < size;
+        size = extent;
+    }
     if (size > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
     buffer.data_ = std::shared_ptr<const char[]>(data.release());
     buffer.size_ = size;
-    buffer.Index(capacity, choice);
+    buffer.cut_ = cut;
+    buffer.Index(capacity, choice, rule);
     return buffer;
 }
 
-void TextBuffer::Index(std::uint64_t capacity, EncodingChoice choice) {
-    const Plan plan = MakePlan(std::string_view(data_.get(), size_), choice);
+std::optional<TextBuffer> TextBuffer::Redecode(EncodingChoice choice, AutoRule rule, std::uint64_t capacity) const {
+    // Bytes past a zero byte were never read; a reading that may go on past
+    // zeros needs them, unless the text held already did (UTF-16 ends at the
+    // same zero unit whatever its byte order).
+    const bool mayReadPastZero = choice == EncodingChoice::Auto || choice == EncodingChoice::Utf16;
+    if (cut_ && mayReadPastZero && !IsUtf16(encoding_)) return std::nullopt;
+    TextBuffer buffer;
+    buffer.data_ = data_;
+    buffer.size_ = TextExtent(std::string_view(data_.get(), size_), choice, rule);
+    buffer.cut_ = cut_ || buffer.size_ < size_;
+    buffer.Index(capacity, choice, rule);
+    return buffer;
+}
+
+void TextBuffer::Index(std::uint64_t capacity, EncodingChoice choice, AutoRule rule) {
+    const Plan plan = MakePlan(std::string_view(data_.get(), size_), choice, rule);
     encoding_ = plan.encoding;
     markLength_ = plan.markLength;
     table_ = ChoiceTable(choice);
+    choice_ = choice;
+    detected_ = nullptr;
     if (IsUtf16(encoding_)) IndexUtf16(capacity);
-    else IndexBytes(capacity, plan.utf8Candidate, encoding_ == TextEncoding::Utf8);
+    else IndexBytes(capacity, plan.utf8Candidate, encoding_ == TextEncoding::Utf8, rule);
+    if (choice != EncodingChoice::Auto) picked_ = choice;
+    else if (encoding_ == TextEncoding::Utf8) picked_ = EncodingChoice::Utf8;
+    else if (IsUtf16(encoding_)) picked_ = EncodingChoice::Utf16;
+    else if (rule == AutoRule::FontPage) picked_ = EncodingChoice::Auto;
 }
 
-void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced) {
+void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced, AutoRule rule) {
     const char* base = data_.get() + markLength_;
     const std::size_t size = size_ - markLength_;
     // Counted first: a text too long is refused before its index costs
@@ -267,6 +297,9 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
     });
     if (counting) count(lineStart, size, starts.size() - 1);
     starts_ = std::move(starts);
+    // Valid UTF-8 is UTF-8 by today's rule; weighed, it must also read as text.
+    if (counting && multiByte && !utf8Forced && rule == AutoRule::Weighed && !Utf8ReadsAsText(std::string_view(base, size)))
+        counting = false;
     if (utf8Forced || (counting && multiByte)) {
         encoding_ = TextEncoding::Utf8;
         charStarts_ = std::move(charStarts);
@@ -276,7 +309,10 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
         charStarts_.clear();
         lineUnits = size - breakBytes;
         longest_ = longestBytes;
-        dosCyrillic_ = utf8Candidate && LooksLikeCp866(std::string_view(base, size));
+        if (utf8Candidate && rule == AutoRule::Weighed) {
+            picked_ = DetectSingleBytePage(std::string_view(base, size));
+            if (picked_ != EncodingChoice::Cp437) detected_ = ChoiceTable(picked_);
+        }
     }
     chars_ = lineUnits + breakBytes;
     // Each break becomes two characters.
@@ -376,7 +412,8 @@ std::string TextBuffer::NormalisedText() const {
 }
 
 bool TextBuffer::SameText(const TextBuffer& other) const {
-    if (encoding_ != other.encoding_ || table_ != other.table_ || normalisedLength_ != other.normalisedLength_ ||
+    if (encoding_ != other.encoding_ || table_ != other.table_ || detected_ != other.detected_ ||
+        normalisedLength_ != other.normalisedLength_ ||
         starts_.size() != other.starts_.size())
         return false;
     if (data_ == other.data_ && size_ == other.size_) return true;

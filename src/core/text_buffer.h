@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,34 +25,51 @@ std::string_view CutAtFirstZero(std::string_view bytes);
 // How many bytes of `bytes` the text under `choice` keeps: up to the first
 // zero byte, or for UTF-16 (chosen, marked, or told by its zero bytes) up to
 // the first zero code unit.
-std::size_t TextExtent(std::string_view bytes, EncodingChoice choice);
+std::size_t TextExtent(std::string_view bytes, EncodingChoice choice, AutoRule rule = AutoRule::Weighed);
 // Whether the text under `choice` goes on past its first zero byte, judged on
 // `bytes` (what was read so far): it is UTF-16.
-bool ReadsPastZero(std::string_view bytes, EncodingChoice choice);
+bool ReadsPastZero(std::string_view bytes, EncodingChoice choice, AutoRule rule = AutoRule::Weighed);
 
 class TextBuffer {
 public:
     TextBuffer();  // the empty text: one empty line
 
     // Copies `bytes`, cuts at the first zero and indexes the lines.
-    static TextBuffer FromBytes(std::string_view bytes, EncodingChoice choice = EncodingChoice::Auto);
+    static TextBuffer FromBytes(std::string_view bytes, EncodingChoice choice = EncodingChoice::Auto,
+                                AutoRule rule = AutoRule::Weighed);
     // Takes `data` (of `size` bytes) without copying. `zeroFree` says the caller
     // already cut the bytes where the text ends, which spares a pass over them.
     // Throws EOutOfMemo ("Text exceeds memo capacity") when the text joined by
     // CR LF is longer than `capacity` characters; for a single-byte text that is
     // known before the index is built, and the index is sized exactly, so a
-    // text of bare line breaks costs its bytes and four bytes a line.
+    // text of bare line breaks costs its bytes and four bytes a line. `cut`
+    // says the source went on past the bytes given (the caller stopped at the
+    // text's end), which decides what Redecode can do without it.
     static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree = false,
-                            std::uint64_t capacity = UINT64_MAX, EncodingChoice choice = EncodingChoice::Auto);
+                            std::uint64_t capacity = UINT64_MAX, EncodingChoice choice = EncodingChoice::Auto,
+                            AutoRule rule = AutoRule::Weighed, bool cut = false);
+
+    // The same bytes read through another choice, sharing them: what an
+    // encoding change costs when the bytes held are enough. They are not, and
+    // the result is empty, when the text stopped at a zero byte before the
+    // source's end and the new choice may read past zeros (Auto, UTF-16).
+    // Throws EOutOfMemo as Adopt.
+    std::optional<TextBuffer> Redecode(EncodingChoice choice, AutoRule rule = AutoRule::Weighed,
+                                       std::uint64_t capacity = UINT64_MAX) const;
 
     // How the bytes are read; the table of a chosen single-byte page, nullptr
     // when the view font's character set decides.
     TextEncoding Encoding() const { return encoding_; }
     const CodePageTable* Table() const { return table_; }
-    // Told from the bytes: a single-byte text with no page chosen that reads as
-    // Cyrillic in CP866 (see LooksLikeCp866); it takes CP866 where the font's
-    // character set would give CP437.
-    bool DosCyrillic() const { return dosCyrillic_; }
+    // What the text was read through: the choice, or for Auto what it
+    // picked (Cp437, Cp866, Cp1251, Koi8r, Latin1, Cp1252, Utf8 or Utf16), or
+    // Auto itself where the font's character set decides (AutoRule::FontPage).
+    EncodingChoice Choice() const { return choice_; }
+    EncodingChoice Picked() const { return picked_; }
+    // The page the detector picked for a single-byte text under Auto, where it
+    // is not CP437: it takes the place of the font's page while the font is on
+    // the DOS character set.
+    const CodePageTable* DetectedTable() const { return detected_; }
 
     std::size_t LineCount() const { return starts_.size(); }
     // The bytes of line `i` without its line break (and without the mark).
@@ -80,8 +98,8 @@ public:
     std::size_t LineOfOffset(std::size_t offset) const;
 
 private:
-    void Index(std::uint64_t capacity, EncodingChoice choice);
-    void IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced);
+    void Index(std::uint64_t capacity, EncodingChoice choice, AutoRule rule);
+    void IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced, AutoRule rule);
     void IndexUtf16(std::uint64_t capacity);
     // How characters map to bytes: one each, through charStarts_, or two each.
     enum class Counting { Bytes, Offsets, Pairs };
@@ -96,7 +114,10 @@ private:
     std::size_t markLength_ = 0;
     TextEncoding encoding_ = TextEncoding::SingleByte;
     const CodePageTable* table_ = nullptr;
-    bool dosCyrillic_ = false;
+    EncodingChoice choice_ = EncodingChoice::Auto;
+    EncodingChoice picked_ = EncodingChoice::Cp437;
+    const CodePageTable* detected_ = nullptr;
+    bool cut_ = false;  // the source went on past the bytes held
     std::vector<std::uint32_t> starts_;      // byte offsets; the text never exceeds 4 GiB
     std::vector<std::uint32_t> charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
     std::size_t chars_ = 0;

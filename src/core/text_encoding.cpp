@@ -21,6 +21,7 @@ const Named kNamed[] = {
     {EncodingChoice::Latin1, "latin1", &tables::kLatin1},
     {EncodingChoice::Cp1251, "cp1251", &tables::kCp1251},
     {EncodingChoice::Cp1252, "cp1252", &tables::kCp1252},
+    {EncodingChoice::Koi8r, "koi8-r", &tables::kKoi8r},
     {EncodingChoice::Utf8, "utf-8", nullptr},
     {EncodingChoice::Utf16, "utf-16", nullptr},
 };
@@ -65,31 +66,6 @@ TextEncoding Utf16ByZeroBytes(std::string_view bytes) {
     if (clear(oddZeros, evenZeros)) return TextEncoding::Utf16LE;
     if (clear(evenZeros, oddZeros)) return TextEncoding::Utf16BE;
     return TextEncoding::SingleByte;
-}
-
-bool LooksLikeCp866(std::string_view bytes) {
-    bytes = bytes.substr(0, kCp866SampleBytes);
-    auto letter = [](unsigned char b) { return (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1); };
-    std::size_t words = 0, letters = 0, high = 0;
-    std::size_t run = 0;
-    bool mixed = false;
-    unsigned char first = 0;
-    for (std::size_t i = 0; i <= bytes.size(); ++i) {
-        const auto b = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
-        if (b >= 0x80 && !(b >= 0xB0 && b <= 0xDF)) ++high;
-        if (i < bytes.size() && letter(b)) {
-            if (run == 0) first = b, mixed = false;
-            else if (b != first) mixed = true;
-            ++run;
-            continue;
-        }
-        if (run >= 3 && mixed) {
-            ++words;
-            letters += run;
-        }
-        run = 0;
-    }
-    return words >= 2 && letters * 2 >= high;
 }
 
 std::size_t Utf8SequenceLength(std::string_view s) {

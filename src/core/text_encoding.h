@@ -1,7 +1,8 @@
 #pragma once
 // How a file's bytes become characters: the user's choice of encoding, the
 // byte-order mark, the zero-byte pattern of UTF-16 without a mark, and the
-// UTF-8 rules (validity, and how many UTF-16 code units a decoder gives).
+// UTF-8 rules (validity, and how many UTF-16 code units a decoder gives). The
+// weighing of the automatic choice is in core/encoding_detector.h.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,13 +12,19 @@
 namespace glintra {
 
 // The user's choice, in the order the choices are offered.
-enum class EncodingChoice : std::uint8_t { Auto, Cp437, Cp866, Cp850, Latin1, Cp1251, Cp1252, Utf8, Utf16 };
+enum class EncodingChoice : std::uint8_t { Auto, Cp437, Cp866, Cp850, Latin1, Cp1251, Cp1252, Koi8r, Utf8, Utf16 };
 inline constexpr EncodingChoice kEncodingChoices[] = {
-    EncodingChoice::Auto,   EncodingChoice::Cp437,  EncodingChoice::Cp866,
-    EncodingChoice::Cp850,  EncodingChoice::Latin1, EncodingChoice::Cp1251,
-    EncodingChoice::Cp1252, EncodingChoice::Utf8,   EncodingChoice::Utf16};
+    EncodingChoice::Auto,   EncodingChoice::Cp437,  EncodingChoice::Cp866, EncodingChoice::Cp850,
+    EncodingChoice::Latin1, EncodingChoice::Cp1251, EncodingChoice::Cp1252, EncodingChoice::Koi8r,
+    EncodingChoice::Utf8,   EncodingChoice::Utf16};
 
-// The settings-file spelling ("auto", "cp437", ..., "utf-16"), and back:
+// How Auto decides. Weighed, with the view font on the DOS character set: the
+// mark, UTF-16, UTF-8 and the single-byte page told by the encoding detector.
+// FontPage, with any other character set: the mark, UTF-16 by its zero bytes,
+// valid UTF-8, and otherwise the page of the font's character set.
+enum class AutoRule : std::uint8_t { Weighed, FontPage };
+
+// The settings-file spelling ("auto", "cp437", ..., "koi8-r", "utf-16"), and back:
 // anything unknown or empty is Auto.
 std::string_view EncodingKey(EncodingChoice choice);
 EncodingChoice EncodingFromKey(std::string_view key);
@@ -42,14 +49,6 @@ ByteOrderMark FindByteOrderMark(std::string_view bytes);
 // on the other. Anything else is SingleByte.
 inline constexpr std::size_t kUtf16SampleBytes = 4096;
 TextEncoding Utf16ByZeroBytes(std::string_view bytes);
-
-// Cyrillic text in CP866 rather than CP437 art, judged on the first
-// kCp866SampleBytes: the two pages share the box and block range, and differ in
-// the letters. At least two words of three or more CP866 letters (not all one
-// byte, as a row of art repeats it), and those letters at least half of the
-// bytes past ASCII outside the box range.
-inline constexpr std::size_t kCp866SampleBytes = 64 * 1024;
-bool LooksLikeCp866(std::string_view bytes);
 
 // UTF-8 of one run of bytes. `units` counts the UTF-16 code units a decoder
 // gives that replaces each byte it cannot read with U+FFFD: one per sequence

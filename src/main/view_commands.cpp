@@ -53,6 +53,7 @@ void TForm1::CreateViewCommands() {
                               tr("Amiga, Latin-1 (ISO 8859-1)"),
                               tr("Windows, кириллица (1251)"),
                               tr("Windows, западноевропейская (1252)"),
+                              tr("Unix, кириллица (KOI8-R)"),
                               tr("UTF-8"),
                               tr("UTF-16")};
     static_assert(std::size(kEncodingChoices) == std::size(labels));

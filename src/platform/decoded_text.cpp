@@ -10,7 +10,7 @@ QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& 
     QString out;
     if (text.Encoding() == TextEncoding::SingleByte) {
         const CodePageTable& table = text.Table()                                    ? *text.Table()
-                                     : text.DosCyrillic() && &fontTable == &tables::kCp437 ? tables::kCp866
+                                     : text.DetectedTable() && &fontTable == &tables::kCp437 ? *text.DetectedTable()
                                                                                            : fontTable;
         out.resize(static_cast<qsizetype>(bytes.size()));
         QChar* dst = out.data();
@@ -34,6 +34,13 @@ QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& 
     // positions of the view still hold.
     if (static_cast<std::size_t>(out.size()) != length) out.resize(static_cast<qsizetype>(length), QChar::ReplacementCharacter);
     return out;
+}
+
+EncodingChoice PickedItem(const TextBuffer& text, const CodePageTable& fontTable) {
+    if (text.Picked() != EncodingChoice::Auto) return text.Picked();
+    for (const EncodingChoice choice : kEncodingChoices)
+        if (ChoiceTable(choice) == &fontTable) return choice;
+    return EncodingChoice::Auto;
 }
 
 bool SameDecodedText(const TextBuffer& a, const TextBuffer& b, const CodePageTable& fontTable) {

@@ -9,7 +9,7 @@ namespace glintra {
 TextDocument::TextDocument() : capacity_(kMemoCapacity), fontPage_(&tables::kCp437) {}
 
 bool TextDocument::Read(TextFile& file, const std::string& path) {
-    const bool changed = Take(file.Read(capacity_, encoding_));
+    const bool changed = Take(file.Read(capacity_, encoding_, AutoRuleFor(*fontPage_)));
     path_ = path;
     sauce_ = file.Sauce();
     return changed;

@@ -1,0 +1,467 @@
+#include "core/encoding_detector.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+
+#include "core/codepages.h"
+#include "core/russian_bigrams.h"
+
+namespace glintra {
+
+namespace {
+
+using Byte = unsigned char;
+
+Byte At(std::string_view s, std::size_t i) { return static_cast<Byte>(s[i]); }
+bool AsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool AsciiUpper(int c) { return c >= 'A' && c <= 'Z'; }
+bool AsciiLower(int c) { return c >= 'a' && c <= 'z'; }
+bool Digit(int c) { return c >= '0' && c <= '9'; }
+bool Blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool AsciiPunct(int c) { return c > ' ' && c < 0x7F && !AsciiLetter(c) && !Digit(c); }
+bool High(int c) { return c >= 0x80; }
+
+// ---- UTF-16 --------------------------------------------------------------
+
+bool TextCodePoint(unsigned cp) {
+    if (cp == '\t' || cp == '\r' || cp == '\n') return true;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+    return true;
+}
+
+TextEncoding ByPattern(std::string_view b, bool le) {
+    const std::size_t n = std::min(b.size(), kUtf16SampleBytes) / 2;
+    std::size_t units = 0, lowSide = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Byte first = At(b, 2 * k), second = At(b, 2 * k + 1);
+        if (first == 0 && second == 0) break;  // the zero unit ends the text
+        const Byte hi = le ? second : first;
+        const Byte lo = le ? first : second;
+        const unsigned cp = static_cast<unsigned>(hi) << 8 | lo;
+        if (!TextCodePoint(cp)) return TextEncoding::SingleByte;
+        if (cp >= 0xD800 && cp < 0xE000) {
+            // A surrogate pair, both halves in their place.
+            if (cp >= 0xDC00 || k + 1 >= n) return TextEncoding::SingleByte;
+            const Byte h2 = le ? At(b, 2 * k + 3) : At(b, 2 * k + 2);
+            if (h2 < 0xDC || h2 > 0xDF) return TextEncoding::SingleByte;
+            ++k;
+            units += 2;
+            continue;
+        }
+        ++units;
+        // Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic; not the control
+        // bytes a single-byte text has (tab, line breaks, ESC, EOF).
+        if (hi <= 0x06) ++lowSide;
+    }
+    if (units < 2 || lowSide * 10 < units * 9) return TextEncoding::SingleByte;
+    return le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+}
+
+// ---- UTF-8 ---------------------------------------------------------------
+
+// The script block a code point of two bytes belongs to, for the coherence
+// rule: 0 for Latin and the symbols beside it, else a block number.
+int ForeignBlock(unsigned cp) {
+    if (cp < 0x250) return 0;
+    if (cp < 0x370) return 1;  // IPA, modifiers, combining marks
+    if (cp < 0x400) return 2;  // Greek
+    if (cp < 0x530) return 3;  // Cyrillic
+    if (cp < 0x590) return 4;  // Armenian
+    if (cp < 0x600) return 5;  // Hebrew
+    if (cp < 0x700) return (cp >= 0x660 && cp <= 0x669) || cp >= 0x6F0 ? 13 : 6;  // Arabic (its digits apart)
+    if (cp < 0x750) return 7;  // Syriac
+    if (cp < 0x780) return 6;  // Arabic supplement
+    if (cp < 0x7C0) return 8;  // Thaana
+    return 9;  // N'Ko
+}
+
+// ---- Cyrillic pages ------------------------------------------------------
+
+struct CyrillicPage {
+    std::array<std::int8_t, 256> letter{};  // 1..33 small, -1..-33 capital, 0 none
+    std::bitset<256> punct;  // a quote, dash, blank or sign that may end a word
+    std::bitset<256> neutral;  // box pieces and symbols that say nothing either way
+};
+
+int RussianIndex(char16_t ch) {
+    if (ch >= u'а' && ch <= u'е') return ch - u'а' + 1;
+    if (ch == u'ё') return 7;
+    if (ch >= u'ж' && ch <= u'я') return ch - u'ж' + 8;
+    if (ch >= u'А' && ch <= u'Е') return -(ch - u'А' + 1);
+    if (ch == u'Ё') return -7;
+    if (ch >= u'Ж' && ch <= u'Я') return -(ch - u'Ж' + 8);
+    return 0;
+}
+
+CyrillicPage MakePage(const CodePageTable& table) {
+    CyrillicPage page;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char16_t ch = table[static_cast<std::size_t>(b)];
+        page.letter[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(RussianIndex(ch));
+        switch (ch) {
+        case u'«':
+        case u'»':
+        case u'–':
+        case u'—':
+        case u'‘':
+        case u'’':
+        case u'‚':
+        case u'“':
+        case u'”':
+        case u'„':
+        case u'…':
+        case u'№':
+        case u'·':
+        case u'\u00A0':
+        case u'°':
+        case u'•':
+        case u'∙':
+            page.punct.set(static_cast<std::size_t>(b));
+            break;
+        default:
+            if ((ch >= 0x2500 && ch < 0x25A0) || ch == u'■' || ch == u'√' || ch == u'¤' || ch == u'≈' ||
+                ch == u'≤' || ch == u'≥' || ch == u'⌠' || ch == u'⌡' || ch == u'²' || ch == u'÷' || ch == u'©')
+                page.neutral.set(static_cast<std::size_t>(b));
+        }
+    }
+    return page;
+}
+
+const CyrillicPage& PageFor(EncodingChoice choice) {
+    static const CyrillicPage cp866 = MakePage(tables::kCp866);
+    static const CyrillicPage cp1251 = MakePage(tables::kCp1251);
+    static const CyrillicPage koi8 = MakePage(tables::kKoi8r);
+    return choice == EncodingChoice::Cp1251 ? cp1251 : choice == EncodingChoice::Koi8r ? koi8
+                                                                                       : cp866;
+}
+
+// A word is good Russian when its pairs score at least this much on average
+// per pair (in table units): real words lie above it nine times in ten, runs
+// of bytes that only happen to be letters (art, binary) mostly below.
+constexpr long kWordFloor = 0;
+// One word alone decides only when it is this clearly Russian (a DIZ that is
+// a title, say), in table units.
+constexpr long kLoneWordScore = 16;
+
+// ---- CP437 against Latin-1 -------------------------------------------------
+
+// CP437's shade and block pieces, and its single and double box lines.
+bool Block437(Byte b) { return (b >= 0xB0 && b <= 0xB2) || (b >= 0xDB && b <= 0xDF) || b == 0xFE; }
+bool Box437(Byte b) { return b >= 0xB3 && b <= 0xDA; }
+bool Art437(Byte b) { return Block437(b) || Box437(b); }
+// Pieces that repeat in a row as a line or a fill.
+bool Fill437(Byte b) { return Block437(b) || b == 0xC4 || b == 0xCD || b == 0xF0 || b == 0xF9 || b == 0xFA; }
+// CP437's letters, and which of them are small.
+bool Letter437(Byte b) { return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5) || b == 0xE1; }
+bool Capital437(Byte b) {
+    return b == 0x80 || b == 0x8E || b == 0x8F || b == 0x90 || b == 0x92 || b == 0x99 || b == 0x9A || b == 0xA5;
+}
+// Latin-1's letters (not × and ÷), less those whose CP437 pieces are set
+// between letters in DOS art too: the blocks, the dots, the square.
+bool Letter1(Byte b) {
+    if ((b >= 0xDB && b <= 0xDF) || b == 0xF9 || b == 0xFA || b == 0xFE) return false;
+    return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+}
+
+}  // namespace
+
+TextEncoding Utf16ByPattern(std::string_view bytes) {
+    const TextEncoding byZeros = Utf16ByZeroBytes(bytes);
+    if (byZeros != TextEncoding::SingleByte) return byZeros;
+    const TextEncoding le = ByPattern(bytes, true);
+    const TextEncoding be = ByPattern(bytes, false);
+    if (le != TextEncoding::SingleByte && be != TextEncoding::SingleByte) return TextEncoding::SingleByte;
+    return le != TextEncoding::SingleByte ? le : be;
+}
+
+bool Utf8ReadsAsText(std::string_view bytes) {
+    bytes = bytes.substr(0, kDetectorSampleBytes);
+    std::size_t foreign = 0, inWords = 0;
+    // The run of foreign letters of one script now being read: its length,
+    // its last two letters, and whether it only repeats one or two of them.
+    int runBlock = -1;
+    std::size_t runLength = 0;
+    unsigned last = 0, beforeLast = 0;
+    bool runPeriodic = true;
+    auto endRun = [&] {
+        const bool letters = runBlock > 1 && runBlock != 13;  // not marks, not digits
+        if (letters && runLength >= 3 && !runPeriodic) inWords += runLength;
+        runBlock = -1;
+        runLength = 0;
+        runPeriodic = true;
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes.substr(i));
+        if (length == 0) {
+            if (bytes.size() - i < 4) break;  // a sequence cut by the sample's end
+            return false;
+        }
+        if (length == 1) {
+            endRun();
+        } else if (length == 2) {
+            const unsigned cp = (At(bytes, i) & 0x1Fu) << 6 | (At(bytes, i + 1) & 0x3Fu);
+            const int block = ForeignBlock(cp);
+            if (block == 0) {
+                endRun();
+            } else {
+                ++foreign;
+                if (block != runBlock) {
+                    endRun();
+                    runBlock = block;
+                }
+                if (runLength >= 2 && cp != beforeLast) runPeriodic = false;
+                beforeLast = last;
+                last = cp;
+                ++runLength;
+            }
+        } else {
+            endRun();
+            if (length == 4) {
+                const unsigned plane = (At(bytes, i) & 0x07u) << 2 | (At(bytes, i + 1) & 0x30u) >> 4;
+                if (plane > 2) return false;  // no text of ours lies past the ideographs
+            }
+        }
+        i += length;
+    }
+    endRun();
+    return inWords * 5 >= foreign * 4;
+}
+
+CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
+    bytes = bytes.substr(0, kDetectorSampleBytes);
+    const CyrillicPage& page = PageFor(choice);
+    CyrillicEvidence ev;
+    auto boundary = [&](std::size_t at) {
+        if (at >= bytes.size()) return true;
+        const Byte c = At(bytes, at);
+        if (c < 0x80) return Blank(c) || AsciiPunct(c) || Digit(c);
+        return page.punct.test(c);
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Byte b = At(bytes, i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!page.letter[b]) {
+            if (!page.punct.test(b) && !page.neutral.test(b)) ++ev.stray;
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < bytes.size() && page.letter[At(bytes, j)]) ++j;
+        const std::size_t length = j - i;
+        const bool bounded = (i == 0 || boundary(i - 1)) && boundary(j);
+        // One case pattern: all small, all capitals, or a capital first.
+        std::size_t capitals = 0;
+        for (std::size_t k = i; k < j; ++k) capitals += page.letter[At(bytes, k)] < 0;
+        const bool cased = capitals == 0 || capitals == length || (capitals == 1 && page.letter[b] < 0);
+        // A row of one or two bytes repeated is art.
+        bool periodic = length >= 3;
+        for (std::size_t k = i + 2; k < j && periodic; ++k) periodic = At(bytes, k) == At(bytes, k - 2);
+        long score = 0;
+        int previous = 0;
+        for (std::size_t k = i; k <= j; ++k) {
+            const int letter = k < j ? std::abs(page.letter[At(bytes, k)]) : 0;
+            score += kRussianBigrams[previous][letter];
+            previous = letter;
+        }
+        if (bounded && cased && !periodic && score >= kWordFloor * static_cast<long>(length + 1)) {
+            ev.goodLetters += static_cast<int>(length);
+            ev.goodWords += length >= 2;
+            ev.score += score;
+            ev.bestWord = std::max(ev.bestWord, score);
+        } else {
+            ev.badLetters += static_cast<int>(length);
+        }
+        i = j;
+    }
+    return ev;
+}
+
+LatinEvidence WeighLatin(std::string_view bytes) {
+    bytes = bytes.substr(0, kDetectorSampleBytes);
+    LatinEvidence ev;
+    const std::size_t n = bytes.size();
+    auto at = [&](std::size_t i) -> int { return i < n ? At(bytes, i) : '\n'; };
+    // Distinct neighbouring pairs of CP437 art pieces, and which pieces form
+    // lines and fills: the variety of art, not its amount, is the evidence.
+    std::bitset<256> fills, pairFirsts;
+    std::size_t artPairs = 0;
+    std::unique_ptr<std::bitset<65536>> pairs = std::make_unique<std::bitset<65536>>();
+    int decorations = 0, verticals = 0;
+    std::size_t crlf = 0, lf = 0, cr = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Byte b = At(bytes, i);
+        if (b == '\r') (at(i + 1) == '\n' ? crlf : cr) += 1;
+        if (b == '\n' && (i == 0 || At(bytes, i - 1) != '\r')) ++lf;
+        if (b == 0x1B && at(i + 1) == '[') ev.ansi = true;
+        if (b < 0x80) continue;
+        const int p = i ? At(bytes, i - 1) : '\n';
+        const int q = at(i + 1);
+        const bool letterBefore = AsciiLetter(p), letterAfter = AsciiLetter(q);
+
+        // Windows-1252 punctuation where text has it.
+        if (b == 0x91 || b == 0x92) {
+            if (letterBefore && letterAfter) {
+                ev.windows += 3;
+                continue;
+            }
+        } else if (b == 0x93) {
+            if ((Blank(p) || AsciiPunct(p)) && (AsciiLetter(q) || Digit(q))) {
+                ev.windows += 2;
+                continue;
+            }
+        } else if (b == 0x94) {
+            if ((AsciiLetter(p) || Digit(p) || AsciiPunct(p)) && (Blank(q) || AsciiPunct(q))) {
+                ev.windows += 2;
+                continue;
+            }
+        } else if (b == 0x96 || b == 0x97) {
+            if ((p == ' ' && q == ' ') || (Digit(p) && Digit(q))) {
+                ev.windows += 2;
+                continue;
+            }
+        } else if (b == 0x85) {
+            if ((AsciiLetter(p) || AsciiPunct(p)) && (Blank(q) || AsciiPunct(q))) {
+                ev.windows += 1;
+                continue;
+            }
+        } else if (b == 0x80) {
+            if (Digit(p) || Digit(q) || (q == ' ' && Digit(at(i + 2)))) {
+                ev.windows += 1;
+                continue;
+            }
+        }
+        if (b >= 0x80 && b <= 0x9F) ++ev.controls;
+
+        if (High(p) || High(q)) {
+            // In a run of bytes past ASCII.
+            if (High(q)) {
+                const Byte c = static_cast<Byte>(q);
+                if (Art437(b) && Art437(c) && b != c) {
+                    const std::size_t key = static_cast<std::size_t>(b) << 8 | c;
+                    if (!pairs->test(key)) {
+                        pairs->set(key);
+                        ++artPairs;
+                        pairFirsts.set(b);
+                    }
+                } else if (b != c && !Art437(b) && !Art437(c) && !(Letter1(b) && Letter1(c)) && !(Letter437(b) && Letter437(c))) {
+                    ++decorations;  // «» ≡± ßαΓ: CP437's symbols set side by side
+                } else if (b == c && Fill437(b) && !AsciiLetter(p) && !Digit(p)) {
+                    fills.set(b);
+                }
+            }
+            // A Latin-1 letter at the edge of a run that touches a word.
+            if (Letter1(b) && (letterBefore || letterAfter) && !Art437(static_cast<Byte>(High(p) ? p : q))) ev.latin += 2;
+            continue;
+        }
+
+        // A byte on its own between ASCII bytes.
+        if (letterBefore || letterAfter) {
+            const bool inside = letterBefore && letterAfter;
+            if (b == 0xB4 && inside) {
+                ev.latin += 3;  // ´ typed for an apostrophe
+            } else if (Letter437(b) && b != 0xE1) {
+                // A CP437 accented letter: in a word of its case it is one.
+                std::size_t from = i, to = i + 1;
+                while (from > 0 && (AsciiLetter(At(bytes, from - 1)) || Letter437(At(bytes, from - 1)))) --from;
+                while (to < n && (AsciiLetter(At(bytes, to)) || Letter437(At(bytes, to)))) ++to;
+                int upper = 0, lower = 0;
+                for (std::size_t k = from; k < to; ++k) {
+                    upper += AsciiUpper(At(bytes, k));
+                    lower += AsciiLower(At(bytes, k));
+                }
+                const bool fits = Capital437(b) ? (lower == 0 || i == from) : !(upper >= 2 && lower == 0);
+                if (fits)
+                    ev.dos += 3;
+                else if (inside)
+                    ev.latin += 2;
+            } else if (b == 0xE1) {
+                ev.dos += 1;  // ß in CP437, á in Latin-1: both letters
+                ev.latin += 1;
+            } else if (Letter1(b)) {
+                ev.latin += inside ? 3 : 2;
+            } else if (Block437(b) || b == 0xF9 || b == 0xFA) {
+                if (inside) ev.dos += 1;  // ░ or · between words as a blank
+            } else if (inside) {
+                ev.latin += 2;  // a box piece or symbol inside a word: ·C·R·U·X·, K¡NG
+            }
+            continue;
+        }
+        // Among blanks and ASCII art.
+        if (b == 0xB3 || b == 0xBA) {
+            ++verticals;  // the side of a frame
+        } else if (b == 0xAF || b == 0xAE) {
+            // » or « before a word is a bullet; ¯ in a logo is Amiga art.
+            const int after = q == ' ' ? at(i + 2) : q;
+            if (AsciiLetter(after) || Digit(after))
+                ev.dos += 1;
+            else
+                ev.latin += 1;
+        } else if (Box437(b) || Letter437(b)) {
+            ev.latin += 1;  // a junction without its line, or a letter without its word
+        } else if ((b >= 0xA0 && b <= 0xBF) && !Block437(b)) {
+            ev.latin += 1;  // ¡ ¶ · ½ in ASCII art
+        }
+    }
+    ev.dos += 3 * static_cast<int>(std::min<std::size_t>(artPairs, 40));
+    ev.dos += 2 * static_cast<int>(fills.count());
+    ev.dos += 2 * std::min(decorations, 20);
+    ev.dos += std::min(verticals, 6);
+    if (ev.ansi) ev.dos += 40;
+    // DOS files end their lines with CR LF, Amiga ones with LF.
+    if (crlf > 0 && lf == 0)
+        ev.dos += 4;
+    else if (lf > 0 && crlf == 0 && cr == 0)
+        ev.latin += 2;
+    return ev;
+}
+
+EncodingChoice DetectSingleBytePage(std::string_view bytes) {
+    bytes = bytes.substr(0, kDetectorSampleBytes);
+    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return High(static_cast<Byte>(c)); }))
+        return EncodingChoice::Cp437;
+
+    const int high = static_cast<int>(std::count_if(bytes.begin(), bytes.end(), [](char c) { return High(static_cast<Byte>(c)); }));
+    EncodingChoice cyrillic = EncodingChoice::Cp437;
+    long best = 0;
+    for (const EncodingChoice page : {EncodingChoice::Cp866, EncodingChoice::Cp1251, EncodingChoice::Koi8r}) {
+        const CyrillicEvidence ev = WeighCyrillic(bytes, page);
+        const int against = ev.badLetters + ev.stray;
+        const bool words = ev.goodWords >= 2 && ev.goodLetters >= 5 && ev.score > 0 && ev.goodLetters >= 2 * against;
+        // A word alone decides only where it is all there is past ASCII.
+        const bool lone = ev.goodWords == 1 && ev.goodLetters >= 4 && ev.goodLetters == high && ev.bestWord >= kLoneWordScore;
+        if ((words || lone) && ev.score > best) {
+            best = ev.score;
+            cyrillic = page;
+        }
+    }
+    if (cyrillic != EncodingChoice::Cp437) return cyrillic;
+
+    const LatinEvidence ev = WeighLatin(bytes);
+    if (ev.ansi) return EncodingChoice::Cp437;
+    const int latin = ev.latin + ev.windows;
+    if (latin >= 6 && latin >= 2 * ev.dos) {
+        if (ev.windows > 0 || ev.controls > 0) return EncodingChoice::Cp1252;
+        return EncodingChoice::Latin1;
+    }
+    return EncodingChoice::Cp437;
+}
+
+Detection DetectEncoding(std::string_view bytes) {
+    const ByteOrderMark mark = FindByteOrderMark(bytes);
+    if (mark.length) return {mark.encoding == TextEncoding::Utf8 ? EncodingChoice::Utf8 : EncodingChoice::Utf16, mark.encoding};
+    const TextEncoding utf16 = Utf16ByPattern(bytes);
+    if (utf16 != TextEncoding::SingleByte) return {EncodingChoice::Utf16, utf16};
+    const std::string_view text = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+    const Utf8Count utf8 = CountUtf8(text.substr(0, kDetectorSampleBytes), true);
+    const bool cut = text.size() > kDetectorSampleBytes;
+    if ((utf8.valid || cut) && utf8.multiByte && Utf8ReadsAsText(text)) return {EncodingChoice::Utf8, TextEncoding::Utf8};
+    return {DetectSingleBytePage(text), TextEncoding::SingleByte};
+}
+
+}  // namespace glintra

@@ -1,0 +1,264 @@
+// The automatic choice against what a person reading the file should see: the
+// labelled real files of the shared corpus (DOS art must never be read as
+// anything else), then small files for each way the choice can go wrong.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "core/codepages.h"
+#include "core/encoding_detector.h"
+#include "core/text_buffer.h"
+
+using namespace glintra;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// What Auto picks for a file of `bytes`, as the view reads it.
+EncodingChoice Picked(const std::string& bytes) { return TextBuffer::FromBytes(bytes).Picked(); }
+
+std::string Name(EncodingChoice c) { return std::string(EncodingKey(c)); }
+
+// `text` in the single-byte page `table` (every character must be in it).
+std::string Encode(std::u16string_view text, const CodePageTable& table) {
+    std::string out;
+    for (const char16_t ch : text) {
+        int found = ch < 0x80 ? ch : -1;
+        for (int b = 0x80; b < 0x100 && found < 0; ++b)
+            if (table[static_cast<std::size_t>(b)] == ch) found = b;
+        if (found < 0) throw std::runtime_error("character not in the page");
+        out += static_cast<char>(found);
+    }
+    return out;
+}
+
+std::string Utf8(std::u16string_view text) {
+    std::string out;
+    for (const char16_t u : text) {
+        if (u < 0x80)
+            out += static_cast<char>(u);
+        else if (u < 0x800)
+            out += {static_cast<char>(0xC0 | u >> 6), static_cast<char>(0x80 | (u & 0x3F))};
+        else
+            out += {static_cast<char>(0xE0 | u >> 12), static_cast<char>(0x80 | (u >> 6 & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+    }
+    return out;
+}
+
+std::string Utf16(std::u16string_view text, bool le) {
+    std::string out;
+    for (const char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+}
+
+std::string Join(const std::vector<std::u16string>& lines, const CodePageTable& table, std::string_view end = "\r\n") {
+    std::string out;
+    for (const auto& l : lines) out += Encode(l, table) + std::string(end);
+    return out;
+}
+
+const std::vector<std::u16string> kRussian = {
+    u"Этот плагин позволяет быстро переходить к нужному месту текста.",
+    u"Установка: распакуйте архив в папку программы и перезапустите её.",
+    u"Автор благодарит всех, кто присылал свои замечания и пожелания.",
+};
+
+const std::vector<std::u16string> kEnglishNfo = {
+    u"      RELEASE INFORMATION",
+    u"  Supplier ....: the team          Cracker ....: nobody",
+    u"  Packer ......: the team          Date .......: 01/1997",
+    u"  Install notes: unpack, run setup, enjoy the game.",
+    u"  Greetings to all our friends and the people who helped us.",
+};
+
+}  // namespace
+
+// Every labelled file of the shared corpus. DOS text and art are read as
+// CP437 without exception; every Unicode and CP866 file is right; most
+// Latin-1 files are read as Latin-1. The confusion table goes to the output.
+TEST(Detector, corpusLabels) {
+    const std::string root = GLINTRA_CORPUS_DIR;
+    struct stat st {};
+    if (::stat((root + "/ENCODINGS.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus";
+    std::ifstream tsv(root + "/ENCODINGS.tsv");
+    std::string line;
+    std::getline(tsv, line);  // the header
+    std::map<std::string, std::map<std::string, int>> confusion;
+    int latinHigh = 0, latinHighRight = 0, rows = 0;
+    while (std::getline(tsv, line)) {
+        std::istringstream fields(line);
+        std::string file, label, confidence;
+        std::getline(fields, file, '\t');
+        std::getline(fields, label, '\t');
+        std::getline(fields, confidence, '\t');
+        if (file.empty()) continue;
+        ++rows;
+        const std::string bytes = ReadAll(root + "/files/" + file);
+        const EncodingChoice picked = Picked(bytes);
+        confusion[label + (label == "latin1" ? "/" + confidence : "")][Name(picked)]++;
+        SCOPED_TRACE(file + " (" + label + ")");
+        if (label == "ascii" || label == "cp437" || label == "binary-tail" || label == "mixed") {
+            EXPECT_EQ(Name(picked), "cp437");
+        } else if (label == "cp866" || label == "cp1251" || label == "koi8-r" || label == "utf-8") {
+            EXPECT_EQ(Name(picked), label);
+        } else if (label.rfind("utf-16", 0) == 0) {
+            EXPECT_EQ(picked, EncodingChoice::Utf16);
+        } else if (label == "latin1" && confidence == "high") {
+            ++latinHigh;
+            // With no byte in 0x80-0x9F, Windows-1252 reads the same characters.
+            latinHighRight += picked == EncodingChoice::Latin1 || picked == EncodingChoice::Cp1252;
+            if (picked != EncodingChoice::Latin1) std::cout << "latin1 read as " << Name(picked) << ": " << file << "\n";
+        }
+    }
+    std::cout << "label / picked:\n";
+    for (const auto& [label, row] : confusion) {
+        std::cout << "  " << label << ":";
+        for (const auto& [picked, count] : row) std::cout << " " << picked << "=" << count;
+        std::cout << "\n";
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_GE(latinHighRight * 5, latinHigh * 4) << latinHighRight << " of " << latinHigh;
+}
+
+// The DOS files of the corpus stay CP437 also with their line ends made LF
+// and cut into pieces of a few lines, as they come out of other archives.
+TEST(Detector, corpusDosFilesInPiecesAndWithLf) {
+    const std::string root = GLINTRA_CORPUS_DIR;
+    struct stat st {};
+    if (::stat((root + "/ENCODINGS.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus";
+    std::ifstream tsv(root + "/ENCODINGS.tsv");
+    std::string line;
+    std::getline(tsv, line);
+    int pieces = 0;
+    while (std::getline(tsv, line)) {
+        std::istringstream fields(line);
+        std::string file, label;
+        std::getline(fields, file, '\t');
+        std::getline(fields, label, '\t');
+        if (label != "cp437") continue;
+        std::string bytes = ReadAll(root + "/files/" + file);
+        bytes = bytes.substr(0, bytes.find('\0'));
+        std::string lf;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lf += bytes[i];
+        EXPECT_EQ(Name(Picked(lf)), "cp437") << file << " with LF";
+        for (const std::string* whole : {&bytes, &lf}) {
+            std::size_t from = 0;
+            while (from < whole->size()) {
+                std::size_t to = from;
+                for (int k = 0; k < 12 && to != std::string::npos; ++k) to = whole->find('\n', to + 1);
+                const std::string piece = whole->substr(from, to == std::string::npos ? std::string::npos : to - from);
+                ++pieces;
+                EXPECT_EQ(Name(Picked(piece)), "cp437") << file << " at " << from << ": " << piece;
+                if (to == std::string::npos) break;
+                from = to + 1;
+            }
+        }
+    }
+    EXPECT_GT(pieces, 0);
+}
+
+// Small files for each way the automatic choice goes right or wrong.
+TEST(Detector, fixtures) {
+    using E = EncodingChoice;
+    const CodePageTable& dos = tables::kCp437;
+    std::string junk;  // a stripped resource fork: binary, no zero byte
+    for (unsigned x = 12345, i = 0; i < 700; ++i) {
+        x = x * 1103515245u + 12345u;
+        junk += static_cast<char>((x >> 16) % 255 + 1);
+    }
+    std::string russianLines;
+    for (int i = 0; i < 100; ++i) russianLines += Encode(kRussian[static_cast<std::size_t>(i) % 3], tables::kCp866) + "\r\n";
+    struct Row {
+        const char* name;
+        std::string bytes;
+        E picked;
+    };
+    const Row rows[] = {
+        // DOS art and its decorations.
+        {"guillemets", Encode(u"«»« Release Info »«»", dos), E::Cp437},
+        {"guillemets in an NFO", Join(kEnglishNfo, dos) + Encode(u"«»« Release Info »«»", dos), E::Cp437},
+        {"frame of ≡±", Encode(u"≡±≡±≡±≡±≡±≡±≡±≡±\r\n  Game: Foo\r\n≡±≡±≡±≡±≡±≡±≡±≡±", dos), E::Cp437},
+        {"Greek as decoration", Encode(u"Supplied by: ßαΓπΣ crew", dos), E::Cp437},
+        {"Greek in an NFO", Join(kEnglishNfo, dos) + Encode(u"  Supplied by: ßαΓπΣ crew\r\n", dos), E::Cp437},
+        {"binary tail", Join(kEnglishNfo, dos) + Join(kEnglishNfo, dos) + junk, E::Cp437},
+        {"pairs valid as UTF-8", Encode(u"█▓█▒═╗\r\n█▓█▓█▒█▒\r\n═╗═╗█▓", dos), E::Cp437},
+        {"pairs valid as UTF-8, LF", Encode(u"█▓█▒═╗ █▓\n█▒═╗\n", dos), E::Cp437},
+        {"block art", Encode(u"  ▄▄▄ ▀▀█▀▀ ░▒▓█▓▒░\r\n  ███  ▐▌ ▐▌  ───┤ x ├───", dos), E::Cp437},
+        {"CP437 accents",
+         "r\x82sum\x82, na\x8Bve, Gr\x94\xE1"
+         "e, se\xA4or",
+         E::Cp437},
+        {"CP437 German", Encode(u"Für die Größe übernehmen wir keine Gewähr.\r\n", dos), E::Cp437},
+        {"CP437 art repeats a byte", "\xAF\xAF\xAF\xAF\xAF \xAE\xAE\xAE\xAE \xF0\xF0\xF0", E::Cp437},
+        {"CP437 blocks only", "\xDB\xDB\xB2\xB1\xB0\xDC\xDF", E::Cp437},
+        {"letters a minority", "\x8F\xE0\xA8 \x8F\xE0\xA8 \xFB\xFB\xFC\xFD\xF7\xF8\xFA\xF9\xF6\xF5\xF4", E::Cp437},
+        {"bullets, LF", Encode(u"» Game ....: Foo\n» Size ....: 5 disks\n» Date ....: 1996\n", dos), E::Cp437},
+        {"shade between words", Encode(u"░░Proudly░Presents░░\r\n", dos), E::Cp437},
+        {"ASCII", "plain text\r\n", E::Cp437},
+        {"empty", "", E::Cp437},
+        // Russian in each of its pages.
+        {"one-word CP866 DIZ", Encode(u"Тетрис v2.0", tables::kCp866), E::Cp866},
+        {"one-line CP866", Encode(kRussian[0], tables::kCp866), E::Cp866},
+        {"100-line CP866", russianLines, E::Cp866},
+        {"CP866 in a frame", Encode(u"╔════╗\r\n║ Группа представляет ║", tables::kCp866), E::Cp866},
+        {"Windows-1251", Join(kRussian, tables::kCp1251), E::Cp1251},
+        {"Windows-1251, two words", Encode(u"Привет всем", tables::kCp1251), E::Cp1251},
+        {"KOI8-R", Join(kRussian, tables::kKoi8r, "\n"), E::Koi8r},
+        {"KOI8-R, two words", Encode(u"Привет всем", tables::kKoi8r), E::Koi8r},
+        // Western text.
+        {"Danish Latin-1", Encode(u"Vi præsenterer et nyt spil før jul.\nHilsner til alle på nettet.\n", tables::kLatin1), E::Latin1},
+        {"German Latin-1", Encode(u"Fußball für Anfänger, größer als je zuvor.\n", tables::kLatin1), E::Latin1},
+        {"French Latin-1", Encode(u"Le début de l'été, très élégant, à côté de la mer.\n", tables::kLatin1), E::Latin1},
+        {"Windows-1252 quotes", Encode(u"He said “it’s done” – and left…\r\n", tables::kCp1252), E::Cp1252},
+        // Unicode.
+        {"UTF-8 Russian", Utf8(u"Привет всем, это релиз.\n"), E::Utf8},
+        {"UTF-8 Latin", Utf8(u"Skövde 1920×1080\n"), E::Utf8},
+        {"UTF-8 box art", Utf8(u"╔═══╗\n║ x ║\n╚═══╝\n"), E::Utf8},
+        {"UTF-16 LE Cyrillic, no mark", Utf16(u"Привет всем, это релиз.\r\n", true), E::Utf16},
+        {"UTF-16 BE Cyrillic, no mark", Utf16(u"Привет всем, это релиз.\r\n", false), E::Utf16},
+        {"UTF-16 LE Latin, no mark", Utf16(u"Hello there\r\n", true), E::Utf16},
+        {"UTF-16 BE Latin, no mark", Utf16(u"Hello there\r\n", false), E::Utf16},
+        {"UTF-16 LE one Cyrillic word", Utf16(u"Тетрис", true), E::Utf16},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Name(Picked(r.bytes)), Name(r.picked)) << r.name;
+    // The Russian of each page reads as its own Russian.
+    const TextBuffer koi8 = TextBuffer::FromBytes(Encode(u"Привет", tables::kKoi8r) + " " + Encode(u"всем", tables::kKoi8r));
+    EXPECT_EQ(koi8.DetectedTable(), &tables::kKoi8r);
+}
+
+// Whatever the bytes, a verdict among the candidates, and only the prefix is
+// looked at.
+TEST(Detector, anyBytesGiveACandidate) {
+    std::string bytes;
+    for (unsigned x = 7, i = 0; i < 200000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        bytes += static_cast<char>(x >> 24);
+    }
+    for (std::size_t size : {0u, 1u, 2u, 3u, 17u, 4096u, 70000u, 200000u}) {
+        const Detection d = DetectEncoding(std::string_view(bytes).substr(0, size));
+        const std::string name = Name(d.choice);
+        EXPECT_TRUE(name == "cp437" || name == "cp866" || name == "cp1251" || name == "koi8-r" || name == "latin1" ||
+                    name == "cp1252" || name == "utf-8" || name == "utf-16")
+            << size;
+    }
+    // Past the prefix nothing counts: Russian after 64 KiB of ASCII is not seen.
+    std::string late(kDetectorSampleBytes, 'x');
+    late += Join(kRussian, tables::kCp1251);
+    EXPECT_EQ(DetectSingleBytePage(late), EncodingChoice::Cp437);
+}
