@@ -230,6 +230,7 @@ TEST(Detector, fixtures) {
         {"UTF-8 Russian", Utf8(u"Привет всем, это релиз.\n"), E::Utf8},
         {"UTF-8 Latin", Utf8(u"Skövde 1920×1080\n"), E::Utf8},
         {"UTF-8 box art", Utf8(u"╔═══╗\n║ x ║\n╚═══╝\n"), E::Utf8},
+        {"UTF-8 Russian, a letter repeated", Utf8(u"Тетрис ЁЁЁ ЎЎЎ\n"), E::Utf8},
         {"UTF-16 LE Cyrillic, no mark", Utf16(u"Привет всем, это релиз.\r\n", true), E::Utf16},
         {"UTF-16 BE Cyrillic, no mark", Utf16(u"Привет всем, это релиз.\r\n", false), E::Utf16},
         {"UTF-16 LE Latin, no mark", Utf16(u"Hello there\r\n", true), E::Utf16},

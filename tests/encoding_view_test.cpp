@@ -13,6 +13,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <memory>
 
 #include "core/codepages.h"
 #include "core/errors.h"
@@ -215,3 +217,36 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
 }
 
 }  // namespace
+
+// A switch decodes the bytes held: the file may be gone meanwhile.
+TEST_F(Encodings, aSwitchNeedsNoFileWhenTheBytesAreHeld) {
+    const std::string path = File("\x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC");
+    memo.LoadFromFile(path);
+    ASSERT_EQ(memo.LineText(0), QStringLiteral("Привет всем"));
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    memo.ChooseEncoding(EncodingChoice::Latin1);
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Latin1);
+    EXPECT_EQ(memo.LineText(0), QString::fromLatin1("\x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC"));
+}
+
+// A switch that fails keeps the choice and the text as they were.
+TEST_F(Encodings, aFailedSwitchKeepsTheChoice) {
+    // Read as CP437 up to its first zero byte; UTF-16 needs the bytes after
+    // it, and the file is gone.
+    const std::string path = File(B("x\0y\0z\0", 6));
+    memo.SetEncoding(EncodingChoice::Cp437);
+    memo.LoadFromFile(path);
+    ASSERT_EQ(memo.LineText(0), QStringLiteral("x"));
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_THROW(memo.ChooseEncoding(EncodingChoice::Utf16), EFOpenError);
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp437);
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("x"));
+    // Three characters in UTF-8, six through a single-byte page: too many.
+    memo.SetEncoding(EncodingChoice::Auto);
+    memo.SetCapacity(3);
+    Load("\xC3\xA9\xC3\xA9\xC3\xA9", EncodingChoice::Auto);
+    ASSERT_EQ(memo.LineText(0), QStringLiteral("ééé"));
+    EXPECT_THROW(memo.ChooseEncoding(EncodingChoice::Cp437), EOutOfMemo);
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Auto);
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("ééé"));
+}

@@ -3,6 +3,7 @@
 // picture's save dialog and the clipboard.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "core/tfont.h"
 #include "main/tform1.h"
@@ -176,6 +178,37 @@ TEST_F(MemoCommands, encodingMenuSwitchesTheShownFileAndTheNextOnes) {
     EXPECT_EQ(memo.LineText(0), QStringLiteral("r‚sum‚ пока"));
     choose(test::Shown({"Автоматически", "Automatic"}));
     EXPECT_EQ(memo.LineText(0), QStringLiteral("résumé ∩εΩα"));
+}
+
+// While Automatic is chosen, its item names what it picked for the shown
+// file, for a screen reader too; a chosen page leaves it plain.
+TEST_F(MemoCommands, automaticEncodingItemNamesWhatItPicked) {
+    auto automatic = [&] {
+        std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
+        QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
+        if (!encodings) return std::make_pair(QString(), QString());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(encodings);
+        const QString spoken = iface && iface->childCount() > 0 ? iface->child(0)->text(QAccessible::Name) : QString();
+        return std::make_pair(encodings->actions().front()->text(), spoken);
+    };
+    EXPECT_EQ(automatic().first, test::Shown({"Автоматически", "Automatic"}));  // no file yet
+    struct Row { const char* name; std::string bytes; test::Text caption; };
+    const Row rows[] = {
+        {"CP437 art", "\xC9\xCD\xBB \xDB\xB2\xB1 Release\r\n", {"Автоматически: DOS (CP437)", "Automatic: DOS (CP437)"}},
+        {"UTF-8", "Sk\xC3\xB6vde\n", {"Автоматически: UTF-8", "Automatic: UTF-8"}},
+        {"CP866", "\x92\xA5\xE2\xE0\xA8\xE1 v2.0", {"Автоматически: DOS, кириллица (CP866)", "Automatic: DOS, Cyrillic (CP866)"}},
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4 \xD7\xD3\xC5\xCD",
+         {"Автоматически: Unix, кириллица (KOI8-R)", "Automatic: Unix, Cyrillic (KOI8-R)"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        memo.LoadFromFile(File(r.bytes));
+        const auto [shown, spoken] = automatic();
+        EXPECT_EQ(shown, test::Shown(r.caption));
+        EXPECT_EQ(spoken, shown);
+    }
+    memo.ChooseEncoding(EncodingChoice::Cp437);
+    EXPECT_EQ(automatic().first, test::Shown({"Автоматически", "Automatic"}));
 }
 
 TEST_F(MemoCommands, copyPictureIsThePictureOfTheView) {

@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <pwd.h>
 #include <sstream>
@@ -261,6 +263,62 @@ TEST_F(Settings, encodingIsWrittenOnlyOnceChosenFromTheMenu) {
     utf8->trigger();
     ASSERT_TRUE(ShutDown().empty());
     EXPECT_EQ(ReadBytes(Path()), kDesignFile + "Encoding=utf-8\r\n");
+}
+
+// A switch from the menu that fails (the bytes read are not enough and the file
+// is gone; a text too long for the view) says why and leaves the choice, the
+// menu's tick and the settings file as they were.
+TEST_F(Settings, failedEncodingSwitchLeavesChoiceMenuAndSettings) {
+    test::WriteFile(Path(), kDesignFile);
+    form_->LoadSettings();
+    TMemo& memo = *form_->Memo1;
+    auto menuItem = [&](const char* key) -> QAction* {
+        std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
+        for (QAction* a : menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"))->actions())
+            if (a->data().toString() == QLatin1String(key)) return a;
+        return nullptr;
+    };
+    auto ticked = [&] {
+        std::unique_ptr<QMenu> menu(memo.CreateContextMenu());
+        for (QAction* a : menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"))->actions())
+            if (a->isChecked()) return a->data().toString();
+        return QString();
+    };
+    auto choose = [&](const char* key) {
+        std::vector<std::string> texts;
+        test::ModalWatch modals(test::ModalWatch::Others::Cancel, [&texts](const test::SeenModal& seen) {
+            if (seen.isBox) texts.push_back(seen.text.toStdString());
+        });
+        QAction* item = menuItem(key);
+        if (item) item->trigger();
+        return texts;
+    };
+    // Read through CP437 up to its first zero byte: UTF-16 needs the bytes
+    // after it, and the file is gone by then.
+    const std::string path = dir_.path().toStdString() + "/zeros.nfo";
+    test::WriteFile(path, std::string("x\0y\0z\0", 6));
+    memo.SetEncoding(EncodingChoice::Cp437);
+    memo.LoadFromFile(path);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    std::vector<std::string> texts = choose("utf-16");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Cannot open file", 0), 0u) << texts[0];
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Cp437);
+    EXPECT_EQ(ticked(), QStringLiteral("cp437"));
+    // Three characters in UTF-8, six through a single-byte page.
+    const std::string utf8 = dir_.path().toStdString() + "/e.nfo";
+    test::WriteFile(utf8, "\xC3\xA9\xC3\xA9\xC3\xA9");
+    memo.SetEncoding(EncodingChoice::Auto);
+    memo.SetCapacity(3);
+    memo.LoadFromFile(utf8);
+    texts = choose("latin1");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Text exceeds memo capacity.");
+    EXPECT_EQ(memo.Encoding(), EncodingChoice::Auto);
+    EXPECT_EQ(ticked(), QStringLiteral("auto"));
+    EXPECT_EQ(memo.LineText(0), QStringLiteral("ééé"));
+    ASSERT_TRUE(ShutDown().empty());
+    EXPECT_EQ(ReadBytes(Path()), kDesignFile);
 }
 
 TEST_F(Settings, wordWrapIsReadAndWrittenOnlyOnceItsItemWasUsed) {

@@ -380,6 +380,10 @@
         <source>Unix, кириллица (KOI8-R)</source>
         <translation>Unix, Cyrillic (KOI8-R)</translation>
     </message>
+    <message>
+        <source>Автоматически: %1</source>
+        <translation>Automatic: %1</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TMemo</name>

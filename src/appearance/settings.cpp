@@ -38,6 +38,13 @@ void TForm1::LoadSettings() {
     Memo1->SetCentreAsWhole(ini.ReadInteger(kSection, "CentreEachLine", 1) == 0);
 }
 
+void TForm1::LoadEncodingSetting() {
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) return;
+    const TIniFile ini(kSettingsFileName, folder);
+    Memo1->SetEncoding(EncodingFromKey(ini.ReadString(kSection, "Encoding", "")));
+}
+
 void TForm1::SaveSettings() {
     // Each write replaces the file on its own: when one fails, those before it
     // are on disk and the rest are not tried.

@@ -179,7 +179,10 @@ TextEncoding Utf16ByPattern(std::string_view bytes) {
 
 bool Utf8ReadsAsText(std::string_view bytes) {
     bytes = bytes.substr(0, kDetectorSampleBytes);
-    std::size_t foreign = 0, inWords = 0;
+    // Per script: letters standing in runs of two or more, and words (runs of
+    // three or more that are not one or two letters repeated).
+    std::size_t foreign = 0;
+    std::array<std::size_t, 16> inRuns{}, words{};
     // The run of foreign letters of one script now being read: its length,
     // its last two letters, and whether it only repeats one or two of them.
     int runBlock = -1;
@@ -188,7 +191,8 @@ bool Utf8ReadsAsText(std::string_view bytes) {
     bool runPeriodic = true;
     auto endRun = [&] {
         const bool letters = runBlock > 1 && runBlock != 13;  // not marks, not digits
-        if (letters && runLength >= 3 && !runPeriodic) inWords += runLength;
+        if (letters && runLength >= 2) inRuns[static_cast<std::size_t>(runBlock)] += runLength;
+        if (letters && runLength >= 3 && !runPeriodic) ++words[static_cast<std::size_t>(runBlock)];
         runBlock = -1;
         runLength = 0;
         runPeriodic = true;
@@ -227,7 +231,11 @@ bool Utf8ReadsAsText(std::string_view bytes) {
         i += length;
     }
     endRun();
-    return inWords * 5 >= foreign * 4;
+    // A script that has words of its own may also repeat a letter (ЁЁЁ).
+    std::size_t coherent = 0;
+    for (std::size_t k = 0; k < inRuns.size(); ++k)
+        if (words[k] > 0) coherent += inRuns[k];
+    return coherent * 5 >= foreign * 4;
 }
 
 CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {

@@ -21,10 +21,11 @@ inline constexpr std::size_t kDetectorSampleBytes = 64 * 1024;
 TextEncoding Utf16ByPattern(std::string_view bytes);
 
 // Whether valid UTF-8 with multi-byte characters reads as text rather than as
-// CP437 art whose byte pairs happen to be valid: its letters of the scripts
-// beyond Latin (Greek to N'Ko) stand in words of three or more letters of one
-// script, as four in five of them at least do in real text, and no character
-// lies past the second plane. Judged on the first kDetectorSampleBytes.
+// CP437 art whose byte pairs happen to be valid: four in five at least of its
+// letters of the scripts beyond Latin (Greek to N'Ko) stand in runs of one
+// script that has words of its own (three letters or more, not one or two
+// repeated), and no character lies past the second plane. Judged on the first
+// kDetectorSampleBytes.
 bool Utf8ReadsAsText(std::string_view bytes);
 
 // The single-byte page of a text with no mark, no UTF-16 and no UTF-8 (first

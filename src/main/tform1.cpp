@@ -79,6 +79,7 @@ void TForm1::FormCreate() {
     TApplication* app = TApplication::Instance();
     FolderFiles = std::make_unique<TFolderFiles>();
     const auto& args = app->RawArguments();
+    LoadEncodingSetting();
     if (!args.empty()) {
         // An error here is reported and start-up goes on.
         app->Guard([&] { OpenCommandLineFile(args.front()); });

@@ -123,6 +123,9 @@ public:
     void OpenFile(const std::string& path);
     void LoadSettings();
     void SaveSettings();
+    // The stored encoding alone, read before the command-line file is opened
+    // so that it is read through it too.
+    void LoadEncodingSetting();
     void RestoreDefaults();
     void ShowAbout();
 

@@ -15,6 +15,7 @@
 
 #include "main/tform1.h"
 #include "platform/chooser_placement.h"
+#include "platform/decoded_text.h"
 #include "platform/sauce_box.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
@@ -81,6 +82,14 @@ void TForm1::UpdateViewCommands() {
     const QList<QAction*> encodings = EncodingItems->actions();
     for (std::size_t k = 0; k < std::size(kEncodingChoices); ++k)
         encodings[static_cast<qsizetype>(k)]->setChecked(kEncodingChoices[k] == Memo1->Encoding());
+    // While Automatic is chosen it names what it picked for the shown file.
+    QString automatic = tr("Автоматически");
+    if (Memo1->Encoding() == EncodingChoice::Auto && !Memo1->Document().Path().empty()) {
+        const EncodingChoice picked = PickedItem(Memo1->Text(), Memo1->Document().FontPage());
+        for (std::size_t k = 1; k < std::size(kEncodingChoices); ++k)
+            if (kEncodingChoices[k] == picked) automatic = tr("Автоматически: %1").arg(encodings[static_cast<qsizetype>(k)]->text());
+    }
+    encodings.front()->setText(automatic);
 }
 
 void TForm1::WordWrapClick() {
@@ -124,8 +133,9 @@ void TForm1::FileInformationClick() {
 }
 
 void TForm1::EncodingClick(EncodingChoice encoding) {
-    encodingChosen_ = true;
+    // A switch that fails keeps the choice, and so leaves the settings as they were.
     Memo1->ChooseEncoding(encoding);
+    encodingChosen_ = true;
 }
 
 }  // namespace glintra

@@ -22,6 +22,14 @@ bool TextDocument::Replace(TextBuffer text) {
     return changed;
 }
 
+std::optional<bool> TextDocument::Redecode(EncodingChoice encoding) {
+    std::optional<TextBuffer> again = text_.Redecode(encoding, AutoRuleFor(*fontPage_), capacity_);
+    if (!again) return std::nullopt;
+    const bool changed = Take(std::move(*again));
+    encoding_ = encoding;
+    return changed;
+}
+
 bool TextDocument::Take(TextBuffer text) {
     const bool same = SameDecodedText(text, text_, *fontPage_);
     text_ = std::move(text);

@@ -46,6 +46,11 @@ public:
     // decides how they read after a change of font.
     bool Read(TextFile& file, const std::string& path);
     bool Replace(TextBuffer text);
+    // The bytes held read through `encoding`, which becomes the choice: whether
+    // the characters changed; nothing, and no change, when the bytes are not
+    // enough (a text that stopped at a zero byte, for a choice that may read
+    // past it). Throws EOutOfMemo as Read, leaving the document as it was.
+    std::optional<bool> Redecode(EncodingChoice encoding);
 
     // The page a single-byte text without one of its own reads through (the
     // view font's character set's), and the widths lines are laid out with

@@ -120,11 +120,27 @@ void TMemo::LoadFromFile(const std::string& path) {
 }
 
 void TMemo::ChooseEncoding(EncodingChoice encoding) {
-    document_.SetEncoding(encoding);
-    if (document_.Path().empty()) return;
+    // The choice is taken only once the text has been read through it: a
+    // switch that fails leaves it as it was.
+    if (document_.Path().empty()) {
+        document_.SetEncoding(encoding);
+        return;
+    }
     const std::size_t first = FirstVisibleLine();
-    const std::string path = document_.Path();
-    LoadFromFile(path);
+    if (const std::optional<bool> changed = document_.Redecode(encoding)) {
+        ShowText(*changed);
+        viewport()->update();
+    } else {
+        const EncodingChoice before = document_.Encoding();
+        document_.SetEncoding(encoding);
+        try {
+            const std::string path = document_.Path();
+            LoadFromFile(path);
+        } catch (...) {
+            document_.SetEncoding(before);
+            throw;
+        }
+    }
     if (first < Text().LineCount() && first != FirstVisibleLine()) {
         verticalScrollBar()->setValue(ScrollValue(first));
         if (CaretPos() == TextPos{} && AnchorPos() == TextPos{}) MoveCaret(TextPos{first, 0}, false);

@@ -49,9 +49,10 @@ public:
     void LoadFromFile(const std::string& path);
 
     // The encoding files are read through. SetEncoding applies to files loaded
-    // after it. ChooseEncoding also reads the shown file again (if it came from
-    // a file) and keeps the first visible line where it still exists; throws
-    // as LoadFromFile.
+    // after it. ChooseEncoding also decodes the shown file's bytes anew
+    // (reading the file again only where they are not enough) and keeps the
+    // first visible line where it still exists; throws as LoadFromFile, and
+    // then keeps the choice it had.
     EncodingChoice Encoding() const { return document_.Encoding(); }
     void SetEncoding(EncodingChoice encoding) { document_.SetEncoding(encoding); }
     void ChooseEncoding(EncodingChoice encoding);
