@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/codepages.h"
+#include "core/encoding_detector.h"
 #include "platform/tmemo.h"
 
 namespace {
@@ -100,23 +101,50 @@ void BM_LoadEncoding(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * st.st_size);
 }
 
-// The user's switch on the shown 1 MiB file: read again through the other
-// page and shown at the same line.
+// The user's switch on the shown file (1 or 100 MiB): its bytes decoded anew
+// through the other page and shown at the same line; between CP866 and CP437
+// (other characters), or between Automatic and CP437 (the same characters:
+// caret and scroll stay).
 void BM_SwitchEncoding(benchmark::State& state) {
     EncodingApp();
     glintra::TMemo memo;
     memo.resize(724, 373);
-    memo.LoadFromFile(EncodedFile(0, 1));
+    memo.LoadFromFile(EncodedFile(0, static_cast<int>(state.range(0))));
     memo.verticalScrollBar()->setValue(static_cast<int>(memo.Text().LineCount() / 2));
-    bool cyrillic = false;
+    const EncodingChoice other = state.range(1) ? EncodingChoice::Auto : EncodingChoice::Cp866;
+    bool flip = false;
     for (auto _ : state) {
-        cyrillic = !cyrillic;
-        memo.ChooseEncoding(cyrillic ? EncodingChoice::Cp866 : EncodingChoice::Cp437);
+        flip = !flip;
+        memo.ChooseEncoding(flip ? other : EncodingChoice::Cp437);
         benchmark::DoNotOptimize(memo.Text().LineCount());
     }
+    state.SetLabel(state.range(1) ? "auto/cp437" : "cp866/cp437");
 }
 
-// One screen of the 1 MiB file painted, in the middle, in each of the nine
+// The automatic choice on the first 64 KiB of a file: CP437 art, its UTF-8
+// form, Russian in CP866, German in Latin-1 (the weighing runs in full on
+// each, as nothing decides early).
+void BM_DetectEncoding(benchmark::State& state) {
+    std::string text;
+    switch (state.range(0)) {
+    case 0: text = Cp437Text(glintra::kDetectorSampleBytes); break;
+    case 1: text = AsUtf8(Cp437Text(glintra::kDetectorSampleBytes)); break;
+    case 2:
+        while (text.size() < glintra::kDetectorSampleBytes)  // "Установка: распакуйте архив в папку программы."
+            text += "\x93\xE1\xE2\xA0\xAD\xAE\xA2\xAA\xA0: \xE0\xA0\xE1\xAF\xA0\xAA\xE3\xA9\xE2\xA5 "
+                    "\xA0\xE0\xE5\xA8\xA2 \xA2 \xAF\xA0\xAF\xAA\xE3 \xAF\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xEB.\r\n";
+        break;
+    default:
+        while (text.size() < glintra::kDetectorSampleBytes) text += "Fu\xDF" "ball f\xFCr Anf\xE4nger, gr\xF6\xDF" "er als je.\n";
+    }
+    text.resize(glintra::kDetectorSampleBytes);
+    const char* names[] = {"cp437 art", "utf-8", "cp866", "latin1"};
+    for (auto _ : state) benchmark::DoNotOptimize(glintra::DetectEncoding(text));
+    state.SetLabel(names[state.range(0)]);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+
+// One screen of the 1 MiB file painted, in the middle, in each of the ten
 // choices (UTF-8 and UTF-16 on the file in that encoding).
 void BM_PaintEncoded(benchmark::State& state) {
     EncodingApp();
@@ -140,5 +168,6 @@ void BM_PaintEncoded(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadEncoding)->ArgsProduct({{0, 1, 2}, {1, 100}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SwitchEncoding)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintEncoded)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchEncoding)->ArgsProduct({{1, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectEncoding)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintEncoded)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,8 @@
 // its own output, and the line index agrees with the reference text. Then every
 // encoding: the character index is consistent line by line and stays inside
 // the bytes, and the UTF-8 count agrees with a sequence-by-sequence reference.
+// The automatic choice gives one of its candidates for any bytes, and the
+// bytes of its reading decoded anew through a choice read as that choice does.
 // Last the SAUCE record of the bytes read as a file: found exactly when the
 // signature stands 128 bytes from the end, its text end and comment block
 // inside the file, and the same from the file's tail alone.
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/encoding_detector.h"
 #include "core/sauce.h"
 #include "core/text_buffer.h"
 
@@ -51,6 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (chars != t.CharCount() || normalised != t.NormalisedLength()) std::abort();
     }
+    // The automatic choice: a candidate, whatever the bytes.
+    const Detection detected = DetectEncoding(in);
+    switch (detected.choice) {
+    case EncodingChoice::Cp437: case EncodingChoice::Cp866: case EncodingChoice::Cp1251: case EncodingChoice::Koi8r:
+    case EncodingChoice::Latin1: case EncodingChoice::Cp1252: case EncodingChoice::Utf8: case EncodingChoice::Utf16:
+        break;
+    default:
+        std::abort();
+    }
+    for (const AutoRule rule : {AutoRule::Weighed, AutoRule::FontPage}) {
+        const TextBuffer automatic = TextBuffer::FromBytes(in, EncodingChoice::Auto, rule);
+        if (automatic.Picked() == EncodingChoice::Cp850) std::abort();
+        for (const EncodingChoice choice : kEncodingChoices) {
+            const std::optional<TextBuffer> again = automatic.Redecode(choice, rule);
+            if (again && !again->SameText(TextBuffer::FromBytes(in, choice, rule))) std::abort();
+        }
+    }
+
     Utf8Count reference;
     for (std::size_t i = 0; i < in.size();) {
         const std::size_t length = Utf8SequenceLength(in.substr(i));

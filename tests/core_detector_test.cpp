@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -262,4 +263,43 @@ TEST(Detector, anyBytesGiveACandidate) {
     std::string late(kDetectorSampleBytes, 'x');
     late += Join(kRussian, tables::kCp1251);
     EXPECT_EQ(DetectSingleBytePage(late), EncodingChoice::Cp437);
+}
+
+// The bytes held decoded anew read as a fresh read through that choice does,
+// and where they are not enough (a text that stopped at a zero byte, to be
+// read on past it) Redecode says so.
+TEST(Detector, redecodeReadsAsAFreshRead) {
+    const std::string rows[] = {
+        Encode(u"Тетрис v2.0", tables::kCp866),
+        Utf8(u"Skövde\r\n"),
+        Utf16(u"Привет\r\nвсем", true),
+        std::string("\xFF\xFE"
+                    "A\0B\0\0\0C\0",
+                    10),
+        std::string("x\0y\0z\0", 6),
+        // Before its zero byte it looks like UTF-16 without a mark; after it,
+        // not: the text is the four bytes, as single bytes.
+        std::string("\x01\x0A\x01\xE0\x00\x32\x00\xD5\x4F\x17", 10),
+        "\xDB\xB2\xDB\xB1\xCD\xBB",
+    };
+    for (const std::string& bytes : rows) {
+        for (const AutoRule rule : {AutoRule::Weighed, AutoRule::FontPage}) {
+            for (const EncodingChoice from : kEncodingChoices) {
+                const TextBuffer shown = TextBuffer::FromBytes(bytes, from, rule);
+                for (const EncodingChoice to : kEncodingChoices) {
+                    const std::optional<TextBuffer> again = shown.Redecode(to, rule);
+                    const TextBuffer fresh = TextBuffer::FromBytes(bytes, to, rule);
+                    const bool pastZero = bytes.find('\0') != std::string::npos && shown.Encoding() != TextEncoding::Utf16LE &&
+                        shown.Encoding() != TextEncoding::Utf16BE &&
+                        (to == EncodingChoice::Auto || to == EncodingChoice::Utf16);
+                    SCOPED_TRACE(testing::PrintToString(bytes) + " " + Name(from) + " -> " + Name(to));
+                    ASSERT_EQ(again.has_value(), !pastZero);
+                    if (again) {
+                        EXPECT_TRUE(again->SameText(fresh));
+                        EXPECT_EQ(again->Picked(), fresh.Picked());
+                    }
+                }
+            }
+        }
+    }
 }

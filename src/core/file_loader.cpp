@@ -134,7 +134,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     bool utf16 = false;         // reading on past zero bytes, up to a zero unit
-    bool cut = false;           // the text ended before the file did
+    bool cut = false;           // the text ended at a zero byte before the file did
     std::size_t scanned = 0;    // bytes of a UTF-16 text searched for a zero unit
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
@@ -179,7 +179,6 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
                 if (b[scanned] == 0 && b[scanned + 1] == 0) break;
             if (scanned + 1 < bytes.size) {
                 bytes.size = scanned;
-                cut = true;
                 break;
             }
         }

@@ -45,12 +45,15 @@ struct Plan {
     bool utf8Candidate = false;  // single-byte unless the whole text proves UTF-8
 };
 
-Plan MakePlan(std::string_view b, EncodingChoice choice, AutoRule rule) {
+// `cut`: the bytes are a text that stopped at a zero byte, so no UTF-16.
+Plan MakePlan(std::string_view b, EncodingChoice choice, AutoRule rule, bool cut = false) {
     const ByteOrderMark mark = FindByteOrderMark(b);
     switch (choice) {
     case EncodingChoice::Auto: {
         if (mark.length) return {mark.encoding, mark.length, false};
-        const TextEncoding byZeros = rule == AutoRule::Weighed ? Utf16ByPattern(b) : Utf16ByZeroBytes(b);
+        const TextEncoding byZeros = cut                         ? TextEncoding::SingleByte
+                                     : rule == AutoRule::Weighed ? Utf16ByPattern(b)
+                                                                 : Utf16ByZeroBytes(b);
         if (byZeros != TextEncoding::SingleByte) return {byZeros, 0, false};
         return {TextEncoding::SingleByte, 0, true};
     }
@@ -198,7 +201,11 @@ TextBuffer TextBuffer::FromBytes(std::string_view bytes, EncodingChoice choice, 
     const std::size_t extent = TextExtent(bytes, choice, rule);
     std::unique_ptr<char[]> copy(new char[extent + 1]);
     std::memcpy(copy.get(), bytes.data(), extent);
-    return Adopt(std::move(copy), extent, true, UINT64_MAX, choice, rule, extent < bytes.size());
+    return Adopt(std::move(copy), extent, true, UINT64_MAX, choice, rule, CutAtZeroByte(bytes, extent, choice, rule));
+}
+
+bool TextBuffer::CutAtZeroByte(std::string_view bytes, std::size_t extent, EncodingChoice choice, AutoRule rule) {
+    return extent < bytes.size() && !ReadsPastZero(bytes, choice, rule);
 }
 
 TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity,
@@ -206,8 +213,9 @@ TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, boo
     TextBuffer buffer;
     if (!data) size = 0;
     if (size && !zeroFree) {
-        const std::size_t extent = TextExtent(std::string_view(data.get(), size), choice, rule);
-        cut = cut || extent < size;
+        const std::string_view bytes(data.get(), size);
+        const std::size_t extent = TextExtent(bytes, choice, rule);
+        cut = cut || CutAtZeroByte(bytes, extent, choice, rule);
         size = extent;
     }
     if (size > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
@@ -223,17 +231,18 @@ std::optional<TextBuffer> TextBuffer::Redecode(EncodingChoice choice, AutoRule r
     // zeros needs them, unless the text held already did (UTF-16 ends at the
     // same zero unit whatever its byte order).
     const bool mayReadPastZero = choice == EncodingChoice::Auto || choice == EncodingChoice::Utf16;
-    if (cut_ && mayReadPastZero && !IsUtf16(encoding_)) return std::nullopt;
+    if (cut_ && mayReadPastZero) return std::nullopt;
+    const std::string_view held(data_.get(), size_);
     TextBuffer buffer;
     buffer.data_ = data_;
-    buffer.size_ = TextExtent(std::string_view(data_.get(), size_), choice, rule);
-    buffer.cut_ = cut_ || buffer.size_ < size_;
+    buffer.size_ = cut_ ? size_ : TextExtent(held, choice, rule);
+    buffer.cut_ = cut_ || CutAtZeroByte(held, buffer.size_, choice, rule);
     buffer.Index(capacity, choice, rule);
     return buffer;
 }
 
 void TextBuffer::Index(std::uint64_t capacity, EncodingChoice choice, AutoRule rule) {
-    const Plan plan = MakePlan(std::string_view(data_.get(), size_), choice, rule);
+    const Plan plan = MakePlan(std::string_view(data_.get(), size_), choice, rule, cut_);
     encoding_ = plan.encoding;
     markLength_ = plan.markLength;
     table_ = ChoiceTable(choice);

@@ -43,8 +43,9 @@ public:
     // CR LF is longer than `capacity` characters; for a single-byte text that is
     // known before the index is built, and the index is sized exactly, so a
     // text of bare line breaks costs its bytes and four bytes a line. `cut`
-    // says the source went on past the bytes given (the caller stopped at the
-    // text's end), which decides what Redecode can do without it.
+    // says the caller stopped at a zero byte where the source went on (the
+    // text is then no UTF-16, whatever the bytes before it look like), which
+    // decides what Redecode can do without the source.
     static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree = false,
                             std::uint64_t capacity = UINT64_MAX, EncodingChoice choice = EncodingChoice::Auto,
                             AutoRule rule = AutoRule::Weighed, bool cut = false);
@@ -99,6 +100,7 @@ public:
 
 private:
     void Index(std::uint64_t capacity, EncodingChoice choice, AutoRule rule);
+    static bool CutAtZeroByte(std::string_view bytes, std::size_t extent, EncodingChoice choice, AutoRule rule);
     void IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced, AutoRule rule);
     void IndexUtf16(std::uint64_t capacity);
     // How characters map to bytes: one each, through charStarts_, or two each.
@@ -117,7 +119,7 @@ private:
     EncodingChoice choice_ = EncodingChoice::Auto;
     EncodingChoice picked_ = EncodingChoice::Cp437;
     const CodePageTable* detected_ = nullptr;
-    bool cut_ = false;  // the source went on past the bytes held
+    bool cut_ = false;  // the text stopped at a zero byte, and the source went on
     std::vector<std::uint32_t> starts_;      // byte offsets; the text never exceeds 4 GiB
     std::vector<std::uint32_t> charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
     std::size_t chars_ = 0;

@@ -4,14 +4,24 @@
 
 namespace glintra {
 
+namespace {
+
+// The page a single-byte text reads through: the chosen one, the one the
+// detector picked while the font is on the DOS character set, or the font's.
+const CodePageTable& PageOf(const TextBuffer& text, const CodePageTable& fontTable) {
+    if (text.Table()) return *text.Table();
+    if (text.DetectedTable() && &fontTable == &tables::kCp437) return *text.DetectedTable();
+    return fontTable;
+}
+
+}  // namespace
+
 QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& fontTable) {
     const std::string_view bytes = text.Line(i);
     const std::size_t length = text.LineLength(i);
     QString out;
     if (text.Encoding() == TextEncoding::SingleByte) {
-        const CodePageTable& table = text.Table()                                    ? *text.Table()
-                                     : text.DetectedTable() && &fontTable == &tables::kCp437 ? *text.DetectedTable()
-                                                                                           : fontTable;
+        const CodePageTable& table = PageOf(text, fontTable);
         out.resize(static_cast<qsizetype>(bytes.size()));
         QChar* dst = out.data();
         for (const char c : bytes) {
@@ -46,6 +56,11 @@ EncodingChoice PickedItem(const TextBuffer& text, const CodePageTable& fontTable
 bool SameDecodedText(const TextBuffer& a, const TextBuffer& b, const CodePageTable& fontTable) {
     if (a.SameText(b)) return true;
     if (a.NormalisedLength() != b.NormalisedLength() || a.LineCount() != b.LineCount()) return false;
+    // The same bytes through the same page (a switch to the page Automatic
+    // had picked): no line needs decoding.
+    if (a.Encoding() == TextEncoding::SingleByte && b.Encoding() == TextEncoding::SingleByte && a.Data() == b.Data() &&
+        a.ByteSize() == b.ByteSize() && &PageOf(a, fontTable) == &PageOf(b, fontTable))
+        return true;
     for (std::size_t i = 0; i < a.LineCount(); ++i) {
         if (a.LineLength(i) != b.LineLength(i)) return false;
         if (a.Encoding() == b.Encoding() && a.Table() == b.Table() && a.Line(i) == b.Line(i)) continue;
