@@ -139,9 +139,10 @@ const CyrillicPage& PageFor(EncodingChoice choice) {
 }
 
 // A word is good Russian when its pairs score at least this much on average
-// per pair (in table units): real words lie above it nine times in ten, runs
-// of bytes that only happen to be letters (art, binary) mostly below.
-constexpr long kWordFloor = 0;
+// per pair (in table units, half a natural log below chance): nearly all real
+// words lie above it (шрифт, групп), most runs of bytes that only happen to
+// be letters (art, binary) below.
+constexpr long kWordFloor = -2;
 // One word alone decides only when it is this clearly Russian (a DIZ that is
 // a title, say), in table units.
 constexpr long kLoneWordScore = 16;
@@ -190,7 +191,7 @@ bool Utf8ReadsAsText(std::string_view bytes) {
     unsigned last = 0, beforeLast = 0;
     bool runPeriodic = true;
     auto endRun = [&] {
-        const bool letters = runBlock > 1 && runBlock != 13;  // not marks, not digits
+        const bool letters = runBlock > 1 && runBlock != 13 && runBlock != 15;  // not marks, digits, private use
         if (letters && runLength >= 2) inRuns[static_cast<std::size_t>(runBlock)] += runLength;
         if (letters && runLength >= 3 && !runPeriodic) ++words[static_cast<std::size_t>(runBlock)];
         runBlock = -1;
@@ -208,6 +209,27 @@ bool Utf8ReadsAsText(std::string_view bytes) {
         } else if (length == 2) {
             const unsigned cp = (At(bytes, i) & 0x1Fu) << 6 | (At(bytes, i + 1) & 0x3Fu);
             const int block = ForeignBlock(cp);
+            if (block == 0) {
+                endRun();
+            } else {
+                ++foreign;
+                if (block != runBlock) {
+                    endRun();
+                    runBlock = block;
+                }
+                if (runLength >= 2 && cp != beforeLast) runPeriodic = false;
+                beforeLast = last;
+                last = cp;
+                ++runLength;
+            }
+        } else if (length == 3) {
+            const unsigned cp = (At(bytes, i) & 0x0Fu) << 12 | (At(bytes, i + 1) & 0x3Fu) << 6 | (At(bytes, i + 2) & 0x3Fu);
+            const int block = cp < 0x2000 ? 10 : cp < 0x2C00 ? 0
+                : cp < 0x3000                                ? 11
+                : cp < 0xA000                                ? 12
+                : cp < 0xE000                                ? 14
+                : cp < 0xF900                                ? 15
+                                                             : 0;
             if (block == 0) {
                 endRun();
             } else {
@@ -242,6 +264,7 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
     bytes = bytes.substr(0, kDetectorSampleBytes);
     const CyrillicPage& page = PageFor(choice);
     CyrillicEvidence ev;
+    std::bitset<kRussianLetters + 1> letters;
     auto boundary = [&](std::size_t at) {
         if (at >= bytes.size()) return true;
         const Byte c = At(bytes, at);
@@ -267,8 +290,9 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
         std::size_t capitals = 0;
         for (std::size_t k = i; k < j; ++k) capitals += page.letter[At(bytes, k)] < 0;
         const bool cased = capitals == 0 || capitals == length || (capitals == 1 && page.letter[b] < 0);
-        // A row of one or two bytes repeated is art.
-        bool periodic = length >= 3;
+        // A row of one or two bytes repeated is art (three letters may be a
+        // word: или, как).
+        bool periodic = length >= 4;
         for (std::size_t k = i + 2; k < j && periodic; ++k) periodic = At(bytes, k) == At(bytes, k - 2);
         long score = 0;
         int previous = 0;
@@ -282,11 +306,13 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
             ev.goodWords += length >= 2;
             ev.score += score;
             ev.bestWord = std::max(ev.bestWord, score);
+            for (std::size_t k = i; k < j; ++k) letters.set(static_cast<std::size_t>(std::abs(page.letter[At(bytes, k)])));
         } else {
             ev.badLetters += static_cast<int>(length);
         }
         i = j;
     }
+    ev.distinct = static_cast<int>(letters.count());
     return ev;
 }
 
@@ -440,10 +466,13 @@ EncodingChoice DetectSingleBytePage(std::string_view bytes) {
     for (const EncodingChoice page : {EncodingChoice::Cp866, EncodingChoice::Cp1251, EncodingChoice::Koi8r}) {
         const CyrillicEvidence ev = WeighCyrillic(bytes, page);
         const int against = ev.badLetters + ev.stray;
-        const bool words = ev.goodWords >= 2 && ev.goodLetters >= 5 && ev.score > 0 && ev.goodLetters >= 2 * against;
-        // A word alone decides only where it is all there is past ASCII.
+        // Russian words, more of them than anything against them; a short
+        // word alone decides only where it is all there is past ASCII. Two
+        // letters or three taking turns («»« in CP866, ≡± in 1251) are art.
+        const bool enough = (ev.goodWords >= 2 && ev.goodLetters >= 5) || (ev.goodWords == 1 && ev.goodLetters >= 6);
+        const bool words = enough && ev.score > 0 && ev.goodLetters >= 2 * against;
         const bool lone = ev.goodWords == 1 && ev.goodLetters >= 4 && ev.goodLetters == high && ev.bestWord >= kLoneWordScore;
-        if ((words || lone) && ev.score > best) {
+        if ((words || lone) && ev.distinct >= 4 && ev.score > best) {
             best = ev.score;
             cyrillic = page;
         }

@@ -21,11 +21,12 @@ inline constexpr std::size_t kDetectorSampleBytes = 64 * 1024;
 TextEncoding Utf16ByPattern(std::string_view bytes);
 
 // Whether valid UTF-8 with multi-byte characters reads as text rather than as
-// CP437 art whose byte pairs happen to be valid: four in five at least of its
-// letters of the scripts beyond Latin (Greek to N'Ko) stand in runs of one
-// script that has words of its own (three letters or more, not one or two
-// repeated), and no character lies past the second plane. Judged on the first
-// kDetectorSampleBytes.
+// CP437 art (or Cyrillic in a DOS page) whose bytes happen to be valid: four
+// in five at least of its characters of the scripts beyond Latin and the
+// common signs (Greek to N'Ko, and those of three bytes from Samaritan to
+// Hangul) stand in runs of one script that has words of its own (three
+// letters or more, not one or two repeated), and no character lies past the
+// second plane. Judged on the first kDetectorSampleBytes.
 bool Utf8ReadsAsText(std::string_view bytes);
 
 // The single-byte page of a text with no mark, no UTF-16 and no UTF-8 (first
@@ -55,6 +56,7 @@ struct CyrillicEvidence {
     int stray = 0;  // other bytes past ASCII that are no box piece, blank or punctuation
     long score = 0;  // Russian letter-pair evidence of the good words
     long bestWord = 0;
+    int distinct = 0;  // different letters in the good words
 };
 CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice page);
 
