@@ -222,6 +222,8 @@ TEST(Detector, fixtures) {
         {"Windows-1251, two words", Encode(u"Привет всем", tables::kCp1251), E::Cp1251},
         {"KOI8-R", Join(kRussian, tables::kKoi8r, "\n"), E::Koi8r},
         {"KOI8-R, two words", Encode(u"Привет всем", tables::kKoi8r), E::Koi8r},
+        {"KOI8-R, short common words", Encode(u"Шрифт или меню", tables::kKoi8r), E::Koi8r},
+        {"CP866, short common words", Encode(u"Как шрифт групп", tables::kCp866), E::Cp866},
         // Western text.
         {"Danish Latin-1", Encode(u"Vi præsenterer et nyt spil før jul.\nHilsner til alle på nettet.\n", tables::kLatin1), E::Latin1},
         {"German Latin-1", Encode(u"Fußball für Anfänger, größer als je zuvor.\n", tables::kLatin1), E::Latin1},
