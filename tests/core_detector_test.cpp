@@ -14,6 +14,7 @@
 
 #include "core/codepages.h"
 #include "core/encoding_detector.h"
+#include "core/sauce.h"
 #include "core/text_buffer.h"
 
 using namespace glintra;
@@ -27,8 +28,12 @@ std::string ReadAll(const std::string& path) {
     return out.str();
 }
 
-// What Auto picks for a file of `bytes`, as the view reads it.
-EncodingChoice Picked(const std::string& bytes) { return TextBuffer::FromBytes(bytes).Picked(); }
+// What Auto picks for a file of `bytes`, as the view reads it: without the
+// SAUCE record it may end with.
+EncodingChoice Picked(const std::string& bytes) {
+    const std::optional<SauceRecord> sauce = ParseSauce(bytes);
+    return TextBuffer::FromBytes(sauce ? bytes.substr(0, static_cast<std::size_t>(sauce->textEnd)) : bytes).Picked();
+}
 
 std::string Name(EncodingChoice c) { return std::string(EncodingKey(c)); }
 
