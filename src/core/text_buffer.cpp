@@ -232,6 +232,16 @@ std::optional<TextBuffer> TextBuffer::Redecode(EncodingChoice choice, AutoRule r
     // same zero unit whatever its byte order).
     const bool mayReadPastZero = choice == EncodingChoice::Auto || choice == EncodingChoice::Utf16;
     if (cut_ && mayReadPastZero) return std::nullopt;
+    if (encoding_ == TextEncoding::SingleByte && ChoiceTable(choice)) {
+        // One single-byte page for another: the same bytes, lines and counts;
+        // only the table differs.
+        if (normalisedLength_ > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+        TextBuffer buffer = *this;
+        buffer.table_ = ChoiceTable(choice);
+        buffer.choice_ = buffer.picked_ = choice;
+        buffer.detected_ = nullptr;
+        return buffer;
+    }
     const std::string_view held(data_.get(), size_);
     TextBuffer buffer;
     buffer.data_ = data_;
