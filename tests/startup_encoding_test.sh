@@ -6,7 +6,7 @@
 set -u
 BIN=$(realpath "$1") SRC=$(realpath "$2")
 . "$SRC/tests/shell_support.sh"
-need Xvfb xdotool import md5sum
+need Xvfb xdotool import md5sum python3
 WORK=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 private_home "$WORK"
