@@ -211,6 +211,8 @@ TEST(Detector, fixtures) {
          "e, se\xA4or",
          E::Cp437},
         {"CP437 German", Encode(u"Für die Größe übernehmen wir keine Gewähr.\r\n", dos), E::Cp437},
+        {"CP437 French, à ending words", Encode(u"Voilà, c'est déjà là. Où?\r\n", dos), E::Cp437},
+        {"CP437 Swedish, ö ending a word", Encode(u"En sjö i skogen, \"ö\".\r\n", dos), E::Cp437},
         {"CP437 art repeats a byte", "\xAF\xAF\xAF\xAF\xAF \xAE\xAE\xAE\xAE \xF0\xF0\xF0", E::Cp437},
         {"CP437 blocks only", "\xDB\xDB\xB2\xB1\xB0\xDC\xDF", E::Cp437},
         {"letters a minority", "\x8F\xE0\xA8 \x8F\xE0\xA8 \xFB\xFB\xFC\xFD\xF7\xF8\xFA\xF9\xF6\xF5\xF4", E::Cp437},

@@ -328,10 +328,12 @@ LatinEvidence WeighLatin(std::string_view bytes) {
     std::unique_ptr<std::bitset<65536>> pairs = std::make_unique<std::bitset<65536>>();
     int decorations = 0, verticals = 0;
     std::size_t crlf = 0, lf = 0, cr = 0;
+    bool openQuote = false;  // a “ on this line waits for its ”
     for (std::size_t i = 0; i < n; ++i) {
         const Byte b = At(bytes, i);
         if (b == '\r') (at(i + 1) == '\n' ? crlf : cr) += 1;
         if (b == '\n' && (i == 0 || At(bytes, i - 1) != '\r')) ++lf;
+        if (b == '\r' || b == '\n') openQuote = false;
         if (b == 0x1B && at(i + 1) == '[') ev.ansi = true;
         if (b < 0x80) continue;
         const int p = i ? At(bytes, i - 1) : '\n';
@@ -345,13 +347,16 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                 continue;
             }
         } else if (b == 0x93) {
+            // “ opening a word; it counts once a ” closes it on the same line
+            // (in CP437 they are ô and ö, which may begin and end words).
             if ((Blank(p) || AsciiPunct(p)) && (AsciiLetter(q) || Digit(q))) {
-                ev.windows += 2;
+                openQuote = true;
                 continue;
             }
         } else if (b == 0x94) {
-            if ((AsciiLetter(p) || Digit(p) || AsciiPunct(p)) && (Blank(q) || AsciiPunct(q))) {
-                ev.windows += 2;
+            if (openQuote && (AsciiLetter(p) || Digit(p) || AsciiPunct(p)) && (Blank(q) || AsciiPunct(q))) {
+                ev.windows += 4;
+                openQuote = false;
                 continue;
             }
         } else if (b == 0x96 || b == 0x97) {
@@ -360,10 +365,8 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                 continue;
             }
         } else if (b == 0x85) {
-            if ((AsciiLetter(p) || AsciiPunct(p)) && (Blank(q) || AsciiPunct(q))) {
-                ev.windows += 1;
-                continue;
-            }
+            // … after a word, or à ending one in CP437: both readings count.
+            if ((AsciiLetter(p) || AsciiPunct(p)) && (Blank(q) || AsciiPunct(q))) ev.windows += 1;
         } else if (b == 0x80) {
             if (Digit(p) || Digit(q) || (q == ' ' && Digit(at(i + 2)))) {
                 ev.windows += 1;
@@ -447,8 +450,9 @@ LatinEvidence WeighLatin(std::string_view bytes) {
     ev.dos += 2 * std::min(decorations, 20);
     ev.dos += std::min(verticals, 6);
     if (ev.ansi) ev.dos += 40;
-    // DOS files end their lines with CR LF, Amiga ones with LF.
-    if (crlf > 0 && lf == 0)
+    // DOS files end their lines with CR LF, Amiga ones with LF; Windows text
+    // has CR LF too, so they say nothing once its punctuation is there.
+    if (crlf > 0 && lf == 0 && ev.windows == 0)
         ev.dos += 4;
     else if (lf > 0 && crlf == 0 && cr == 0)
         ev.latin += 2;
