@@ -19,8 +19,11 @@ TEST(EncodingKeys, roundTripAndUnknownIsAuto) {
     EXPECT_EQ(EncodingKey(EncodingChoice::Koi8r), "koi8-r");
     EXPECT_EQ(ChoiceTable(EncodingChoice::Koi8r), &tables::kKoi8r);
     EXPECT_EQ(tables::kKoi8r[0xC1], u'а');
-    for (const char* bad : {"", "UTF-8", "utf8", "cp437 ", "koi8r"})
+    for (const char* bad : {"", "utf8", "cp437 ", "koi8r"})
         EXPECT_EQ(EncodingFromKey(bad), EncodingChoice::Auto) << bad;
+    // Names are read without regard to case.
+    EXPECT_EQ(EncodingFromKey("UTF-8"), EncodingChoice::Utf8);
+    EXPECT_EQ(EncodingFromKey("CP866"), EncodingChoice::Cp866);
     EXPECT_EQ(ChoiceTable(EncodingChoice::Cp866), &tables::kCp866);
     EXPECT_EQ(ChoiceTable(EncodingChoice::Utf8), nullptr);
     EXPECT_EQ(tables::kCp866[0xA0], u'а');

@@ -321,6 +321,21 @@ TEST_F(Settings, failedEncodingSwitchLeavesChoiceMenuAndSettings) {
     EXPECT_EQ(ReadBytes(Path()), kDesignFile);
 }
 
+// A name typed by hand in another case means the same encoding; untouched, the
+// file keeps it as typed.
+TEST_F(Settings, encodingNamesAreReadWithoutRegardToCase) {
+    for (const auto& [value, choice] : std::vector<std::pair<std::string, EncodingChoice>>{
+             {"UTF-8", EncodingChoice::Utf8}, {"Cp866", EncodingChoice::Cp866}, {"LATIN1", EncodingChoice::Latin1}, {"Utf-16", EncodingChoice::Utf16}, {"AUTO", EncodingChoice::Auto}, {"UTF8", EncodingChoice::Auto}}) {
+        const std::string stored = kDesignFile + "Encoding=" + value + "\r\n";
+        test::WriteFile(Path(), stored);
+        form_ = std::make_unique<TForm1>();
+        form_->LoadSettings();
+        EXPECT_EQ(form_->Memo1->Encoding(), choice) << value;
+        ASSERT_TRUE(ShutDown().empty());
+        EXPECT_EQ(ReadBytes(Path()), stored) << value;
+    }
+}
+
 TEST_F(Settings, wordWrapIsReadAndWrittenOnlyOnceItsItemWasUsed) {
     // Read: only 1 is on.
     for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"1", true}, {"2", false}, {"yes", false}, {"", false}}) {

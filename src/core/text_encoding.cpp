@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ascii.h"
+
 namespace glintra {
 
 namespace {
@@ -37,8 +39,9 @@ const Named& Find(EncodingChoice choice) {
 std::string_view EncodingKey(EncodingChoice choice) { return Find(choice).key; }
 
 EncodingChoice EncodingFromKey(std::string_view key) {
+    // Typed by hand as often as written by us: "UTF-8" is "utf-8".
     for (const Named& n : kNamed)
-        if (n.key == key) return n.choice;
+        if (EqualsIgnoringAsciiCase(n.key, key)) return n.choice;
     return EncodingChoice::Auto;
 }
 
