@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "core/link_finder.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
@@ -30,17 +31,18 @@ public Q_SLOTS:
 
 class Links : public ::testing::Test {
 protected:
+    static constexpr const char* kSchemes[] = {"http", "https", "ftp", "irc", "ircs", "mailto", "file", "smb", "javascript"};
     void SetUp() override {
         memo.resize(600, 200);
         memo.show();
         memo.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
         if (!Xcb())
-            for (const char* scheme : {"http", "https", "ftp", "mailto", "file"})
+            for (const char* scheme : kSchemes)
                 QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
     }
     void TearDown() override {
-        for (const char* scheme : {"http", "https", "ftp", "mailto", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     static bool Xcb() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
     void Show(const std::string& bytes) { memo.SetText(TextBuffer::FromBytes(bytes)); }
@@ -108,11 +110,82 @@ TEST_F(Links, aSingleClickOpensOnceNoSecondClickFollows) {
     EXPECT_EQ(recorder.opened.last(), QStringLiteral("http://a.org/x"));
 }
 
-TEST_F(Links, onlyTheFourSchemesAreEverHandedOn) {
+TEST_F(Links, onlyTheFoundSchemesAreEverHandedOn) {
     if (Xcb()) GTEST_SKIP();
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "http://a b.com", "smb://host/share"})
         EXPECT_FALSE(TMemo::OpenLink(QString::fromLatin1(url))) << url;
     EXPECT_TRUE(recorder.opened.isEmpty());
+    for (const char* url : {"irc://irc.efnet.org/#scene", "ircs://irc.libera.chat:6697/#art"})
+        EXPECT_TRUE(TMemo::OpenLink(QString::fromLatin1(url))) << url;
+    EXPECT_EQ(recorder.opened.size(), 2);
+}
+
+// What is underlined opens: every address the view finds in these lines is
+// handed on when clicked, and the lines that hold only near-addresses show none.
+TEST_F(Links, everyAddressFoundOpens) {
+    if (Xcb()) GTEST_SKIP() << "the desktop handler test runs here";
+    struct Case {
+        const char* line;  // UTF-8
+        int found;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:99999/ http://a.com:65536/x", 0},
+        {"http://a@b@c.com/ a@b@c.com mailto:x@y@z.com", 0},
+        {"http://a.com/%zz http://b.com/%4 www.c.com/%", 0},
+        {"ftp://1.2.3.999/ http://-a.com/ http://a-.com/ http://xn--.com/ http://a..b.com/", 0},
+        {"http://a.com/{}| http://a.com/'$(x)' http://a.com/x^y http://a.com/\"q\"", 4},
+        {"www.scene.org\xCE\xB5 \xC3\x9F@group.com crew@group.com\xC3\xA9 http://\xD0\xBF.com/", 2},
+        {"irc://irc.efnet.org/#scene ircs://irc.libera.chat:6697/#art IRC://EFNet.org:6667", 3},
+        {"http://u:p@a.com:8080/p?q=[1]&r=(2)#top;x ftp://10.0.0.1/pub/~x!*+,;= mailto:a%41+b@c.org", 3},
+        {"http://a.com:/ https://a.com?x https://a.com#x http://a.com/%41%2F", 4},
+    };
+    int opened = 0;
+    for (const Case& c : cases) {
+        Show(c.line);
+        const std::vector<TMemo::Link> links = memo.LinksOf(0, 0, static_cast<std::size_t>(memo.LineText(0).size()));
+        EXPECT_EQ(static_cast<int>(links.size()), c.found) << c.line;
+        for (const TMemo::Link& link : links) {
+            EXPECT_TRUE(TMemo::OpenLink(link.url)) << link.url.toStdString();
+            ++opened;
+        }
+    }
+    EXPECT_EQ(recorder.opened.size(), opened);
+}
+
+// The same over many lines made of address pieces: Qt's own strict reading
+// of every address found accepts it, so the opener never refuses one.
+TEST_F(Links, everyAddressFoundInMadeUpLinesOpens) {
+    if (Xcb()) GTEST_SKIP() << "the desktop handler test runs here";
+    const char* const joined =
+        "http://|https://|ftp://|irc://|ircs://|www.|@|a|b.com|x.org|c|.|:|99999|65535|80|/|%|%4|%41|%zz|{|}|'|$|(|)|[|]|?|#|&|=|"
+        "-|_|~|xn--|xn--a|1|255|256|0.0.0.| |\xCE\xB5|\xC3\x9F|\"|^|`|\\|<|>|,|;|!|*|+";
+    QStringList pieces = QString::fromUtf8(joined).split(QLatin1Char('|'));
+    pieces << QStringLiteral("|");
+    const QStringList starts{QStringLiteral("http://"), QStringLiteral("https://"), QStringLiteral("ftp://"), QStringLiteral("irc://"),
+                             QStringLiteral("ircs://"), QStringLiteral("www."), QStringLiteral("a@"), QStringLiteral("http://u:p@")};
+    const QStringList hosts{QStringLiteral("b.com"), QStringLiteral("x.org"), QStringLiteral("a.b.net"), QStringLiteral("10.0.0.1"),
+                            QStringLiteral("xn--a.com"), QStringLiteral("b.com:")};
+    std::uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    qsizetype found = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString line;
+        auto any = [&](const QStringList& from) { return from[static_cast<qsizetype>(next() % from.size())]; };
+        for (std::uint32_t k = next() % 4; k > 0; --k) line += any(pieces);
+        if (next() % 4 != 0) line += any(starts) + any(hosts);
+        for (std::uint32_t k = next() % 10; k > 0; --k) line += any(pieces);
+        for (const FoundLink& link : FindLinks(line.toStdU16String())) {
+            const QString url = QString::fromStdU16String(link.url);
+            ASSERT_TRUE(QUrl(url, QUrl::StrictMode).isValid()) << url.toStdString();
+            ASSERT_TRUE(TMemo::OpenLink(url)) << url.toStdString();
+            ++found;
+        }
+    }
+    EXPECT_EQ(recorder.opened.size(), found);
+    EXPECT_GT(found, 5000);
 }
 
 TEST_F(Links, theMenuOnAnAddressCopiesIt) {
@@ -151,7 +224,7 @@ TEST_F(Links, foundInTheCharactersOfEveryEncoding) {
         const char* name;
         std::string bytes;
     };
-    const std::string utf8 = "\xD0\xA1\xD0\xB0\xD0\xB9\xD1\x82: www.\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84 ok";
+    const std::string utf8 = "\xD0\xA1\xD0\xB0\xD0\xB9\xD1\x82:http://a.org/x\xD0\xBF\xD1\x80\xD0\xB8 ok";
     std::string utf16 = "\xFF\xFE";
     for (char c : std::string("\xB1 http://a.org/x ")) utf16 += std::string{c == '\xB1' ? '\x91' : c, c == '\xB1' ? '\x25' : '\0'};
     for (const Case& c : {Case{"cp437", "\xB1\xDB http://a.org/x \xDB"}, Case{"utf-8", utf8}, Case{"utf-16", utf16}}) {
@@ -161,7 +234,7 @@ TEST_F(Links, foundInTheCharactersOfEveryEncoding) {
         ASSERT_EQ(links.size(), 1u) << c.name;
         const QString shown = line.mid(static_cast<qsizetype>(links[0].begin), static_cast<qsizetype>(links[0].end - links[0].begin));
         EXPECT_TRUE(links[0].url.endsWith(shown)) << c.name << " " << shown.toStdString();
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("http://a.org/x")) || shown == QStringLiteral("www.пример.рф")) << c.name;
+        EXPECT_EQ(shown, QStringLiteral("http://a.org/x")) << c.name;
     }
 }
 

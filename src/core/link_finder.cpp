@@ -11,37 +11,40 @@ bool IsAsciiAlnum(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// Letters of the scripts a host name may be written in. Punctuation, symbols,
-// box and block characters (U+2000..U+2BFF), CJK punctuation and the specials
-// are never part of an address, so frames and art end it.
-bool IsWideLetter(char16_t c) {
-    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
-    if (c >= 0x2000 && c <= 0x2BFF) return false;
-    if (c >= 0x3000 && c <= 0x303F) return false;
-    if (c >= 0xD800) return false;  // surrogates, private use, forms, specials
-    return true;
-}
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-bool IsWordChar(char16_t c) { return IsAsciiAlnum(c) || IsWideLetter(c) || c == u'_'; }
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-bool IsHostChar(char16_t c) { return IsAsciiAlnum(c) || IsWideLetter(c) || c == u'-' || c == u'.'; }
+// Every character outside ASCII is a boundary: an address glued to a letter
+// of another script still starts there.
+bool IsWordChar(char16_t c) { return IsAsciiAlnum(c) || c == u'_'; }
 
+bool IsHostChar(char16_t c) { return IsAsciiAlnum(c) || c == u'-' || c == u'.'; }
+
+// The characters an address may hold: letters, digits and the marks that
+// have a meaning in one. Blanks, quotation marks, <>, braces, |, \, ^ and `
+// may not stand in one unescaped, so they end it.
 bool IsUrlChar(char16_t c) {
-    if (IsAsciiAlnum(c) || IsWideLetter(c)) return true;
+    if (IsAsciiAlnum(c)) return true;
     switch (c) {
     case u'-': case u'.': case u'_': case u'~': case u':': case u'/': case u'?': case u'#':
     case u'[': case u']': case u'@': case u'!': case u'$': case u'&': case u'\'': case u'(':
-    case u')': case u'*': case u'+': case u',': case u';': case u'=': case u'%': case u'{':
-    case u'}':
+    case u')': case u'*': case u'+': case u',': case u';': case u'=': case u'%':
         return true;
     default:
         return false;
     }
 }
 
+// A user part (before "@" in an address with a scheme): no separators of the
+// address's own parts.
+bool IsUserInfoChar(char16_t c) { return IsUrlChar(c) && std::u16string_view(u"/?#[]@").find(c) == std::u16string_view::npos; }
+
 bool IsMailLocalChar(char16_t c) {
-    return IsAsciiAlnum(c) || IsWideLetter(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
+    return IsAsciiAlnum(c) || c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
 }
+
+constexpr std::array<std::u16string_view, 5> kSchemes{u"http://", u"https://", u"ftp://", u"irc://", u"ircs://"};
 
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -70,7 +73,7 @@ bool IsValidHost(std::u16string_view host, std::size_t minLabels) {
         const std::u16string_view label = host.substr(start, dot == std::u16string_view::npos ? host.npos : dot - start);
         if (label.empty() || label.size() > 63 || label.front() == u'-' || label.back() == u'-') return false;
         for (char16_t c : label)
-            if (!(IsAsciiAlnum(c) || IsWideLetter(c) || c == u'-')) return false;
+            if (!(IsAsciiAlnum(c) || c == u'-')) return false;
         if (labels < ipv4.size()) ipv4[labels] = label;
         numeric = numeric && IsAllDigits(label);
         ++labels;
@@ -85,8 +88,7 @@ bool IsValidHost(std::u16string_view host, std::size_t minLabels) {
         return true;
     }
     if (labels < minLabels || last.size() < 2) return false;
-    return std::all_of(last.begin(), last.end(),
-                       [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsWideLetter(c); });
+    return std::all_of(last.begin(), last.end(), IsAsciiLetter);
 }
 
 // The authority of an address (after the scheme) is a valid host, with an
@@ -94,15 +96,39 @@ bool IsValidHost(std::u16string_view host, std::size_t minLabels) {
 bool HasValidAuthority(std::u16string_view rest, std::size_t minLabels) {
     const std::size_t stop = rest.find_first_of(u"/?#");
     std::u16string_view authority = rest.substr(0, stop);
-    const std::size_t at = authority.rfind(u'@');
-    if (at != std::u16string_view::npos) authority.remove_prefix(at + 1);
+    const std::size_t at = authority.find(u'@');
+    if (at != std::u16string_view::npos) {
+        const std::u16string_view user = authority.substr(0, at);
+        if (!std::all_of(user.begin(), user.end(), IsUserInfoChar)) return false;  // a second "@" among them
+        authority.remove_prefix(at + 1);
+    }
     const std::size_t colon = authority.find(u':');
     if (colon != std::u16string_view::npos) {
         const std::u16string_view port = authority.substr(colon + 1);
-        if (!port.empty() && (!IsAllDigits(port) || port.size() > 5)) return false;
+        if (!port.empty()) {
+            if (!IsAllDigits(port) || port.size() > 5) return false;
+            unsigned value = 0;
+            for (char16_t c : port) value = value * 10 + static_cast<unsigned>(c - u'0');
+            if (value > 65535) return false;
+        }
         authority = authority.substr(0, colon);
     }
     return IsValidHost(authority, minLabels);
+}
+
+// Every "%" starts an escape of two hexadecimal digits.
+bool HasWholeEscapes(std::u16string_view url) {
+    for (std::size_t i = 0; i < url.size(); ++i)
+        if (url[i] == u'%' && (i + 2 >= url.size() || !IsHexDigit(url[i + 1]) || !IsHexDigit(url[i + 2]))) return false;
+    return true;
+}
+
+bool IsValidMailAddress(std::u16string_view address) {
+    const std::size_t at = address.find(u'@');
+    if (at == std::u16string_view::npos || address.find(u'@', at + 1) != std::u16string_view::npos) return false;
+    const std::u16string_view local = address.substr(0, at);
+    if (local.empty() || local.size() > 64 || local.front() == u'.' || local.back() == u'.') return false;
+    return std::all_of(local.begin(), local.end(), IsMailLocalChar) && IsValidHost(address.substr(at + 1), 2);
 }
 
 // Trailing punctuation ends a sentence, not the address, unless it closes a
@@ -113,7 +139,6 @@ std::size_t TrimTrailing(std::u16string_view text, std::size_t begin, std::size_
         char16_t opener = 0;
         if (c == u')') opener = u'(';
         else if (c == u']') opener = u'[';
-        else if (c == u'}') opener = u'{';
         if (opener) {
             const std::u16string_view body = text.substr(begin, end - begin);
             const auto opens = std::count(body.begin(), body.end(), opener);
@@ -137,8 +162,19 @@ std::size_t RunEnd(std::u16string_view text, std::size_t at, bool (*allowed)(cha
 
 }  // namespace
 
+bool IsOpenableAddress(std::u16string_view url) {
+    if (url.empty() || !std::all_of(url.begin(), url.end(), IsUrlChar) || !HasWholeEscapes(url)) return false;
+    const std::size_t colon = url.find(u':');
+    if (colon == std::u16string_view::npos) return false;
+    const std::u16string_view rest = url.substr(colon + 1);
+    if (StartsWithNoCase(url, 0, u"mailto:")) return colon == 6 && IsValidMailAddress(rest);
+    for (std::u16string_view scheme : kSchemes)
+        if (scheme.size() == colon + 3 && StartsWithNoCase(url, 0, scheme))
+            return rest.size() > 2 && HasValidAuthority(rest.substr(2), 2);
+    return false;
+}
+
 std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool cutAfter) {
-    static constexpr std::array<std::u16string_view, 3> kSchemes{u"http://", u"https://", u"ftp://"};
     std::vector<FoundLink> found;
     std::size_t lastEnd = 0;  // nothing found may start before this
     auto emit = [&](std::size_t begin, std::size_t end, std::u16string url) {
@@ -150,7 +186,7 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
     while (i < text.size()) {
         const char16_t c = text[i];
         const bool boundary = i == 0 || !IsWordChar(text[i - 1]);
-        if (boundary && (c == u'h' || c == u'H' || c == u'f' || c == u'F')) {
+        if (boundary && (c == u'h' || c == u'H' || c == u'f' || c == u'F' || c == u'i' || c == u'I')) {
             std::size_t schemeLength = 0;
             for (std::u16string_view scheme : kSchemes)
                 if (StartsWithNoCase(text, i, scheme)) schemeLength = scheme.size();
@@ -163,8 +199,9 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
                     continue;
                 }
                 const std::size_t end = TrimTrailing(text, i, run);
-                if (end > i + schemeLength && HasValidAuthority(text.substr(i + schemeLength, end - i - schemeLength), 2)) {
-                    emit(i, end, std::u16string(text.substr(i, end - i)));
+                const std::u16string_view url = text.substr(i, end - i);
+                if (IsOpenableAddress(url)) {
+                    emit(i, end, std::u16string(url));
                     i = end;
                     continue;
                 }
@@ -182,8 +219,9 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
                 continue;
             }
             const std::size_t end = TrimTrailing(text, i, run);
-            if (HasValidAuthority(text.substr(i, end - i), 3)) {
-                emit(i, end, u"http://" + std::u16string(text.substr(i, end - i)));
+            std::u16string url = u"http://" + std::u16string(text.substr(i, end - i));
+            if (HasValidAuthority(text.substr(i, end - i), 3) && IsOpenableAddress(url)) {
+                emit(i, end, std::move(url));
                 i = end;
                 continue;
             }
@@ -195,15 +233,17 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
             std::size_t begin = i;
             const std::size_t floor = std::max(lastEnd, i >= 64 ? i - 64 : std::size_t{0});
             while (begin > floor && IsMailLocalChar(text[begin - 1])) --begin;
-            const bool cleanStart = begin == 0 || begin == lastEnd || !IsMailLocalChar(text[begin - 1]);
+            // Glued to another "@" on either side it is no one address.
+            const bool cleanStart = begin == 0 || begin == lastEnd || (!IsMailLocalChar(text[begin - 1]) && text[begin - 1] != u'@');
             while (begin < i && text[begin] == u'.') ++begin;
             std::size_t end = i + 1;
             const std::size_t limit = std::min(text.size(), i + 1 + 254);
             while (end < limit && IsHostChar(text[end])) ++end;
+            const bool cleanEnd = end == text.size() || text[end] != u'@';
             while (end > i + 1 && (text[end - 1] == u'.' || text[end - 1] == u'-')) --end;
-            const bool localOk = begin < i && text[i - 1] != u'.';
-            if (cleanStart && localOk && IsValidHost(text.substr(i + 1, end - i - 1), 2)) {
-                emit(begin, end, u"mailto:" + std::u16string(text.substr(begin, end - begin)));
+            std::u16string url = u"mailto:" + std::u16string(text.substr(begin, end - begin));
+            if (cleanStart && cleanEnd && IsOpenableAddress(url)) {
+                emit(begin, end, std::move(url));
                 i = end;
                 continue;
             }

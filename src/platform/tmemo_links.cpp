@@ -42,13 +42,12 @@ std::optional<TMemo::Link> TMemo::LinkAt(QPoint point) const {
 }
 
 bool TMemo::OpenLink(const QString& url) {
-    // Only these schemes, never file: or anything a handler could run; the
-    // address goes to the handler as one argument, not through a shell.
+    // The finder's own rule, so only what is underlined opens: never file: or
+    // anything a handler could run. The address goes to the handler as one
+    // argument, not through a shell.
+    if (!IsOpenableAddress(url.toStdU16String())) return false;
     const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || !(scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"mailto"))
-        return false;
-    return QDesktopServices::openUrl(parsed);
+    return parsed.isValid() && QDesktopServices::openUrl(parsed);
 }
 
 void TMemo::PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns,
