@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -108,6 +109,38 @@ TEST_F(Picture, tooLargeOrUnwritableIsRefusedAndLeavesNoFile) {
     test::WriteFile(Path("plain"), "x");
     EXPECT_THROW(memo.SavePicture(Path("plain") + "/x.png", 1), Exception);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("plain")});
+}
+
+// Run by picture_full_disk_test.sh, which gives a folder on a file system with
+// no free space left, holding old.png: the error names the cause, the picture
+// that was there is kept, and no file stays behind.
+TEST_F(Picture, aFullDiskIsNamedAsTheCause) {
+    const QString full = qEnvironmentVariable("GLINTRA_FULL_FOLDER");
+    if (full.isEmpty()) GTEST_SKIP() << "needs a folder on a full file system";
+    const QStringList before = QDir(full).entryList(QDir::Files | QDir::Hidden);
+    const std::string old = QFile::encodeName(full).toStdString() + "/old.png";
+    auto contents = [](const std::string& path) {
+        QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray oldBytes = contents(old);
+    ASSERT_FALSE(oldBytes.isEmpty());
+    // A picture within a write buffer, and one of many, more than its size.
+    std::string varied;
+    for (unsigned i = 0; i < 16000; ++i) varied += i % 80 == 79 ? '\n' : static_cast<char>(33 + (i * 7919u) % 90);
+    for (const std::string& text : {std::string("small"), varied}) {
+        Show(text);
+        for (const std::string& path : {old, QFile::encodeName(full).toStdString() + "/new.png"}) {
+            try {
+                memo.SavePicture(path, 1);
+                ADD_FAILURE() << "written to a full disk: " << path;
+            } catch (const Exception& e) {
+                EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), before);
+            EXPECT_EQ(contents(old), oldBytes);
+        }
+    }
 }
 
 }  // namespace

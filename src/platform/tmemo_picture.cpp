@@ -108,7 +108,9 @@ void TMemo::SavePicture(const std::string& path, int scale) {
         }
         png.Finish();
     });
-    if (!file.commit()) fail(file.errorString());
+    // The last bytes are still buffered: a commit would not look at their
+    // write failing (a full disk) and would put an empty file in place.
+    if (!file.flush() || !file.commit()) fail(file.errorString());
 }
 
 QImage TMemo::Picture(int scale) {
