@@ -1,5 +1,6 @@
 // Start-up and shutdown of the program.
 #include <QApplication>
+#include <QByteArray>
 #include <QDialog>
 #include <QScreen>
 #include <QSessionManager>
@@ -8,7 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -113,6 +117,65 @@ void RouteSessionEnd(TApplication& app) {
     });
 }
 
+// The display named where the platform looks for it, for the one line told
+// when none can be opened.
+std::string NoDisplayText() {
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return std::string(variable) + (value && *value ? " is \"" + std::string(value) + "\"" : " is not set");
+    };
+    std::string where = named("DISPLAY") + ", " + named("WAYLAND_DISPLAY");
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) where += ", " + named("QT_QPA_PLATFORM");
+    return "Cannot open a display (" + where + ").";
+}
+
+// While the application object is made, Qt opens the display. When it cannot,
+// Qt would print a few lines of its own and abort; instead that is told in one
+// line and the program ends with status 1. Qt's other messages of that time
+// are held back and passed on once the display is open.
+class DisplayOpening {
+public:
+    DisplayOpening() {
+        previous_ = qInstallMessageHandler(&DisplayOpening::Handle);
+    }
+    ~DisplayOpening() {
+        qInstallMessageHandler(previous_);
+        PassOnHeld();
+    }
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type != QtFatalMsg) {
+            held_.push_back(Held{type, QByteArray(context.category), text});
+            return;
+        }
+        if (text.contains(QLatin1String("platform plugin"))) {
+            std::fprintf(stderr, "%s\n", NoDisplayText().c_str());
+            std::_Exit(1);  // nothing was loaded or shown yet: nothing to save
+        }
+        // Any other fatal message ends the program as Qt does.
+        qInstallMessageHandler(previous_);
+        PassOnHeld();
+        qt_message_output(type, context, text);
+    }
+    static void PassOnHeld() {
+        for (const Held& held : held_) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.isEmpty() ? nullptr : held.category.constData());
+            qt_message_output(held.type, context, held.text);
+        }
+        held_.clear();
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
+};
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -122,7 +185,9 @@ int RunApplication(int argc, char** argv) {
     // the first argument is always a file to open, whatever it is named.
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     static int qtArgc = 1;
+    std::optional<DisplayOpening> opening(std::in_place);
     TApplication app(qtArgc, argv);
+    opening.reset();
     app.SetRawArguments(std::move(arguments));
     InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();
