@@ -99,6 +99,49 @@ TEST_F(BackgroundCommand, okWithTheStartingColour_givesTheViewTheChoosersColour)
     EXPECT_EQ(form->Memo1->Color(), RGB(0x12, 0x34, 0x56));
 }
 
+// The chooser opens in its basic form: the colour grids, the custom colours and
+// the buttons, with the full editor (the picker, the luminance bar and the
+// values) folded away behind a button that expands it.
+TEST_F(BackgroundCommand, opensFoldedAndExpandsOnRequest) {
+    auto editor = [](QColorDialog* d) {
+        std::vector<QWidget*> parts;
+        for (QWidget* w : d->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QByteArray name = w->metaObject()->className();
+            if (name.endsWith("QColorPicker") || name.endsWith("QColorLuminancePicker") || name.endsWith("QColorShower")) parts.push_back(w);
+        }
+        return parts;
+    };
+    const QString expandText = test::Shown({"Определить цвет >>", "Define Custom Colors >>"});
+    for (int opening = 0; opening < 2; ++opening) {
+        Background([&](QColorDialog* d) {
+            [&] {
+                const std::vector<QWidget*> parts = editor(d);
+                ASSERT_EQ(parts.size(), 3u);
+                for (QWidget* part : parts) EXPECT_FALSE(part->isVisible()) << part->metaObject()->className();
+                auto* expand = d->findChild<QPushButton*>(QStringLiteral("ExpandColorEditor"));
+                ASSERT_NE(expand, nullptr);
+                EXPECT_TRUE(expand->isVisible());
+                EXPECT_TRUE(expand->isEnabled());
+                EXPECT_EQ(expand->text(), expandText);
+                // The rest is there as before: both grids of colours, OK and Cancel.
+                int wells = 0;
+                for (QWidget* w : d->findChildren<QWidget*>())
+                    if (QByteArray(w->metaObject()->className()).endsWith("QWellArray") && w->isVisible()) ++wells;
+                EXPECT_EQ(wells, 2);
+                const int foldedWidth = d->width();
+                QTest::mouseClick(expand, Qt::LeftButton);
+                QApplication::processEvents();
+                for (QWidget* part : parts) EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+                EXPECT_FALSE(expand->isEnabled());  // expanded once, it stays so until closed
+                EXPECT_GT(d->width(), foldedWidth);
+            }();
+            if (opening == 0) d->setCurrentColor(QColor(0x20, 0x40, 0x60));
+            Press(d, opening == 0 ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(form->Memo1->Color(), RGB(0x20, 0x40, 0x60)) << opening;
+    }
+}
+
 TEST_F(BackgroundCommand, cancel_changesNothing) {
     Background([](QColorDialog* d) {
         d->setCurrentColor(Qt::red);

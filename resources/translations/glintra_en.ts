@@ -209,6 +209,10 @@
         <source>Цвет</source>
         <translation>Color</translation>
     </message>
+    <message>
+        <source>Определить цвет &gt;&gt;</source>
+        <translation>Define Custom Colors &gt;&gt;</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TForm1</name>

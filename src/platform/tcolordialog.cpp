@@ -2,8 +2,11 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/chooser_placement.h"
 #include "core/ascii.h"
@@ -31,6 +34,43 @@ QRgb BoxColour(TColor value) {
     return qRgb(RedOf(value), GreenOf(value), BlueOf(value));
 }
 
+// The box layout that holds `widget`, searched from `layout` down.
+QBoxLayout* LayoutHolding(QLayout* layout, QWidget* widget) {
+    if (!layout) return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0) return box;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QBoxLayout* found = LayoutHolding(layout->itemAt(i)->layout(), widget)) return found;
+    return nullptr;
+}
+
+// Qt's dialog shows its full editor at once. The chooser opens in its basic
+// form instead: the colour grids, the custom colours and the buttons, with the
+// editor (the picker, the luminance bar and the values) folded away behind a
+// button under the custom colours that expands it. A Qt whose dialog is built
+// otherwise shows it whole.
+void FoldEditor(QColorDialog& dialog) {
+    std::vector<QWidget*> editor;
+    QWidget* lastWell = nullptr;  // the custom colours
+    for (QWidget* w : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QByteArray name = w->metaObject()->className();
+        if (name.endsWith("QColorPicker") || name.endsWith("QColorLuminancePicker") || name.endsWith("QColorShower"))
+            editor.push_back(w);
+        else if (name.endsWith("QWellArray"))
+            lastWell = w;
+    }
+    QBoxLayout* column = LayoutHolding(dialog.layout(), lastWell);
+    if (editor.size() != 3 || !column) return;
+    for (QWidget* w : editor) w->hide();
+    auto* expand = new QPushButton(QCoreApplication::translate("glintra::TColorDialog", "Определить цвет >>"), &dialog);
+    expand->setObjectName(QStringLiteral("ExpandColorEditor"));
+    expand->setAutoDefault(false);
+    column->addWidget(expand);
+    QObject::connect(expand, &QPushButton::clicked, &dialog, [editor, expand] {
+        for (QWidget* w : editor) w->show();
+        expand->setEnabled(false);
+    });
+}
+
 }  // namespace
 
 TColorDialog::TColorDialog(QWidget* owner) : QObject(owner), owner_(owner) {
@@ -52,6 +92,7 @@ bool TColorDialog::Execute() {
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setWindowTitle(QCoreApplication::translate("glintra::TColorDialog", "Цвет"));
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    FoldEditor(dialog);
     if (ExecOnMainMonitor(dialog, owner_) != QDialog::Accepted) return false;
 
     const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
