@@ -25,8 +25,8 @@ TEST_PACKAGES=(
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
   clang libclang-rt-14-dev valgrind
-  # the Debian package: its build, lintian, hardening-check (devscripts), the manual page
-  debhelper lintian devscripts man-db
+  # the Debian package: its build, lintian, hardening-check (devscripts), the manual page, its autopkgtest
+  debhelper lintian devscripts man-db autopkgtest
   # the Wayland test: a headless compositor, Qt's Wayland plugin, the accessibility bus and a reader
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
   # the thumbnailer: GNOME's thumbnail factory from Python, which runs it in its bubblewrap sandbox

@@ -19,7 +19,7 @@ elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
 else
     skip "installing a package needs root or password-less sudo"
 fi
-for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get Xvfb bwrap; do
+for tool in dpkg-buildpackage dpkg-deb lintian hardening-check man lexgrog apt-get Xvfb bwrap autopkgtest; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/install-deps.sh)"
 done
 # GNOME's thumbnail factory, from Debian's own Python (not one of a version manager's).
@@ -91,9 +91,17 @@ echo "Depends: $depends"
 # Found by dpkg-shlibdeps, and the run-time pieces it cannot see.
 dep_names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-           qt6-qpa-plugins libqt6svg6 fonts-dejavu-core shared-mime-info qt6-translations-l10n; do
+           qt6-qpa-plugins libqt6svg6 fonts-dejavu-core shared-mime-info; do
     grep -qxF "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
 done
+# Qt's own translations are what Recommends is for: apt installs them by default, and the
+# program runs without them.
+! grep -qxF qt6-translations-l10n <<<"$dep_names" || fail "Depends holds qt6-translations-l10n"
+[ "$(field Recommends)" = "qt6-translations-l10n, qt6-wayland" ] || fail "Recommends is \"$(field Recommends)\""
+# Each build dependency is named once.
+build_deps=$(sed -n '/^Build-Depends:/,/^[^ ]/p' "$SRC/debian/control" | sed '$d; s/^Build-Depends://' |
+    tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -v '^$')
+[ -z "$(sort <<<"$build_deps" | uniq -d)" ] || fail "Build-Depends names $(sort <<<"$build_deps" | uniq -d | tr '\n' ' ')twice"
 dpkg-deb -c "$DEB" | awk '{print $6}' >"$TMP/contents"
 outside=$(grep -v -E '^\./(usr/?)?$|^\./usr/(bin|share)/' "$TMP/contents" || true)
 [ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
@@ -117,7 +125,6 @@ grep -qx '[0-9]*:text/x-diz:\*\.diz' /usr/share/mime/globs2 || fail "the system 
 grep -qx 'text/x-nfo=\(.*;\)\?glintra.desktop;.*' /usr/share/applications/mimeinfo.cache ||
     fail "the desktop database does not offer glintra.desktop for text/x-nfo"
 echo "installed; MIME and desktop databases know it"
-[ "$(dpkg-deb -f "$DEB" Recommends)" = qt6-wayland ] || fail "Recommends is \"$(dpkg-deb -f "$DEB" Recommends)\""
 
 # --- The manual page as man reads it: its name line, and every section it promises.
 lexgrog /usr/share/man/man1/glintra.1.gz | grep -q 'glintra - ' || fail "lexgrog finds no NAME line"
@@ -168,6 +175,12 @@ done
 leftover=$(ls -A "$RUN/tmp")
 [ -z "$leftover" ] || fail "the thumbnailer left files behind: $leftover"
 echo "GNOME's thumbnail factory: thumbnails of NFO and DIZ files at 128 and 256 pixels"
+
+# --- The package's own autopkgtest (debian/tests), run by autopkgtest against what is installed.
+"${SUDO[@]}" autopkgtest --output-dir "$TMP/autopkgtest" "$TMP/pkg/glintra" -- null >"$TMP/autopkgtest.log" 2>&1 ||
+    { tail -40 "$TMP/autopkgtest.log"; fail "the autopkgtest failed"; }
+grep -q '^show-sample *PASS' "$TMP/autopkgtest/summary" || { cat "$TMP/autopkgtest/summary"; fail "show-sample did not pass"; }
+echo "autopkgtest: $(tr -s ' ' <"$TMP/autopkgtest/summary" | tr '\n' ' ')"
 
 # --- And remove it cleanly.
 apt_get remove glintra >"$TMP/remove.log" 2>&1 || { cat "$TMP/remove.log"; fail "apt-get remove failed"; }
