@@ -69,12 +69,13 @@ std::u16string Chars(std::string_view bytes) {
 
 TEST(WrapIndex, rowsMatchThePiecesOfEveryLine) {
     // Short, wrapped, empty and tabbed lines, one of two-byte characters that
-    // fits by characters though not by bytes, and one long enough for checkpoints.
+    // fits by characters though not by bytes, one long enough for checkpoints,
+    // and two that take one row once the blank they end in is dropped.
     std::string longLine;
     for (int i = 0; i < 5000; ++i) longLine += (i % 7 == 0) ? "x " : "abc ";
     std::string accents;
     for (int i = 0; i < 8; ++i) accents += "\xC3\xA9";
-    const std::string bytes = "short\r\n" + std::string(25, 'q') + "\r\n\r\n\tt\tt\r\n" + accents + "\r\n" + longLine + "\r\nend";
+    const std::string bytes = "short\r\n" + std::string(25, 'q') + "\r\n\r\n\tt\tt\r\n" + accents + "\r\n" + longLine + "\r\nend\r\nabcdef \r\ng\t";
     const TextBuffer text = TextBuffer::FromBytes(bytes);
     ASSERT_EQ(text.LineLength(4), 8u);
     const WrapIndex::LineChars chars = [&](std::size_t line, std::u16string& scratch) {

@@ -122,7 +122,9 @@ std::pair<std::size_t, std::size_t> WrapIndex::CheckpointBefore(const Wrapped& w
 
 WrapPiece WrapIndex::Piece(std::u16string_view bytes, std::size_t line, std::size_t k) const {
     const Wrapped* w = Find(line);
-    if (!w) return WrapPiece{0, bytes.size(), bytes.size()};
+    // A line of one row: the whole line, less a blank it broke at ("abc " one
+    // column too wide ends before that blank).
+    if (!w) return NextWrapPiece(bytes, 0, width_);
     auto [index, start] = CheckpointBefore(*w, k);
     WrapPiece piece = NextWrapPiece(bytes, start, width_);
     while (index < k && piece.next < bytes.size()) {
