@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"http://a.com/", u"http://b.com/x", u"http://c.com/", u"http://d.com/", u"http://e.com/"}},
         LinkCase{"escapes_whole_or_none", u"http://a.com/%zz http://b.com/%4 www.c.com/100% http://d.com/%41%2f", {u"http://d.com/%41%2f"}},
         LinkCase{"one_at_sign", u"http://a@b@c.com/ a@b@c.com x@y.com@z.com http://u:p@d.com/", {u"http://u:p@d.com/"}},
+        LinkCase{"www_has_no_user_part", u"www.bank.com@evil.org/x www.a.org/@b", {u"mailto:www.bank.com@evil.org", u"http://www.a.org/@b"},
+                 {u"www.bank.com@evil.org", u"www.a.org/@b"}},
         LinkCase{"mail_escapes", u"a%zz@b.com a%41@b.com", {u"mailto:a%41@b.com"}, {u"a%41@b.com"}},
         LinkCase{"cyrillic_text_is_no_address", u"Привет.мир и т.д.", {}},
         LinkCase{"ipv4", u"ftp://10.0.0.1/pub ftp://999.1.1.1", {u"ftp://10.0.0.1/pub"}},

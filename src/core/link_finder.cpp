@@ -220,7 +220,11 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
             }
             const std::size_t end = TrimTrailing(text, i, run);
             std::u16string url = u"http://" + std::u16string(text.substr(i, end - i));
-            if (HasValidAuthority(text.substr(i, end - i), 3) && IsOpenableAddress(url)) {
+            // Its host starts with "www.": "www.a.org@b.org" is a mail address, not
+            // a user part in front of another host.
+            const std::u16string_view address = text.substr(i, end - i);
+            const bool userPart = address.substr(0, address.find_first_of(u"/?#")).find(u'@') != std::u16string_view::npos;
+            if (!userPart && HasValidAuthority(address, 3) && IsOpenableAddress(url)) {
                 emit(i, end, std::move(url));
                 i = end;
                 continue;
