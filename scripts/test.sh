@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CI: installs what is missing, then builds and runs every test (offscreen) in turn:
-# the program configured without any test library, a Release build with GCC (with the
+# the program built without any test library, a Release build with GCC (with the
 # benchmarks and the package test), a Release build with clang, the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a minute.
 # GLINTRA_QUICK=1 runs the GCC build's suite only. Warnings are errors here (the presets).
@@ -23,11 +23,15 @@ build() {
   echo "BUILD FAILED: $1"; build_failures=$((build_failures + 1)); return 1
 }
 
-step "configure without GoogleTest and Google Benchmark"
+step "build without GoogleTest and Google Benchmark"
+# What a packager builds: the program alone, which must neither need the test libraries
+# nor leave anything out of the build that it needs.
 NOTEST=$(mktemp -d)
 if ! cmake -S . -B "$NOTEST" -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null; then
   echo "CONFIGURE FAILED without the test libraries"; build_failures=$((build_failures + 1))
+elif ! cmake --build "$NOTEST" -j "$JOBS" >/dev/null || [ ! -x "$NOTEST/glintra" ]; then
+  echo "BUILD FAILED without the test libraries"; build_failures=$((build_failures + 1))
 fi
 rm -rf "$NOTEST"
 
