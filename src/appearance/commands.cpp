@@ -1,6 +1,7 @@
 // The appearance commands: Font, Background, Increase font, Decrease font and
 // Defaults. Each acts on the view at once; nothing is saved until exit.
 #include "main/tform1.h"
+#include "main/window_placement.h"
 #include "platform/confirm_box.h"
 #include "platform/tcolordialog.h"
 #include "platform/tfontdialog.h"
@@ -35,14 +36,14 @@ void TForm1::N43Click() {
     TFont font = Memo1->Font();
     font.SetSize(kLargerTextPoints);
     Memo1->SetFont(font);
-    ApplyWindowState(Qt::WindowMaximized);
+    placement_->ApplyState(Qt::WindowMaximized);
 }
 
 void TForm1::N44Click() {
     TFont font = Memo1->Font();
     font.SetSize(kNormalTextPoints);
     Memo1->SetFont(font);
-    ApplyWindowState(Qt::WindowNoState);
+    placement_->ApplyState(Qt::WindowNoState);
 }
 
 void TForm1::N12Click() {

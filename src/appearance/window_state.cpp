@@ -1,16 +1,18 @@
-// The window state the form records, and the commands that change it. Window
+// The window state the program records, and the commands that change it. Window
 // managers differ: openbox maximises a window that offers no maximise function,
 // xfwm4 refuses both maximise and restore for it while Qt still reports the
 // state it asked for. So a command lends the window that function while the
 // window manager acts, and where the window manager's own record can be read
-// (X11), the form trusts that record over Qt's.
+// (X11), the program trusts that record over Qt's.
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 #include <optional>
 
-#include "main/tform1.h"
+#include <QWidget>
+
+#include "main/window_placement.h"
 
 #ifdef GLINTRA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -79,43 +81,37 @@ std::optional<Qt::WindowState> WindowManagerState(QWidget&) { return std::nullop
 
 }  // namespace
 
-void TForm1::changeEvent(QEvent* e) {
-    QMainWindow::changeEvent(e);
-    // Every maximise, minimise and restore, the user's too.
-    if (e->type() == QEvent::WindowStateChange) recordedState_ = StateOf(windowState());
-}
+void TWindowPlacement::StateChanged() { recordedState_ = StateOf(window_.windowState()); }
 
-// WindowState := state: sent to the window only when it differs from the
-// recorded one; a hidden window takes it at its next showing.
-void TForm1::ApplyWindowState(Qt::WindowState state) {
-    if (!isVisible()) {
-        if (StateOf(windowState()) != state) setWindowState(state);
+void TWindowPlacement::ApplyState(Qt::WindowState state) {
+    if (!window_.isVisible()) {
+        if (StateOf(window_.windowState()) != state) window_.setWindowState(state);
         return;
     }
-    if (!stateCommands_.awaitingWindowManager) {
-        if (const auto truth = WindowManagerState(*this); truth && *truth != StateOf(windowState())) {
+    if (!commands_.awaitingWindowManager) {
+        if (const auto truth = WindowManagerState(window_); truth && *truth != StateOf(window_.windowState())) {
             // A refused command left Qt believing the state it asked for: bring
             // Qt (and so the record) back to what the window manager did.
-            setWindowState(*truth);
+            window_.setWindowState(*truth);
         }
     }
     if (recordedState_ == state) return;
 
-    ++stateCommands_.sent;
-    QWindow* handle = windowHandle();
-    const bool lend = stateCommands_.lendMaximize && handle && !(windowFlags() & Qt::WindowMaximizeButtonHint);
+    ++commands_.sent;
+    QWindow* handle = window_.windowHandle();
+    const bool lend = commands_.lendMaximize && handle && !(window_.windowFlags() & Qt::WindowMaximizeButtonHint);
     if (lend) handle->setFlag(Qt::WindowMaximizeButtonHint, true);
-    if (state == Qt::WindowMaximized) showMaximized();
-    else showNormal();
-    activateWindow();
-    raise();
-    stateCommands_.awaitingWindowManager = true;
-    const unsigned generation = ++stateCommands_.lendGeneration;
+    if (state == Qt::WindowMaximized) window_.showMaximized();
+    else window_.showNormal();
+    window_.activateWindow();
+    window_.raise();
+    commands_.awaitingWindowManager = true;
+    const unsigned generation = ++commands_.lendGeneration;
     QTimer::singleShot(kWindowManagerGraceMs, this, [this, generation, lend] {
-        if (generation != stateCommands_.lendGeneration) return;  // a later command holds the loan
-        stateCommands_.awaitingWindowManager = false;
+        if (generation != commands_.lendGeneration) return;  // a later command holds the loan
+        commands_.awaitingWindowManager = false;
         if (lend) {
-            if (QWindow* h = windowHandle()) h->setFlag(Qt::WindowMaximizeButtonHint, false);
+            if (QWindow* h = window_.windowHandle()) h->setFlag(Qt::WindowMaximizeButtonHint, false);
         }
     });
 }

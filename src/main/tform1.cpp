@@ -13,6 +13,7 @@
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"
+#include "main/window_placement.h"
 
 namespace glintra {
 
@@ -22,11 +23,6 @@ std::unique_ptr<TFolderFiles> FolderFiles;
 namespace {
 constexpr int kDesignWidth = 732;
 constexpr int kDesignHeight = 480;
-// The first showing follows the window manager's frame this often, for at
-// most this many looks; a fit counts as done once it has held this many.
-constexpr int kFramePollMs = 25;
-constexpr int kFramePollLooks = 400;
-constexpr int kFitHeldLooks = 20;
 }  // namespace
 
 TForm1::TForm1()
@@ -47,6 +43,7 @@ TForm1::TForm1()
     setAutoFillBackground(true);
     resize(kDesignWidth, kDesignHeight);
     setMinimumSize(kDesignWidth, kDesignHeight);
+    placement_ = new TWindowPlacement(*this, QSize(kDesignWidth, kDesignHeight));
 
     CreateMenus();
     CreateToolBar();
@@ -97,57 +94,6 @@ void TForm1::ShowMainWindow() {
     show();
     Memo1->setFocus();
     activateWindow();
-}
-
-void TForm1::CentreOnPrimaryScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    const Origin origin = CentredOrigin(area.width(), area.height(), outer.width(), outer.height());
-    move(area.left() + origin.left, area.top() + origin.top);
-}
-
-bool TForm1::FitFrameToDesignSize() {
-    // The design size is the outer size, frame included; the frame is known
-    // only once the window manager has framed the window.
-    // A maximised or minimised window is the window manager's to place.
-    if (windowState() != Qt::WindowNoState) return true;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == appliedFrame_) {
-        if (frame.isNull()) return false;  // not framed yet
-        // A window manager that still held the first size hints when the fit
-        // came can put the window back at its first client size a little
-        // later: fit it again then. Any other size is the fit, or the user's;
-        // the fit counts as done once it has held for a while.
-        if (geometry().size() != QSize(kDesignWidth, kDesignHeight)) return ++fitHeldTicks_ >= kFitHeldLooks;
-    }
-    appliedFrame_ = frame;
-    fitHeldTicks_ = 0;
-    const QSize client(kDesignWidth - frame.width(), kDesignHeight - frame.height());
-    setMinimumSize(client);
-    resize(client);
-    CentreOnPrimaryScreen();
-    return false;
-}
-
-void TForm1::showEvent(QShowEvent* e) {
-    QMainWindow::showEvent(e);
-    if (centred_) return;
-    centred_ = true;
-    CentreOnPrimaryScreen();
-    // Window managers report the frame a little after mapping: follow it for
-    // the first showing until the frame has come (a few seconds at most, on a
-    // busy machine), and once only, never against the user.
-    auto* poll = new QTimer(this);
-    poll->setInterval(kFramePollMs);
-    connect(poll, &QTimer::timeout, this, [this, poll, ticks = 0]() mutable {
-        if (FitFrameToDesignSize() || ++ticks >= kFramePollLooks) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start();
 }
 
 bool TForm1::event(QEvent* e) {

@@ -30,6 +30,7 @@ class TOpenDialog;
 class TFontDialog;
 class TColorDialog;
 class TFolderFiles;
+class TWindowPlacement;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -136,29 +137,14 @@ public:
     bool CentreAsWholeUsed() const { return centreAsWholeUsed_; }
     bool EncodingChosen() const { return encodingChosen_; }
 
-    // Window state as the program records it (follows the window manager).
-    Qt::WindowState RecordedWindowState() const { return recordedState_; }
-
-    // How many show-maximised or show-normal commands the form has sent to its
-    // window so far (for tests).
-    int WindowStateCommandsSent() const { return stateCommands_.sent; }
-    // Whether a command lends the window a maximise function while the window
-    // manager acts on it (on by default; tests turn it off to see a refusal).
-    void SetLendMaximizeFunction(bool on) { stateCommands_.lendMaximize = on; }
-
     // The start-up step after FormCreate: shows the window (centred on its
     // first showing), makes it the active window and gives the view the
     // keyboard focus, so keys scroll the view without a click into it.
     void ShowMainWindow();
 
-    // Centres the window on the primary screen, as on its first showing.
-    void CentreOnPrimaryScreen();
-
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -178,23 +164,8 @@ private:
     // The drop handler (shell/drop_target.cpp).
     void WMDropFiles(QDropEvent* e);
 
-    // Appearance helpers (appearance/).
-    void ApplyWindowState(Qt::WindowState state);
-    struct WindowStateCommands {
-        int sent = 0;
-        bool lendMaximize = true;
-        unsigned lendGeneration = 0;  // of the latest loan of the maximise function
-        bool awaitingWindowManager = false;  // a command is less than the grace time old
-    } stateCommands_;
-
-    // True once the window stands at its design size in its frame (or is not
-    // the program's to size any more).
-    bool FitFrameToDesignSize();
-
-    Qt::WindowState recordedState_ = Qt::WindowNoState;
-    bool centred_ = false;
-    QSize appliedFrame_{0, 0};
-    int fitHeldTicks_ = 0;  // looks at the fitted size since the last fit
+    // First placement and the window state (main/window_placement.h).
+    TWindowPlacement* placement_ = nullptr;
     bool acceptsDrops_ = false;
     bool encodingChosen_ = false;  // the user chose an encoding in this run
     bool wordWrapUsed_ = false;  // the user used wrapping's item in this run
