@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "appearance_test_support.h"
+#include "form_test_support.h"
 #include "main/tform1.h"
-#include "main/window_placement.h"
 #include "platform/chooser_placement.h"
 #include "platform/tcolordialog.h"
 #include "platform/tfontdialog.h"
@@ -20,13 +20,6 @@ namespace {
 
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// The window's placement, which holds the recorded state and counts the commands.
-TWindowPlacement& Placement(TForm1& form) {
-    auto* placement = form.findChild<TWindowPlacement*>();
-    EXPECT_NE(placement, nullptr);
-    return *placement;
-}
-
 class WindowCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,10 +27,10 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        sentBefore = Placement(*form).StateCommandsSent();
+        sentBefore = test::Placement(*form).StateCommandsSent();
     }
 
-    int Sent() const { return Placement(*form).StateCommandsSent() - sentBefore; }
+    int Sent() const { return test::Placement(*form).StateCommandsSent() - sentBefore; }
 
     // Runs Defaults and answers its box with `button`.
     void Defaults(QMessageBox::StandardButton button) {
@@ -57,11 +50,11 @@ TEST_F(WindowCommands, increaseTwice_size14_maximised_noSecondChange) {
     form->N43Click();
     EXPECT_EQ(form->Memo1->Font().Size(), 14);
     EXPECT_EQ(form->Memo1->Font().Height(), -19);
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
     EXPECT_EQ(Sent(), 1);
     form->N43Click();
     EXPECT_EQ(form->Memo1->Font().Size(), 14);  // a fixed size, not a step
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
     EXPECT_EQ(Sent(), 1);
 }
 
@@ -69,11 +62,11 @@ TEST_F(WindowCommands, decreaseWhileNormal_size9_nothingSent) {
     form->N44Click();
     EXPECT_EQ(form->Memo1->Font().Size(), 9);
     EXPECT_EQ(form->Memo1->Font().Height(), -12);
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowNoState);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowNoState);
     EXPECT_EQ(Sent(), 0);
     form->N43Click();
     form->N44Click();
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowNoState);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowNoState);
     EXPECT_EQ(Sent(), 2);
 }
 
@@ -94,15 +87,15 @@ TEST_F(WindowCommands, theRecordFollowsTheUsersOwnStateChanges) {
         SCOPED_TRACE(row.name);
         SetUp();
         row.user(form.get());
-        EXPECT_EQ(Placement(*form).RecordedState(), row.recorded);
+        EXPECT_EQ(test::Placement(*form).RecordedState(), row.recorded);
         form->N43Click();
         EXPECT_EQ(Sent(), row.sentByIncrease);
-        EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+        EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
         SetUp();
         row.user(form.get());
         form->N44Click();
         EXPECT_EQ(Sent(), row.sentByDecrease);
-        EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowNoState);
+        EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowNoState);
     }
 }
 
@@ -110,7 +103,7 @@ TEST_F(WindowCommands, aHiddenWindowTakesTheStateAtItsNextShowing) {
     form->hide();
     form->N43Click();
     EXPECT_EQ(Sent(), 0);
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
     form->show();
     EXPECT_TRUE(form->isMaximized());
 }
@@ -121,7 +114,7 @@ TEST_F(WindowCommands, increaseThenDefaults_size9Terminal_windowStaysMaximised) 
     const TFont& font = form->Memo1->Font();
     EXPECT_EQ(font.Size(), 9);
     EXPECT_EQ(font.Name(), "Terminal");
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
     EXPECT_EQ(Sent(), 1);
 }
 
@@ -226,12 +219,12 @@ TEST_F(WindowCommands, RealWindowManager_increaseAndDecreaseReallyChangeTheWindo
     for (int round = 0; round < 2; ++round) {
         form->N43Click();
         EXPECT_TRUE(QTest::qWaitFor([this] { return ReallyMaximised(form.get()); }, 5000)) << NetWmState(form.get()).toStdString();
-        EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+        EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
         QTest::qWait(500);  // the window manager is done; the loaned function is given back
         EXPECT_FALSE(form->windowHandle()->flags() & Qt::WindowMaximizeButtonHint);
         form->N44Click();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !ReallyMaximised(form.get()); }, 5000)) << NetWmState(form.get()).toStdString();
-        EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowNoState);
+        EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowNoState);
         QTest::qWait(500);
     }
 }
@@ -241,17 +234,17 @@ TEST_F(WindowCommands, RealWindowManager_aRefusedCommandIsNoticedAtTheNext) {
     LetTheFirstShowingSettle();
     // Without the loan some window managers refuse; the form must not go on
     // believing the state Qt asked for.
-    Placement(*form).SetLendMaximizeFunction(false);
+    test::Placement(*form).SetLendMaximizeFunction(false);
     form->N43Click();
     QTest::qWait(800);
-    Placement(*form).SetLendMaximizeFunction(true);
+    test::Placement(*form).SetLendMaximizeFunction(true);
     form->N43Click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return ReallyMaximised(form.get()); }, 5000)) << NetWmState(form.get()).toStdString();
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowMaximized);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowMaximized);
     QTest::qWait(800);
     form->N44Click();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !ReallyMaximised(form.get()); }, 5000));
-    EXPECT_EQ(Placement(*form).RecordedState(), Qt::WindowNoState);
+    EXPECT_EQ(test::Placement(*form).RecordedState(), Qt::WindowNoState);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "form_test_support.h"
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
 #include "platform/topendialog.h"
@@ -384,7 +385,7 @@ TEST_F(DropTest, aDropDuringAFolderScanSupersedesTheScan) {
 
     bool droppedDuringScan = false;
     QTimer::singleShot(0, form_.get(), [&] {
-        droppedDuringScan = form_->CommandRunning();
+        droppedDuringScan = test::ScanRunning(*form_);
         Drop(form_->Memo1->viewport(), UriList({FileUriFromPath(small + "two.diz")}));
     });
     form_->OpenFile(large + "f0.nfo");

@@ -48,8 +48,7 @@ TEST(WindowPlacement, aCommandGoesOutOnlyWhenItChangesTheRecordedState) {
         Qt::WindowState command;
         int sent;  // in all, after the command
     };
-    const Step steps[] = {{Qt::WindowNoState, 0}, {Qt::WindowMaximized, 1}, {Qt::WindowMaximized, 1},
-                          {Qt::WindowNoState, 2}, {Qt::WindowNoState, 2}};
+    const Step steps[] = {{Qt::WindowNoState, 0}, {Qt::WindowMaximized, 1}, {Qt::WindowMaximized, 1}, {Qt::WindowNoState, 2}, {Qt::WindowNoState, 2}};
     for (const Step& step : steps) {
         placement->ApplyState(step.command);
         EXPECT_EQ(placement->RecordedState(), step.command);

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "form_test_support.h"
 #include "main/tform1.h"
 #include "navigation/folder_files.h"
 #include "core/app_rules.h"
@@ -181,10 +182,10 @@ TEST_F(MainWindow, commandLineFolderListFollowsOnceTheLoopRuns) {
     Start({a});
     // The file is shown before the window; its folder is listed right after.
     EXPECT_EQ(form->Memo1->Text().Line(0), "first");
-    EXPECT_TRUE(form->CommandRunning());
+    EXPECT_TRUE(test::ScanRunning(*form));
     form->N11Click();  // waits for the list instead of finding it empty
     // No command runs for a moment between the start-up's wait and the scan: wait for the step.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->CommandRunning() && FolderFiles->Position() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !test::ScanRunning(*form) && FolderFiles->Position() == 1; }, 10000));
     ASSERT_EQ(FolderFiles->Count(), 2);
     EXPECT_EQ(FolderFiles->Position(), 1);
     EXPECT_NE(form->Memo1->Text().Line(0), "first");
@@ -201,7 +202,7 @@ TEST_F(MainWindow, closeBeforeTheCommandLineFolderIsListedSkipsTheList) {
     form->close();  // as a termination signal right after start-up does
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 10000));
-    EXPECT_FALSE(form->CommandRunning());
+    EXPECT_FALSE(test::ScanRunning(*form));
     EXPECT_EQ(FolderFiles->Count(), 0);
     QApplication::setQuitOnLastWindowClosed(true);
 }

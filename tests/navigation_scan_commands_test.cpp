@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <set>
 
+#include "form_test_support.h"
 #include "navigation_fixture.h"
 #include "platform/topendialog.h"
 
@@ -49,7 +50,7 @@ protected:
         auto* timer = new QTimer(form.get());
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, [this, timer, entries, command] {
-            if (!form->CommandRunning() || FolderFiles->Count() < entries) return;
+            if (!test::ScanRunning(*form) || FolderFiles->Count() < entries) return;
             timer->stop();
             timer->deleteLater();
             ++commandsRun;
@@ -158,7 +159,7 @@ TEST_F(ScanCommandsTest, DroppedFileSupersedesTheRunningScanAlsoNested) {
         ExpectWholeListOf(c.folder, c.count);
         EXPECT_EQ(FolderFiles->Position(), 0);
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(form->CommandRunning(), false);
+        EXPECT_EQ(test::ScanRunning(*form), false);
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -197,7 +198,7 @@ TEST_F(ScanCommandsTest, CloseEndsTheScanAtOnceAndThenCloses) {
     EXPECT_EQ(commandsRun, 1);
     EXPECT_EQ(FolderFiles->Count(), listedAtClose);
     EXPECT_LT(listedAtClose, bigMatches);
-    EXPECT_FALSE(form->CommandRunning());
+    EXPECT_FALSE(test::ScanRunning(*form));
     Settle();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Shown(), "big");

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "main/tform1.h"
-#include "navigation/folder_files.h"
 #include "core/app_rules.h"
 #include "core/tfont.h"
 #include "platform/qt_settings.h"
@@ -201,7 +200,7 @@ int RunApplication(int argc, char** argv) {
     if (!form) return 1;
     app.Guard([&] { form->FormCreate(); });
     if (g_endedDuringStartUp) {
-        FolderFiles.reset();
+        form->ReleaseFolderFiles();
         return 0;
     }
     form->ShowMainWindow();

@@ -1,24 +1,16 @@
 #include "main/tform1.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QWindow>
+#include <QEvent>
 
-#include "navigation/folder_files.h"
+#include "main/window_placement.h"
 #include "platform/qt_font.h"
-#include "core/app_rules.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/tstatusbar.h"
-#include "main/window_placement.h"
 
 namespace glintra {
 
 TForm1* Form1 = nullptr;
-std::unique_ptr<TFolderFiles> FolderFiles;
 
 namespace {
 constexpr int kDesignWidth = 732;
@@ -26,7 +18,7 @@ constexpr int kDesignHeight = 480;
 }  // namespace
 
 TForm1::TForm1()
-    : QMainWindow(nullptr), scanRules_([this](TScanRules::Due due) { AfterScan(std::move(due)); }) {
+    : QMainWindow(nullptr) {
     Form1 = this;  // valid throughout FormCreate
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glintra v1.0"));
@@ -52,6 +44,7 @@ TForm1::TForm1()
     CreateViewCommands();
     CreateOpenDialog();
     CreateChoosers();
+    CreateNavigator();
 }
 
 TForm1::~TForm1() {
@@ -74,7 +67,7 @@ void TForm1::CreateStatusBar() {
 
 void TForm1::FormCreate() {
     TApplication* app = TApplication::Instance();
-    FolderFiles = std::make_unique<TFolderFiles>();
+    CreateFolderFiles();
     const auto& args = app->RawArguments();
     LoadEncodingSetting();
     if (!args.empty()) {
@@ -86,7 +79,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormDestroy() {
-    FolderFiles.reset();
+    ReleaseFolderFiles();
     SaveSettings();
 }
 
@@ -100,15 +93,6 @@ bool TForm1::event(QEvent* e) {
     // Hints of menu items and buttons never appear in the status line.
     if (e->type() == QEvent::StatusTip) return true;
     return QMainWindow::event(e);
-}
-
-void TForm1::closeEvent(QCloseEvent* e) {
-    if (scanRules_.RequestClose()) {
-        // The running scan stops at once; the close follows its end.
-        e->ignore();
-        return;
-    }
-    e->accept();
 }
 
 }  // namespace glintra

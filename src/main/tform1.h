@@ -3,16 +3,15 @@
 // defined in the folder of the subsystem it belongs to:
 //   main/        construction, layout, FormCreate, FormDestroy, menus, toolbar, Exit, About
 //   navigation/  ShowFile, OpenFile, the Open command, FolderFiles, FindFiles, Next, Previous
+//                (the folder navigator holds their state)
 //   appearance/  LoadSettings, SaveSettings, Font, Background, larger text, Defaults
+//                (the window placement, main/window_placement.h, holds the window state)
 //   shell/       the drop target
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/text_encoding.h"
-#include "navigation/scan_rules.h"
 
 class QAction;
 class QActionGroup;
@@ -30,6 +29,7 @@ class TOpenDialog;
 class TFontDialog;
 class TColorDialog;
 class TFolderFiles;
+class TFolderNavigator;
 class TWindowPlacement;
 
 class TForm1 : public QMainWindow {
@@ -38,57 +38,59 @@ public:
     TForm1();
     ~TForm1() override;
 
-    // Components, in the order of their design.
-    TMemo* Memo1 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    TOpenDialog* OpenDialog1 = nullptr;
-    QMenu* N1 = nullptr;   // "Файл"
-    QMenu* N2 = nullptr;   // "Опции"
-    QMenu* N3 = nullptr;   // "Справка"
-    QAction* N6 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* N8 = nullptr;
-    QAction* N9 = nullptr;
-    QAction* N12 = nullptr;
-    TColorDialog* ColorDialog1 = nullptr;
-    TFontDialog* FontDialog1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* ToolButton1 = nullptr;
-    QWidget* ToolButton4 = nullptr;
-    QAction* N19 = nullptr;
-    QAction* N20 = nullptr;
-    QAction* N23 = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
-    QToolButton* ToolButton6 = nullptr;
-    QAction* N37 = nullptr;
-    QWidget* ToolButton7 = nullptr;
-    QToolButton* ToolButton8 = nullptr;
-    QToolButton* ToolButton9 = nullptr;
-    QWidget* ToolButton10 = nullptr;
+    // Components, in the order of their design. Menu items and menus show
+    // their caption; a button runs the command of the menu item named, whose
+    // hint is its tooltip; a separator is as wide as it says.
+    TMemo* Memo1 = nullptr;  // the text view
+    QMenuBar* MainMenu1 = nullptr;  // the menu bar
+    TOpenDialog* OpenDialog1 = nullptr;  // the file chooser of Open
+    QMenu* N1 = nullptr;  // "Файл"
+    QMenu* N2 = nullptr;  // "Опции"
+    QMenu* N3 = nullptr;  // "Справка"
+    QAction* N6 = nullptr;  // "Шрифт"
+    QAction* N7 = nullptr;  // "-"
+    QAction* N8 = nullptr;  // "Фон"
+    QAction* N9 = nullptr;  // "-"
+    QAction* N12 = nullptr;  // "По умолчанию"
+    TColorDialog* ColorDialog1 = nullptr;  // the colour chooser of Background
+    TFontDialog* FontDialog1 = nullptr;  // the font chooser of Font
+    QToolBar* ToolBar1 = nullptr;  // the toolbar
+    QToolButton* ToolButton1 = nullptr;  // N19 "Открыть"
+    QWidget* ToolButton4 = nullptr;  // separator, 8
+    QAction* N19 = nullptr;  // "Открыть"
+    QAction* N20 = nullptr;  // "-"
+    QAction* N23 = nullptr;  // "Выход"
+    TStatusBar* StatusBar1 = nullptr;  // the status line
+    QToolButton* ToolButton6 = nullptr;  // N43 "Увеличить шрифт"
+    QAction* N37 = nullptr;  // "О программе"
+    QWidget* ToolButton7 = nullptr;  // separator, 8
+    QToolButton* ToolButton8 = nullptr;  // N44 "Уменьшить шрифт"
+    QToolButton* ToolButton9 = nullptr;  // N21 "Предыдущий файл"
+    QWidget* ToolButton10 = nullptr;  // separator, 8
     QMenu* N40 = nullptr;  // "Вид"
-    QAction* N43 = nullptr;
-    QAction* N44 = nullptr;
-    QAction* N10 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* N21 = nullptr;
-    TImageList* ImageList1 = nullptr;
-    QToolButton* ToolButton11 = nullptr;
-    QToolButton* ToolButton12 = nullptr;
-    QToolButton* ToolButton13 = nullptr;
-    QToolButton* ToolButton14 = nullptr;
-    QToolButton* ToolButton16 = nullptr;
-    QWidget* ToolButton2 = nullptr;
-    QWidget* ToolButton5 = nullptr;
-    QWidget* ToolButton18 = nullptr;
-    QWidget* ToolButton19 = nullptr;
-    QWidget* ToolButton22 = nullptr;
-    QWidget* ToolButton23 = nullptr;
-    QWidget* ToolButton24 = nullptr;
-    QWidget* ToolButton28 = nullptr;
-    QWidget* ToolButton30 = nullptr;
-    QWidget* ToolButton32 = nullptr;
-    QWidget* ToolButton35 = nullptr;
-    QWidget* ToolButton3 = nullptr;
+    QAction* N43 = nullptr;  // "Увеличить шрифт"
+    QAction* N44 = nullptr;  // "Уменьшить шрифт"
+    QAction* N10 = nullptr;  // "-"
+    QAction* N11 = nullptr;  // "Следующий файл"
+    QAction* N21 = nullptr;  // "Предыдущий файл"
+    TImageList* ImageList1 = nullptr;  // the pictures of the menus and the toolbar
+    QToolButton* ToolButton11 = nullptr;  // N11 "Следующий файл"
+    QToolButton* ToolButton12 = nullptr;  // N6 "Шрифт"
+    QToolButton* ToolButton13 = nullptr;  // N8 "Фон"
+    QToolButton* ToolButton14 = nullptr;  // N37 "О программе"
+    QToolButton* ToolButton16 = nullptr;  // N23 "Выход"
+    QWidget* ToolButton2 = nullptr;  // separator, 31
+    QWidget* ToolButton5 = nullptr;  // separator, 31
+    QWidget* ToolButton18 = nullptr;  // separator, 31
+    QWidget* ToolButton19 = nullptr;  // separator, 31
+    QWidget* ToolButton22 = nullptr;  // separator, 8
+    QWidget* ToolButton23 = nullptr;  // separator, 8
+    QWidget* ToolButton24 = nullptr;  // separator, 8
+    QWidget* ToolButton28 = nullptr;  // separator, 8
+    QWidget* ToolButton30 = nullptr;  // separator, 8
+    QWidget* ToolButton32 = nullptr;  // separator, 8
+    QWidget* ToolButton35 = nullptr;  // separator, 8
+    QWidget* ToolButton3 = nullptr;  // separator, 33
     // The commands on the view, offered in its context menu (main/view_commands.cpp).
     QAction* WordWrapItem = nullptr;  // "Переносить длинные строки"
     QAction* CentreAsWholeItem = nullptr;  // "Центрировать текст целиком"
@@ -141,10 +143,12 @@ public:
     // first showing), makes it the active window and gives the view the
     // keyboard focus, so keys scroll the view without a click into it.
     void ShowMainWindow();
+    // Gives the folder list back without the shutdown steps, for an end during
+    // start-up, which leaves the settings file alone.
+    void ReleaseFolderFiles();
 
 protected:
     bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -153,10 +157,10 @@ private:
     // Construction, one step per part of the window.
     void CreateMemo();
     void CreateStatusBar();
-    void CreateMenus();     // main/menus.cpp
-    void CreateToolBar();   // main/menus.cpp
+    void CreateMenus();  // main/menus.cpp
+    void CreateToolBar();  // main/menus.cpp
     void CreateOpenDialog();  // navigation/open_file.cpp
-    void CreateChoosers();    // appearance/commands.cpp
+    void CreateChoosers();  // appearance/commands.cpp
     void CreateViewCommands();  // main/view_commands.cpp
     void UpdateViewCommands();
     void RegisterDropTarget();  // shell/drop_target.cpp
@@ -171,25 +175,21 @@ private:
     bool wordWrapUsed_ = false;  // the user used wrapping's item in this run
     bool centreAsWholeUsed_ = false;  // the user used centring's item in this run
 
-    // Commands that run while a folder scan pumps events (navigation/).
-    TScanRules scanRules_;
-    // What follows the outermost scan: a waiting close, else the waiting steps.
-    void AfterScan(TScanRules::Due due);
-    void RunStepsLater(std::vector<int> steps, unsigned generation);
-    // The command-line route: the file now, its folder list once the loop runs.
+    // The folder list's life, and the navigator that rebuilds it and steps
+    // through it (navigation/next_previous.cpp).
+    void CreateNavigator();
+    void CreateFolderFiles();
+    TFolderNavigator* navigator_ = nullptr;
+    // The command-line route: the file now, its folder list once the loop runs
+    // (navigation/open_file.cpp).
     void OpenCommandLineFile(const std::string& path);
-    void RebuildFolderFiles(const std::string& folder, unsigned generation);
-
-public:
-    // For the subsystems: whether a command that pumps events is running.
-    bool CommandRunning() const { return scanRules_.Running(); }
 };
 
 // The main window, valid from before FormCreate runs until the program ends.
 extern TForm1* Form1;
 
 // The folder list, alive from the first step of FormCreate to the first step of
-// FormDestroy.
+// FormDestroy (navigation/folder_files.h).
 extern std::unique_ptr<TFolderFiles> FolderFiles;
 
 // The program: start-up, message loop, shutdown. Returns the exit code.

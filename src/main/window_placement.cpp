@@ -26,8 +26,10 @@ TWindowPlacement::TWindowPlacement(QWidget& window, QSize designSize)
 
 bool TWindowPlacement::eventFilter(QObject* watched, QEvent* e) {
     if (watched == &window_) {
-        if (e->type() == QEvent::Show) FirstShowing();
-        else if (e->type() == QEvent::WindowStateChange) StateChanged();
+        if (e->type() == QEvent::Show)
+            FirstShowing();
+        else if (e->type() == QEvent::WindowStateChange)
+            StateChanged();
     }
     return QObject::eventFilter(watched, e);
 }

@@ -8,6 +8,8 @@
 
 namespace glintra {
 
+std::unique_ptr<TFolderFiles> FolderFiles;
+
 void TFolderFiles::Clear() {
     entries_.clear();
     position_ = -1;

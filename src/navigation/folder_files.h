@@ -3,6 +3,7 @@
 // with a position: -1 or a valid index.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ private:
     std::vector<std::string> entries_;
     int position_ = -1;
 };
+
+// The folder list of the main window, alive from the first step of FormCreate
+// to the first step of FormDestroy.
+extern std::unique_ptr<TFolderFiles> FolderFiles;
 
 // Appends to `list` folder + name of every file (not folder) of `folder` whose
 // name matches `mask`, handling waiting window events between entries. The

@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QFile>
-#include <QTimer>
 
 #include "main/tform1.h"
-#include "navigation/folder_files.h"
+#include "navigation/folder_navigator.h"
 #include "platform/message_boxes.h"
-#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/topendialog.h"
 #include "platform/tstatusbar.h"
@@ -44,46 +42,14 @@ bool TForm1::ShowFile(const std::string& path) {
     return true;
 }
 
-// The rebuild pumps events, so other commands can run inside it; the rules
-// that keep them safe are the scan rules (navigation/scan_rules.h).
 void TForm1::OpenFile(const std::string& path) {
-    if (!ShowFile(path)) return;
-    const unsigned generation = scanRules_.NewOpen();
-    RebuildFolderFiles(FolderPart(path), generation);
+    if (ShowFile(path)) navigator_->ListFolderOf(path);
 }
 
 void TForm1::OpenCommandLineFile(const std::string& path) {
-    if (!ShowFile(path)) return;
     // The window shows the file at once; the list of its folder, which can take
-    // long in a big folder, is built as soon as the event loop runs. Until then
-    // commands wait exactly as they do during a scan.
-    const unsigned generation = scanRules_.NewOpen();
-    scanRules_.Wait();
-    QTimer::singleShot(0, this, [this, folder = FolderPart(path), generation] {
-        // A newer open that came first owns the list.
-        const bool wanted = scanRules_.StillWanted(generation);
-        scanRules_.EndWait(wanted);
-        if (wanted) TApplication::Instance()->Guard([&] { RebuildFolderFiles(folder, generation); });
-    });
-}
-
-void TForm1::AfterScan(TScanRules::Due due) {
-    if (due.close) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
-    RunStepsLater(std::move(due.steps), due.generation);
-}
-
-void TForm1::RebuildFolderFiles(const std::string& folder, unsigned generation) {
-    TScanRules::Scan scan(scanRules_, generation);
-    const auto stillWanted = [&scan] { return scan.StillWanted(); };
-    FolderFiles->Clear();
-    static const std::vector<std::string> kMasks{"*.nfo", "*.diz"};
-    FindFiles(folder, kMasks, *FolderFiles, stillWanted);
-    if (!stillWanted()) return;
-    FolderFiles->SetPosition(0);
-    scan.Finished();
+    // long in a big folder, is built as soon as the event loop runs.
+    if (ShowFile(path)) navigator_->ListFolderOfLater(path);
 }
 
 void TForm1::N19Click() {
@@ -92,8 +58,10 @@ void TForm1::N19Click() {
 
 void TForm1::Memo1DblClick() {
     // Clicks the menu item, which runs the Open command only while it is enabled.
-    if (N19) N19->trigger();
-    else N19Click();
+    if (N19)
+        N19->trigger();
+    else
+        N19Click();
 }
 
 }  // namespace glintra
