@@ -5,7 +5,7 @@
 
 #include "main/tform1.h"
 #include "navigation/folder_navigator.h"
-#include "platform/message_boxes.h"
+#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "platform/topendialog.h"
 #include "platform/tstatusbar.h"

@@ -8,7 +8,6 @@
 #include <QScreen>
 
 #include "platform/chooser_placement.h"
-#include "platform/tapplication.h"
 
 namespace glintra {
 
@@ -102,15 +101,6 @@ void TMessageBox::FitToScreen() {
     qsizetype keep = std::min(fullText_.size(), perLine * lines * 3 / 4);
     while (keep > 0 && !fits(keep)) keep = keep * 3 / 4;
     if (keep == 0) fits(0);
-}
-
-void ShowMessage(const QString& text) {
-    TMessageBox box(QMessageBox::NoIcon, TApplication::Instance()->Title(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    ExecCentredOnScreen(box);
 }
 
 }  // namespace glintra

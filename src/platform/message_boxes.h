@@ -23,9 +23,4 @@ private:
     QString fullText_;
 };
 
-// The platform's simple message box: modal to the whole program, centred on the
-// screen, the application title as caption, no icon, one OK button that is both
-// the default and the cancel button.
-void ShowMessage(const QString& text);
-
 }  // namespace glintra

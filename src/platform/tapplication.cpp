@@ -79,4 +79,13 @@ void TApplication::ProcessMessages() {
     processEvents(QEventLoop::AllEvents);
 }
 
+void ShowMessage(const QString& text) {
+    TMessageBox box(QMessageBox::NoIcon, TApplication::Instance()->Title(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    ExecCentredOnScreen(box);
+}
+
 }  // namespace glintra

@@ -1,6 +1,7 @@
 #pragma once
-// The application object: the title, the icon, the program-wide error box, and
-// the one place where exceptions are caught so that none crosses Qt's event loop.
+// The application object: the title, the icon, the program-wide error box and
+// the simple message box, which carry the title, and the one place where
+// exceptions are caught so that none crosses Qt's event loop.
 #include <QApplication>
 #include <QString>
 #include <exception>
@@ -53,6 +54,11 @@ private:
     std::vector<std::string> rawArguments_;
     int errorBoxesShown_ = 0;
 };
+
+// The platform's simple message box: modal to the whole program, centred on the
+// screen, the application title as caption, no icon, one OK button that is both
+// the default and the cancel button.
+void ShowMessage(const QString& text);
 
 // Title from the executable path (Unicode-aware lower case on top of the byte rule).
 QString ApplicationTitleFor(const std::string& executablePath);

@@ -19,7 +19,7 @@
 
 #include "platform/chooser_placement.h"
 #include "core/codepages.h"
-#include "platform/message_boxes.h"
+#include "platform/tapplication.h"
 #include "platform/qt_font.h"
 
 namespace glintra {
