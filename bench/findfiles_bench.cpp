@@ -1,13 +1,18 @@
 // FindFiles over a large folder against a bare readdir loop with the same
 // case-insensitive filter. Folder: GLINTRA_BENCH_FOLDER, or made under /tmp by
-// bench/gen_nfo.py (100,000 entries) when missing.
+// bench/gen_nfo.py (100,000 entries) when missing. And the folder list of a
+// folder of a million entries, with the memory it takes: GLINTRA_BENCH_MILLION_FOLDER,
+// or made under /tmp the same way (about half a minute, once).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -17,20 +22,34 @@
 
 namespace {
 
+// The folder named by `variable`, or one of `entries` entries made under /tmp.
+std::string MadeFolder(const char* variable, int entries) {
+    const char* env = std::getenv(variable);
+    std::string dir = env && *env ? env : "/tmp/glintra-bench-folder-" + std::to_string(entries);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        const std::string cmd = "python3 '" GLINTRA_GEN_NFO "' folder '" + dir + "' --entries " +
+                                std::to_string(entries) + " >/dev/null";
+        if (std::system(cmd.c_str()) != 0) std::abort();
+    }
+    return dir;
+}
+
 const std::string& BenchFolder() {
-    static const std::string folder = [] {
-        const char* env = std::getenv("GLINTRA_BENCH_FOLDER");
-        std::string dir = env && *env ? env : "/tmp/glintra-bench-folder-100000";
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) != 0) {
-            const std::string cmd = "python3 '" GLINTRA_GEN_NFO "' folder '" + dir +
-                                    "' --entries 100000 >/dev/null";
-            if (std::system(cmd.c_str()) != 0) std::abort();
-        }
-        return dir;
-    }();
+    static const std::string folder = MadeFolder("GLINTRA_BENCH_FOLDER", 100'000);
     return folder;
 }
+
+// A line of /proc/self/status in KiB ("VmHWM:" the peak, "VmRSS:" now).
+long StatusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+    return -1;
+}
+// Starts the peak anew at what the process holds now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // A window that is shown, so that the scan's event handling has real work to
 // look at, as in the program.
@@ -105,8 +124,35 @@ void BM_FindFilesOnePassBothMasks(benchmark::State& state) {
     state.counters["entries"] = list.Count();
 }
 
+// A folder of a million entries, as opening a file in it lists it: the time,
+// and the resident memory the scan and the finished list add at their peak.
+void BM_FindFilesMillionEntries(benchmark::State& state) {
+    EnsureApplication();
+    static const std::string folder = MadeFolder("GLINTRA_BENCH_MILLION_FOLDER", 1'000'000) + "/";
+    const std::vector<std::string> masks{"*.nfo", "*.diz"};
+    long peakKiB = 0;
+    int entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<glintra::TFolderFiles>();
+        ResetPeak();
+        const long before = StatusKiB("VmRSS:");
+        state.ResumeTiming();
+        glintra::FindFiles(folder, masks, *list, {});
+        state.PauseTiming();
+        peakKiB = std::max(peakKiB, StatusKiB("VmHWM:") - before);
+        entries = list->Count();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["peak_bytes_per_entry"] = entries ? 1024.0 * static_cast<double>(peakKiB) / entries : 0.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_FindFilesMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindFilesOnePassBothMasks)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareReaddirTwoPasses)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindFilesTwoPasses)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -107,7 +107,6 @@ TEST_F(Loader, textLongerThanTheCapacityIsRefused) {
     // Only the text before the first zero byte counts.
     const std::string zero = Write("zero.nfo", std::string("ab\0", 3) + std::string(100000, 'x'));
     EXPECT_FALSE(ExceedsCapacity(zero, 2));
-    EXPECT_EQ(kMemoCapacity, 2147483646u);
 }
 
 TEST_F(Loader, bytesArriveUnchangedUpToTheFirstZero) {

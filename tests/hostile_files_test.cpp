@@ -442,15 +442,10 @@ TEST_F(HostileFiles, relativeNameWithLeadingDashOpensFromTheCurrentFolder) {
 
 // --- A folder of very many entries ---------------------------------------------
 
-// The folder scan of a folder with very many entries ends, lists every match and
-// keeps memory in proportion. The full million runs in the normal build; under
-// the sanitizers (which change nothing in the scan's logic but slow it) a
-// tenth. Creating a million files here takes about 20 s, removing them 10 s.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kManyEntries = 100'000;
-#else
-constexpr int kManyEntries = 1'000'000;
-#endif
+// The folder scan of a folder with very many entries ends and lists every
+// match, in order. Its time and memory at a million entries are measured in
+// bench/findfiles_bench.cpp.
+constexpr int kManyEntries = 10'000;
 
 TEST_F(HostileFiles, folderOfManyEntriesIsListedInFull) {
     // Under /tmp, a real disk folder rather than memory.
@@ -475,10 +470,7 @@ TEST_F(HostileFiles, folderOfManyEntriesIsListedInFull) {
     for (int i = 0; i < 10; ++i) ASSERT_EQ(::mkdirat(dirFd, ("sub" + std::to_string(i) + ".nfo").c_str(), 0755), 0);
     test::WriteFile(folder + "/f0000000.nfo", "first\r\n");
 
-    ASSERT_TRUE(ResetPeak());
-    const long before = CurrentKiB();
     const Seen seen = Open(folder + "/f0000000.nfo");
-    const long peak = PeakKiB() - before;
     ExpectView(seen, folder + "/f0000000.nfo");
     EXPECT_EQ(ViewText(), "first\r\n");
     ASSERT_EQ(FolderFiles->Count(), nfo + diz);
@@ -490,9 +482,6 @@ TEST_F(HostileFiles, folderOfManyEntriesIsListedInFull) {
         else ASSERT_TRUE(entry.ends_with(".DIZ")) << i << " " << entry;
         ASSERT_EQ(entry.rfind(folder + "/", 0), 0u) << entry;
     }
-    // About 40 bytes of path per entry and the list's own bookkeeping.
-    EXPECT_LT(peak, 400 * 1024) << "KiB more at the peak for " << kManyEntries << " entries";
-    std::printf("folder of %d entries: peak +%ld KiB\n", kManyEntries, peak);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "navigation/scan_rules.h"
+#include "core/scan_rules.h"
 
 namespace glintra {
 namespace {

@@ -199,7 +199,7 @@ TEST_F(ToolBarTest, tooltipsShowTheHintAfterHalfASecondOnButtonsOnly) {
 TEST(TBarStyleTest, hidesTipsAfterTheirTimeAndKeepsItemsTight) {
     TBarStyle* style = TBarStyle::Instance();
     EXPECT_EQ(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
-    EXPECT_EQ(TBarStyle::kToolTipShowMs, 2500);
+    EXPECT_EQ(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 2500);
     for (auto metric : {QStyle::PM_ToolBarItemSpacing, QStyle::PM_ToolBarItemMargin,
                         QStyle::PM_ToolBarFrameWidth, QStyle::PM_ToolBarHandleExtent})
         EXPECT_EQ(style->pixelMetric(metric), 0);

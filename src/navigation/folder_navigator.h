@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/scan_rules.h"
+#include "core/scan_rules.h"
 
 class QWidget;
 

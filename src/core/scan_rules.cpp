@@ -1,4 +1,4 @@
-#include "navigation/scan_rules.h"
+#include "core/scan_rules.h"
 
 #include <utility>
 
