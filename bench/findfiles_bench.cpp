@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <strings.h>
@@ -143,6 +144,7 @@ void BM_FindFilesMillionEntries(benchmark::State& state) {
         peakKiB = std::max(peakKiB, StatusKiB("VmHWM:") - before);
         entries = list->Count();
         list.reset();
+        ::malloc_trim(0);  // so that the next round's peak starts from the same ground
         state.ResumeTiming();
     }
     state.counters["entries"] = entries;
