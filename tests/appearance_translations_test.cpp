@@ -50,9 +50,8 @@ TEST(QtTranslations, russian_yesAndNoReadDaAndNet) {
         text = box->text();
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
-    EXPECT_EQ(ConfirmYesNo(nullptr, QStringLiteral("Восстановить настройки по умолчанию?"),
-                           QStringLiteral("Подтверждение")),
-              IDNO);
+    EXPECT_FALSE(ConfirmYesNo(nullptr, QStringLiteral("Восстановить настройки по умолчанию?"),
+                              QStringLiteral("Подтверждение")));
     EXPECT_EQ(yes, "Да");
     EXPECT_EQ(no, "Нет");
     EXPECT_EQ(caption, "Подтверждение");

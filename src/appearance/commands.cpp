@@ -47,10 +47,7 @@ void TForm1::N44Click() {
 }
 
 void TForm1::N12Click() {
-    if (ConfirmYesNo(this, tr("Восстановить настройки по умолчанию?"), tr("Подтверждение")) ==
-        IDYES) {
-        RestoreDefaults();
-    }
+    if (ConfirmYesNo(this, tr("Восстановить настройки по умолчанию?"), tr("Подтверждение"))) RestoreDefaults();
 }
 
 void TForm1::RestoreDefaults() {

@@ -76,25 +76,12 @@ private:
 void SetFindFilesPumpInterval(std::chrono::microseconds interval) { g_pumpInterval = interval; }
 
 void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles& list) {
-    FindFiles(folder, mask, list, {});
+    FindFiles(folder, std::vector<std::string>{mask}, list, {});
 }
 
 void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles& list,
                const std::function<bool()>& stillWanted) {
-    // A bare name lies in the current folder: scan "." and keep the names bare,
-    // so that every entry opens from where the file itself was opened.
-    std::string prefix = folder;
-    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-    TDirEnum entries(prefix.empty() ? std::string(".") : prefix);
-    EventPump pump;
-    const auto superseded = [&] { return stillWanted && !stillWanted(); };
-    while (entries.Next()) {
-        if (pump.Pump() && superseded()) return;
-        // The cheap name test first; the type may need a look at the file system.
-        const char* name = entries.Name();
-        if (MatchesMask(name, mask) && !entries.IsFolder()) list.Append(prefix + name);
-        if (pump.Pump() && superseded()) return;
-    }
+    FindFiles(folder, std::vector<std::string>{mask}, list, stillWanted);
 }
 
 void FindFiles(const std::string& folder, const std::vector<std::string>& masks, TFolderFiles& list,
@@ -102,6 +89,8 @@ void FindFiles(const std::string& folder, const std::vector<std::string>& masks,
     // One pass serves every mask: matches of the first go to the list at once,
     // the others wait in their groups and follow in mask order, so the list is
     // the same as one pass per mask would give, at a fraction of the cost.
+    // A bare name lies in the current folder: scan "." and keep the names bare,
+    // so that every entry opens from where the file itself was opened.
     std::string prefix = folder;
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     TDirEnum entries(prefix.empty() ? std::string(".") : prefix);
@@ -110,6 +99,7 @@ void FindFiles(const std::string& folder, const std::vector<std::string>& masks,
     const auto superseded = [&] { return stillWanted && !stillWanted(); };
     while (entries.Next()) {
         if (pump.Pump() && superseded()) return;
+        // The cheap name test first; the type may need a look at the file system.
         const char* name = entries.Name();
         for (std::size_t m = 0; m < masks.size(); ++m) {
             if (!MatchesMask(name, masks[m])) continue;

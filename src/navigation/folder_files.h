@@ -42,15 +42,15 @@ void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles&
 void FindFiles(const std::string& folder, const std::string& mask, TFolderFiles& list,
                const std::function<bool()>& stillWanted);
 
-// How often the scan lets waiting events run (it always does at its first entry).
-// Handling events when none wait does nothing, so checking the clock between
-// rounds keeps the window responsive at a fraction of the cost. Tests set 0 to
-// have events handled at every entry.
 // The same for several masks in one enumeration: first every match of the
 // first mask, then of the second, each group in the folder's order.
 void FindFiles(const std::string& folder, const std::vector<std::string>& masks, TFolderFiles& list,
                const std::function<bool()>& stillWanted);
 
+// How often the scan lets waiting events run (it always does at its first entry).
+// Handling events when none wait does nothing, so checking the clock between
+// rounds keeps the window responsive at a fraction of the cost. Tests set 0 to
+// have events handled at every entry.
 void SetFindFilesPumpInterval(std::chrono::microseconds interval);
 
 // The folder part of `path`: everything up to and including its last "/", or

@@ -36,10 +36,10 @@ protected:
 
 }  // namespace
 
-int ConfirmYesNo(QWidget* mainWindow, const QString& text, const QString& caption) {
+bool ConfirmYesNo(QWidget* mainWindow, const QString& text, const QString& caption) {
     YesNoBox box(mainWindow, text, caption);
     ExecOnMainMonitor(box, mainWindow);
-    return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 }  // namespace glintra

@@ -8,10 +8,8 @@ class QWidget;
 
 namespace glintra {
 
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
-
-// Shows `text` captioned `caption` over `mainWindow`; returns IDYES or IDNO.
-int ConfirmYesNo(QWidget* mainWindow, const QString& text, const QString& caption);
+// Shows `text` captioned `caption` over `mainWindow`; true when the user
+// answered Yes.
+bool ConfirmYesNo(QWidget* mainWindow, const QString& text, const QString& caption);
 
 }  // namespace glintra

@@ -75,10 +75,6 @@ void TApplication::ShowException(const std::string& message) {
     box.exec();
 }
 
-void TApplication::ProcessMessages() {
-    processEvents(QEventLoop::AllEvents);
-}
-
 void ShowMessage(const QString& text) {
     TMessageBox box(QMessageBox::NoIcon, TApplication::Instance()->Title(), text, QMessageBox::Ok,
                     QApplication::activeWindow());

@@ -43,9 +43,6 @@ public:
         }
     }
 
-    // Handles the events that are waiting; returns at once when none are.
-    void ProcessMessages();
-
     // How many error boxes have been shown (for tests).
     int ErrorBoxesShown() const { return errorBoxesShown_; }
 
