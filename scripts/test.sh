@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CI: installs what is missing, then builds and runs every test (offscreen) in turn:
 # the program built without any test library, a Release build with GCC (with the
-# benchmarks and the package test), a Release build with clang, the suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a minute.
+# benchmarks and the package test), a Release build with clang and clang-tidy over its
+# sources, the suite under AddressSanitizer and UndefinedBehaviorSanitizer, and every
+# fuzz target for a minute.
 # GLINTRA_QUICK=1 runs the GCC build's suite only. Warnings are errors here (the presets).
 # Every step runs even after a failure; the last line counts tests and fuzz targets,
 # "N passed, N failed" (a build that fails counts as one failure), and the exit code is
@@ -46,7 +47,12 @@ fi
 
 if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
   step "Release, clang"
-  build release-clang && suite release-clang
+  if build release-clang; then
+    suite release-clang
+    step "clang-tidy"
+    # Findings count as one failure, as a build that fails does.
+    bash scripts/tidy.sh || { echo "TIDY FAILED"; build_failures=$((build_failures + 1)); }
+  fi
   step "AddressSanitizer and UndefinedBehaviorSanitizer"
   build asan && suite asan
   step "fuzz targets"

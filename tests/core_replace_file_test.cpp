@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ReplaceFile, newAndReplacedFilesHoldTheBytesAndKeepTheMode) {
     const std::string target = (folder_ / "a.ini").string();
-    const std::string bytes("one\r\n\0two", 10);
+    const std::string bytes("one\r\n\0two", 9);
     ASSERT_TRUE(ReplaceFileAtomically(target, bytes, nullptr));
     EXPECT_EQ(ReadBytes(target), bytes);
 

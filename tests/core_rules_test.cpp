@@ -126,7 +126,7 @@ namespace {
 
 char16_t IconvByte(const char* page, unsigned char byte, bool* defined) {
     iconv_t cd = iconv_open("UTF-16LE", page);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's error value
         ADD_FAILURE() << "iconv lacks " << page;
         *defined = false;
         return 0;

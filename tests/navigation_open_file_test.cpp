@@ -148,7 +148,7 @@ struct DialogSeen {
 
 // Records what the dialog offers, then runs `act` on it.
 void WhenDialogAppears(DialogSeen* seen, std::function<void(QFileDialog*)> act) {
-    WhenModalAppears([seen, act](QWidget* modal) {
+    WhenModalAppears([seen, act = std::move(act)](QWidget* modal) {
         QFileDialog* d = AsFileDialog(modal);
         if (!d) return;
         auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));

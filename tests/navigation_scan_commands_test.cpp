@@ -49,7 +49,7 @@ protected:
     void DuringScan(int entries, std::function<void()> command) {
         auto* timer = new QTimer(form.get());
         timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, entries, command] {
+        QObject::connect(timer, &QTimer::timeout, [this, timer, entries, command = std::move(command)] {
             if (!test::ScanRunning(*form) || FolderFiles->Count() < entries) return;
             timer->stop();
             timer->deleteLater();
@@ -146,7 +146,7 @@ TEST_F(ScanCommandsTest, DroppedFileSupersedesTheRunningScanAlsoNested) {
         // the scan of the open before it.
         std::function<void()> chain;
         for (auto it = c.opens.rbegin(); it != c.opens.rend(); ++it) {
-            const std::string path = *it;
+            const std::string& path = *it;
             std::function<void()> inner = chain;
             chain = [this, path, inner] {
                 if (inner) DuringScan(1, inner);  // inside the scan this open starts

@@ -22,7 +22,7 @@ void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs, QWidg
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, answer, timeoutMs, other] {
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, answer = std::move(answer), timeoutMs, other] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != other && modal->isVisible()) {
             timer->stop();
@@ -40,7 +40,7 @@ void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs, QWidg
 
 ModalWatch::ModalWatch(Others others, std::function<void(const SeenModal&)> onSeen) {
     timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this, others, onSeen] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, others, onSeen = std::move(onSeen)] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         auto* box = qobject_cast<QMessageBox*>(modal);

@@ -120,21 +120,21 @@ std::pair<std::size_t, std::size_t> WrapIndex::CheckpointBefore(const Wrapped& w
     return {j * kCheckpointEvery, checkpoints_[w.firstCheckpoint + j - 1]};
 }
 
-WrapPiece WrapIndex::Piece(std::u16string_view bytes, std::size_t line, std::size_t k) const {
+WrapPiece WrapIndex::Piece(std::u16string_view chars, std::size_t line, std::size_t k) const {
     const Wrapped* w = Find(line);
     // A line of one row: the whole line, less a blank it broke at ("abc " one
     // column too wide ends before that blank).
-    if (!w) return NextWrapPiece(bytes, 0, width_);
+    if (!w) return NextWrapPiece(chars, 0, width_);
     auto [index, start] = CheckpointBefore(*w, k);
-    WrapPiece piece = NextWrapPiece(bytes, start, width_);
-    while (index < k && piece.next < bytes.size()) {
-        piece = NextWrapPiece(bytes, piece.next, width_);
+    WrapPiece piece = NextWrapPiece(chars, start, width_);
+    while (index < k && piece.next < chars.size()) {
+        piece = NextWrapPiece(chars, piece.next, width_);
         ++index;
     }
     return piece;
 }
 
-std::size_t WrapIndex::PieceOfColumn(std::u16string_view bytes, std::size_t line, std::size_t col) const {
+std::size_t WrapIndex::PieceOfColumn(std::u16string_view chars, std::size_t line, std::size_t col) const {
     const Wrapped* w = Find(line);
     if (!w) return 0;
     // The last checkpoint at or before `col`, then piece by piece.
@@ -146,8 +146,8 @@ std::size_t WrapIndex::PieceOfColumn(std::u16string_view bytes, std::size_t line
     std::size_t index = j * kCheckpointEvery;
     std::size_t start = j == 0 ? 0 : *(it - 1);
     while (true) {
-        const WrapPiece piece = NextWrapPiece(bytes, start, width_);
-        if (piece.next >= bytes.size() || piece.next > col) return index;
+        const WrapPiece piece = NextWrapPiece(chars, start, width_);
+        if (piece.next >= chars.size() || piece.next > col) return index;
         start = piece.next;
         ++index;
     }

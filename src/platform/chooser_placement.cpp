@@ -85,7 +85,7 @@ QScreen* MonitorOf(const QWidget* window) {
 
 namespace {
 
-int ExecPlaced(QDialog& dialog, QScreen* screen, std::function<QPoint(const QRect&, const QSize&)> rule) {
+int ExecPlaced(QDialog& dialog, QScreen* screen, const std::function<QPoint(const QRect&, const QSize&)>& rule) {
     const FocusGiveBack giveBack;
     dialog.setWindowModality(Qt::ApplicationModal);
     if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();

@@ -25,7 +25,7 @@ std::string RunningExecutablePath(const char* argv0) {
 }  // namespace
 
 QString ApplicationTitleFor(const std::string& executablePath) {
-    const QString bytesRule = QString::fromUtf8(ApplicationTitleFromPath(executablePath));
+    QString bytesRule = QString::fromUtf8(ApplicationTitleFromPath(executablePath));
     if (bytesRule.isEmpty()) return bytesRule;
     return bytesRule.left(1) + bytesRule.mid(1).toLower();
 }
