@@ -98,7 +98,7 @@ public:
     // Top left of the cell at `pos` in viewport coordinates (logical pixels),
     // and the caret position nearest to a viewport point.
     QPoint PointOf(TextPos pos) const;
-    TextPos PosAt(QPoint point) const;
+    TextPos PosAt(QPoint logical) const;
 
     // The window's commands on the view, offered in its menus: `items` after
     // the field's items and the address under the pointer (a separator is an
