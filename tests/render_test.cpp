@@ -342,7 +342,7 @@ std::vector<std::string> HostileTexts() {
     texts.push_back(all);
     texts.push_back("\xEF\xBB\xBF" + bytes(999, 128, 255));  // a UTF-8 mark over broken sequences
     texts.push_back("\xFF\xFE" + bytes(1001, 0, 255));  // UTF-16 LE of an odd length
-    texts.push_back("\xFE\xFF\xD8\x00\xDC\x00\x00\x41\xDB\xFF");  // UTF-16 BE, lone surrogates
+    texts.push_back(std::string("\xFE\xFF\xD8\x00\xDC\x00\x00\x41\xDB\xFF", 10));  // UTF-16 BE, lone surrogates
     texts.push_back(std::string("a\0b\0c\0\r\0\n\0", 10) + bytes(300, 0, 255));
     texts.push_back(std::string(5000, '\t') + "x\r\n\t\t\t");
     texts.push_back(std::string(3000, '\r'));
