@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -216,7 +217,9 @@ TEST_F(MemoCommands, copyPictureIsThePictureOfTheView) {
     const QImage picture = memo.Picture(1);
     std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
     Item(menu.get(), "CopyPicture")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+    // PNG bytes, encoded at the copy (see memo_picture_test).
+    const QByteArray png = QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"));
+    EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
 }
 
 TEST_F(MemoCommands, pictureSaveDialogOffersTheShownFilesNameAndTheScale) {

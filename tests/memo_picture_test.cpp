@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +88,33 @@ TEST_F(Picture, matchesTheViewPixelForPixel) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             ASSERT_EQ(picture.pixel(x, y), view.pixel(left + x, y)) << x << "," << y;
+}
+
+TEST_F(Picture, theClipboardGetsPngBytesAndATooLargePictureKeepsWhatItHeld) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "\xDB\xB1 Glintra " + std::to_string(i * 7919) + " \xB0\xB2\r\n";
+    Show(text);
+    memo.CopyPicture();
+    // Encoded once, here: the clipboard offers PNG bytes and no image that Qt
+    // would have to encode later for a program that pastes.
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), QStringList{QStringLiteral("image/png")});
+    const QByteArray png = copied->data(QStringLiteral("image/png"));
+    EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1A\n"));
+    const QImage pasted = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pasted, memo.Picture(1));
+    // Over the budget: refused, and the clipboard keeps the text it had.
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    try {
+        memo.CopyPicture(static_cast<std::size_t>(png.size()) - 1);
+        FAIL() << "a picture over the budget was copied";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Out of memory");
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    memo.CopyPicture(static_cast<std::size_t>(png.size()));
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), png);
 }
 
 TEST_F(Picture, tooLargeOrUnwritableIsRefusedAndLeavesNoFile) {

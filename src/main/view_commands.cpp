@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -126,7 +125,7 @@ void TForm1::SavePictureAs() {
     Memo1->SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale);
 }
 
-void TForm1::CopyPicture() { QApplication::clipboard()->setImage(Memo1->Picture(1)); }
+void TForm1::CopyPicture() { Memo1->CopyPicture(); }
 
 void TForm1::FileInformationClick() {
     if (const std::optional<SauceRecord>& record = Memo1->Sauce()) ShowSauceBox(this, *record);

@@ -143,7 +143,7 @@ public:
     // Exception; nothing but `path` is ever written, and no part of it on failure.
     PicturePlan PlanPicture(int scale);
     void SavePicture(const std::string& path, int scale);
-    QImage Picture(int scale);  // whole, in memory (for the clipboard)
+    QImage Picture(int scale);  // whole, in memory
     // For thumbnails, the top of the picture without drawing the rest: its size
     // at `scale` (every line laid out, none drawn), and the part of it from
     // column `left` that is `width` x `height` pixels, drawn in strips of bounded
@@ -157,6 +157,11 @@ public:
     PictureGrid PictureGridAt(int scale);
     void PaintPictureRegion(int scale, std::int64_t pictureWidth, std::int64_t left, int width, int height,
                             const std::function<void(const std::uint32_t* row)>& row);
+    // The picture at scale 1 on the clipboard, as PNG bytes, refused with
+    // "Out of memory" (and the clipboard left as it was) when they would pass
+    // `budget`.
+    static constexpr std::size_t kClipboardPictureBudget = std::size_t{256} << 20;
+    void CopyPicture(std::size_t budget = kClipboardPictureBudget);
 
     // Offsets for assistive technology: character offsets of the text as read
     // (line breaks as they are), so that each maps to its place without a pass
@@ -238,6 +243,8 @@ private:
     void PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first, std::int64_t left = 0);
     template <class F>
     void WithPictureMetrics(int scale, F&& step);
+    // The whole picture as PNG, its bytes handed to `sink` as they come.
+    void WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
     // What follows every change of caret or anchor.
     void CaretMoved(TextPos oldCaret, TextPos oldAnchor);

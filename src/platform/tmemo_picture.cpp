@@ -1,11 +1,16 @@
 // A picture of the whole text: drawn by the view's own line painting in strips
 // of bounded size, written row by row as PNG, or made whole in memory.
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "core/errors.h"
@@ -77,6 +82,23 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     }
 }
 
+void TMemo::WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink) {
+    WithPictureMetrics(scale, [&] {
+        PngRowWriter png(sink, static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height));
+        const std::size_t lines = Text().LineCount();
+        const int stripLines = static_cast<int>(std::min(plan.linesPerStrip, lines));
+        QImage strip(static_cast<int>(plan.width), stripLines * cellHeight_, QImage::Format_RGB32);
+        if (strip.isNull()) throw std::bad_alloc();
+        for (std::size_t first = 0; first < lines; first += plan.linesPerStrip) {
+            PaintPictureStrip(strip, plan, first);
+            const std::size_t count = std::min(plan.linesPerStrip, lines - first);
+            for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y)
+                png.WriteRow(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
+        }
+        png.Finish();
+    });
+}
+
 void TMemo::SavePicture(const std::string& path, int scale) {
     const PicturePlan plan = PlanPicture(scale);
     if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не записано.")));
@@ -89,25 +111,14 @@ void TMemo::SavePicture(const std::string& path, int scale) {
         throw Exception(tr("Не удалось записать изображение в %1: %2").arg(name, reason).toStdString());
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    WithPictureMetrics(scale, [&] {
-        PngRowWriter png(
-            [&](const unsigned char* data, std::size_t size) {
-                if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-                    fail(file.errorString());
-            },
-            static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height));
-        const std::size_t lines = Text().LineCount();
-        const int stripLines = static_cast<int>(std::min(plan.linesPerStrip, lines));
-        QImage strip(static_cast<int>(plan.width), stripLines * cellHeight_, QImage::Format_RGB32);
-        if (strip.isNull()) fail(tr("не хватает памяти"));
-        for (std::size_t first = 0; first < lines; first += plan.linesPerStrip) {
-            PaintPictureStrip(strip, plan, first);
-            const std::size_t count = std::min(plan.linesPerStrip, lines - first);
-            for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y)
-                png.WriteRow(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
-        }
-        png.Finish();
-    });
+    try {
+        WritePicture(plan, scale, [&](const unsigned char* data, std::size_t size) {
+            if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+                fail(file.errorString());
+        });
+    } catch (const std::bad_alloc&) {
+        fail(tr("не хватает памяти"));
+    }
     // The last bytes are still buffered: a commit would not look at their
     // write failing (a full disk) and would put an empty file in place.
     if (!file.flush() || !file.commit()) fail(file.errorString());
@@ -121,6 +132,24 @@ QImage TMemo::Picture(int scale) {
         throw Exception(tr("Не хватает памяти для изображения %1 × %2 пикселей.").arg(plan.width).arg(plan.height).toStdString());
     WithPictureMetrics(scale, [&] { PaintPictureStrip(image, plan, 0); });
     return image;
+}
+
+void TMemo::CopyPicture(std::size_t budget) {
+    const PicturePlan plan = PlanPicture(1);
+    if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не скопировано.")));
+    // Encoded here, once, and handed over as PNG bytes: given an image, Qt
+    // would encode it again for every program that pastes, inside its own
+    // clipboard handler, where nothing of ours can catch a failure. The bytes
+    // stay held while the program owns the clipboard, hence the budget; the
+    // clipboard is only replaced once the picture is complete.
+    QByteArray png;
+    WritePicture(plan, 1, [&](const unsigned char* data, std::size_t size) {
+        if (static_cast<std::size_t>(png.size()) + size > budget) throw Exception("Out of memory");
+        png.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    });
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QStringLiteral("image/png"), png);
+    QApplication::clipboard()->setMimeData(mime.release());
 }
 
 }  // namespace glintra
