@@ -5,7 +5,8 @@
 # file as it was, since the stored appearance has not been loaded yet; SIGTERM
 # while a chooser is up ends it with the settings written; an X server that
 # goes away under the running program still leaves the settings written, and
-# so does a log-off under a session manager.
+# so does a log-off under a session manager; a long picture save is stopped by
+# Escape in its box and by SIGTERM, and leaves no file.
 set -u
 BIN=$(realpath "$1") SRC=$(realpath "$2") BUILD=$(realpath "$3")
 . "$SRC/tests/shell_support.sh"
@@ -68,6 +69,64 @@ if wait_other >/dev/null; then
 else
   check "Open dialog shown" "no dialog" "shown"
 fi
+
+# A long picture save (the view's context menu, "Сохранить как изображение…"):
+# Escape in its progress box stops it and the program goes on; SIGTERM while
+# it runs ends the program as a close does. Neither leaves a file, and the
+# picture that was there stays as it was.
+perl -e '$l = substr("\xDB\xB1 Glintra \xB0\xB2 " x 200, 0, 2000); print "$l\r\n" x 2000' > "$WORK/files/long.nfo"
+save_long_picture() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW DIALOG i
+  xdotool windowactivate --sync "$MAIN" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  sleep 0.5
+  # From the end of the menu: the encodings, the copy, then the save.
+  xdotool key Up Up Up Return
+  DIALOG=$(wait_other) || return 1
+  sleep 0.5
+  xdotool windowfocus --sync "$DIALOG" 2>/dev/null
+  xdotool type --delay 20 "$WORK/files/long.png"
+  sleep 0.3
+  xdotool key Return
+  # The dialog asks (in a box without a title) before it replaces the
+  # picture: Yes, left of No, which has the focus.
+  sleep 1
+  xdotool key shift+Tab space
+  # The progress box, once the dialog has gone.
+  for i in $(seq 100); do
+    BOX=$(other_window) && [ "$BOX" != "$DIALOG" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+for how in Escape TERM; do
+  rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$XDG_CONFIG_HOME"
+  printf 'the picture before' > "$WORK/files/long.png"
+  "$BIN" "$WORK/files/long.nfo" & P=$!
+  MAIN=$(wait_named 'Glintra v1.0') || fail "no main window"
+  sleep 0.5
+  if ! save_long_picture; then
+    check "long save, $how: progress box shown" "no box" "shown"
+    end_with KILL 10
+    continue
+  fi
+  if [ "$how" = Escape ]; then
+    xdotool windowfocus --sync "$BOX" 2>/dev/null
+    xdotool key Escape
+    wait_no_other 50; check "long save, Escape: the box goes" "$?" 0
+    kill -0 "$P" 2>/dev/null; check "long save, Escape: the program goes on" "$?" 0
+    end_with TERM 50
+  else
+    T0=$(date +%s%N)
+    end_with TERM 50
+    echo "long save, SIGTERM: ended $(( ($(date +%s%N) - T0) / 1000000 )) ms after the signal"
+    check "long save, SIGTERM: exit code" "$RC" 0
+    [ -s "$INI" ]; check "long save, SIGTERM: settings written" "$?" 0
+  fi
+  check "long save, $how: the old picture kept" "$(cat "$WORK/files/long.png")" "the picture before"
+  check "long save, $how: nothing else written" "$(ls -A "$WORK/files" | tr '\n' ' ')" "held.nfo long.nfo long.png shown.nfo "
+done
 
 # A log-off under a session manager (XSMP) that asks the program to save itself
 # and then ends the session by its own means, with no Die message.

@@ -10,11 +10,16 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/errors.h"
+#include "platform/picture_progress.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
@@ -169,6 +174,72 @@ TEST_F(Picture, aFullDiskIsNamedAsTheCause) {
             EXPECT_EQ(contents(old), oldBytes);
         }
     }
+}
+
+// A text whose picture at scale 2 takes seconds to write.
+std::string SlowText() {
+    std::string line;
+    while (line.size() < 2000) line += "\xDB\xB1 Glintra \xB0\xB2 ";
+    line.resize(2000);
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += line + "\r\n";
+    return text;
+}
+
+// How a long save is stopped: Cancel in the box, the box closed from outside
+// (as a termination signal closes every box), the window closed before the
+// box has come up. Each leaves the file that was there as it was, and nothing
+// beside it.
+TEST_F(Picture, aLongSaveShowsABoxAndStopsWithoutTouchingTheFile) {
+    Show(SlowText());
+    const std::string path = Path("art.png");
+    struct Case {
+        const char* how;
+        std::function<void(PictureProgress&)> stop;
+        bool boxShown;
+    };
+    const Case cases[] = {
+        {"Cancel",
+         [](PictureProgress&) {
+             test::WhenModalAppears([](QWidget* modal) {
+                 auto* box = qobject_cast<QProgressDialog*>(modal);
+                 ASSERT_NE(box, nullptr);
+                 EXPECT_EQ(box->objectName(), QStringLiteral("PictureProgress"));
+                 auto* cancel = box->findChild<QPushButton*>();
+                 ASSERT_NE(cancel, nullptr);
+                 QTest::mouseClick(cancel, Qt::LeftButton);
+             });
+         },
+         true},
+        {"box closed",
+         [](PictureProgress&) {
+             test::WhenModalAppears([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+         },
+         true},
+        {"window closed", [this](PictureProgress&) { QTimer::singleShot(100, &memo, [this] { memo.close(); }); }, false},
+    };
+    for (const Case& c : cases) {
+        test::WriteFile(path, "the picture before");
+        memo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+        PictureProgress progress(&memo, PictureProgress::Kind::Save);
+        c.stop(progress);
+        EXPECT_FALSE(memo.SavePicture(path, 2, &progress)) << c.how;
+        EXPECT_EQ(progress.Box() != nullptr, c.boxShown) << c.how;
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("the picture before")) << c.how;
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("art.png")}) << c.how;
+    }
+    // A short one shows no box and writes the file.
+    Show("\xDB\xDB short \xDB\xDB");
+    memo.show();
+    PictureProgress progress(&memo, PictureProgress::Kind::Save);
+    EXPECT_TRUE(memo.SavePicture(path, 2, &progress));
+    EXPECT_EQ(progress.Box(), nullptr);
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(path)));
+    EXPECT_EQ(image.width(), memo.PlanPicture(2).width);
 }
 
 }  // namespace

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>glintra::PictureProgress</name>
+    <message>
+        <source>Сохранение изображения</source>
+        <translation>Saving the picture</translation>
+    </message>
+    <message>
+        <source>Копирование изображения</source>
+        <translation>Copying the picture</translation>
+    </message>
+    <message>
+        <source>Изображение сохраняется…</source>
+        <translation>Saving the picture…</translation>
+    </message>
+    <message>
+        <source>Изображение копируется…</source>
+        <translation>Copying the picture…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>glintra::SauceBox</name>
     <message>
         <source>Название: %1</source>

@@ -23,4 +23,15 @@ struct PicturePlan {
 PicturePlan PlanPicture(std::uint64_t lines, std::uint64_t columns, int cellWidth, int cellHeight,
                         std::size_t stripBytes = std::size_t{4} << 20);
 
+// Follows a long picture. Due() is asked often and must be cheap; when it
+// says yes, Report() is told how far the work has come (`total` 0 while it is
+// unknown) and may let the program handle its events. False from Report()
+// stops the work.
+class PictureSteps {
+public:
+    virtual ~PictureSteps() = default;
+    virtual bool Due() = 0;
+    virtual bool Report(std::uint64_t done, std::uint64_t total) = 0;
+};
+
 }  // namespace glintra

@@ -15,6 +15,7 @@
 #include "main/tform1.h"
 #include "platform/chooser_placement.h"
 #include "platform/decoded_text.h"
+#include "platform/picture_progress.h"
 #include "platform/sauce_box.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
@@ -122,7 +123,8 @@ void TForm1::SavePictureAs() {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return;
     const int scale = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
-    Memo1->SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale);
+    PictureProgress progress(this, PictureProgress::Kind::Save);
+    Memo1->SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale, &progress);
 }
 
 void TForm1::CopyPicture() { Memo1->CopyPicture(); }

@@ -141,8 +141,10 @@ public:
     // centre it, in the view's colours, font and cells, at `scale` 1 or 2.
     // Too large a picture (kMaxPictureSide either way) or a failed write throws
     // Exception; nothing but `path` is ever written, and no part of it on failure.
+    // With `steps`, the work reports its progress and stops when told to:
+    // SavePicture then returns false, and a file that was at `path` stays.
     PicturePlan PlanPicture(int scale);
-    void SavePicture(const std::string& path, int scale);
+    bool SavePicture(const std::string& path, int scale, PictureSteps* steps = nullptr);
     QImage Picture(int scale);  // whole, in memory
     // For thumbnails, the top of the picture without drawing the rest: its size
     // at `scale` (every line laid out, none drawn), and the part of it from
@@ -243,8 +245,14 @@ private:
     void PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first, std::int64_t left = 0);
     template <class F>
     void WithPictureMetrics(int scale, F&& step);
-    // The whole picture as PNG, its bytes handed to `sink` as they come.
-    void WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink);
+    // The plan, or nothing when `steps` stopped it.
+    std::optional<PicturePlan> PlanPicture(int scale, PictureSteps* steps);
+    // The whole picture as PNG, its bytes handed to `sink` as they come;
+    // false when `steps` stopped it.
+    bool WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink,
+                      PictureSteps* steps);
+    // Lets `steps` report, when it is due, with the view's own resources.
+    bool PictureBreak(int scale, PictureSteps* steps, std::uint64_t done, std::uint64_t total);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
     // What follows every change of caret or anchor.
     void CaretMoved(TextPos oldCaret, TextPos oldAnchor);

@@ -11,8 +11,10 @@
 #include <QSaveFile>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "platform/picture_progress.h"
 #include "core/errors.h"
 #include "core/png_writer.h"
 #include "platform/qt_font.h"
@@ -44,8 +46,21 @@ void TMemo::WithPictureMetrics(int scale, F&& step) {
     step();
 }
 
-PicturePlan TMemo::PlanPicture(int scale) {
+bool TMemo::PictureBreak(int scale, PictureSteps* steps, std::uint64_t done, std::uint64_t total) {
+    if (!steps || !steps->Due()) return true;
+    // The view may be drawn while the program's events are handled: with its
+    // own resources, not the picture's.
+    UpdateMetrics();
+    const bool go = steps->Report(done, total);
+    MakeMetrics(scale);
+    return go;
+}
+
+PicturePlan TMemo::PlanPicture(int scale) { return *PlanPicture(scale, nullptr); }
+
+std::optional<PicturePlan> TMemo::PlanPicture(int scale, PictureSteps* steps) {
     PicturePlan plan;
+    bool stopped = false;
     WithPictureMetrics(scale, [&] {
         const std::uint64_t lines = Text().LineCount();
         // Columns are counted only when the bytes alone leave the picture small
@@ -54,10 +69,16 @@ PicturePlan TMemo::PlanPicture(int scale) {
         plan = glintra::PlanPicture(lines, columns, cellWidth_, cellHeight_);
         if (!plan.Fits()) return;
         columns = 0;
-        for (std::size_t line = 0; line < Text().LineCount(); ++line)
+        for (std::size_t line = 0; line < Text().LineCount(); ++line) {
+            if (line % 256 == 0 && !PictureBreak(scale, steps, 0, 0)) {
+                stopped = true;
+                return;
+            }
             columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
+        }
         plan = glintra::PlanPicture(lines, columns, unitWidth_, cellHeight_);
     });
+    if (stopped) return std::nullopt;
     return plan;
 }
 
@@ -82,25 +103,37 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     }
 }
 
-void TMemo::WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink) {
+bool TMemo::WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink,
+                         PictureSteps* steps) {
+    bool stopped = false;
     WithPictureMetrics(scale, [&] {
         PngRowWriter png(sink, static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height));
         const std::size_t lines = Text().LineCount();
         const int stripLines = static_cast<int>(std::min(plan.linesPerStrip, lines));
         QImage strip(static_cast<int>(plan.width), stripLines * cellHeight_, QImage::Format_RGB32);
         if (strip.isNull()) throw std::bad_alloc();
+        const auto total = static_cast<std::uint64_t>(plan.height);
+        std::uint64_t done = 0;
         for (std::size_t first = 0; first < lines; first += plan.linesPerStrip) {
             PaintPictureStrip(strip, plan, first);
             const std::size_t count = std::min(plan.linesPerStrip, lines - first);
-            for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y)
+            for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y, ++done) {
+                if (y % 64 == 0 && !PictureBreak(scale, steps, done, total)) {
+                    stopped = true;
+                    return;
+                }
                 png.WriteRow(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
+            }
         }
         png.Finish();
     });
+    return !stopped;
 }
 
-void TMemo::SavePicture(const std::string& path, int scale) {
-    const PicturePlan plan = PlanPicture(scale);
+bool TMemo::SavePicture(const std::string& path, int scale, PictureSteps* steps) {
+    const std::optional<PicturePlan> planned = PlanPicture(scale, steps);
+    if (!planned) return false;
+    const PicturePlan& plan = *planned;
     if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не записано.")));
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     // Written beside its place and renamed over it at the end, so a failure
@@ -111,17 +144,27 @@ void TMemo::SavePicture(const std::string& path, int scale) {
         throw Exception(tr("Не удалось записать изображение в %1: %2").arg(name, reason).toStdString());
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+    bool complete = false;
     try {
-        WritePicture(plan, scale, [&](const unsigned char* data, std::size_t size) {
-            if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-                fail(file.errorString());
-        });
+        complete = WritePicture(
+            plan, scale,
+            [&](const unsigned char* data, std::size_t size) {
+                if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+                    fail(file.errorString());
+            },
+            steps);
     } catch (const std::bad_alloc&) {
         fail(tr("не хватает памяти"));
+    }
+    if (!complete) {
+        // Stopped: the file that was there stays as it was.
+        file.cancelWriting();
+        return false;
     }
     // The last bytes are still buffered: a commit would not look at their
     // write failing (a full disk) and would put an empty file in place.
     if (!file.flush() || !file.commit()) fail(file.errorString());
+    return true;
 }
 
 QImage TMemo::Picture(int scale) {
@@ -135,7 +178,10 @@ QImage TMemo::Picture(int scale) {
 }
 
 void TMemo::CopyPicture(std::size_t budget) {
-    const PicturePlan plan = PlanPicture(1);
+    PictureProgress progress(window(), PictureProgress::Kind::Copy);
+    const std::optional<PicturePlan> planned = PlanPicture(1, &progress);
+    if (!planned) return;
+    const PicturePlan& plan = *planned;
     if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не скопировано.")));
     // Encoded here, once, and handed over as PNG bytes: given an image, Qt
     // would encode it again for every program that pastes, inside its own
@@ -143,10 +189,14 @@ void TMemo::CopyPicture(std::size_t budget) {
     // stay held while the program owns the clipboard, hence the budget; the
     // clipboard is only replaced once the picture is complete.
     QByteArray png;
-    WritePicture(plan, 1, [&](const unsigned char* data, std::size_t size) {
-        if (static_cast<std::size_t>(png.size()) + size > budget) throw Exception("Out of memory");
-        png.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    });
+    const bool complete = WritePicture(
+        plan, 1,
+        [&](const unsigned char* data, std::size_t size) {
+            if (static_cast<std::size_t>(png.size()) + size > budget) throw Exception("Out of memory");
+            png.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+        },
+        &progress);
+    if (!complete) return;
     auto mime = std::make_unique<QMimeData>();
     mime->setData(QStringLiteral("image/png"), png);
     QApplication::clipboard()->setMimeData(mime.release());
