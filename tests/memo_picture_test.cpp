@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "core/errors.h"
+#include "png_decode.h"
 #include "platform/picture_progress.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
@@ -122,21 +123,21 @@ TEST_F(Picture, theClipboardGetsPngBytesAndATooLargePictureKeepsWhatItHeld) {
     EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), png);
 }
 
-TEST_F(Picture, tooLargeOrUnwritableIsRefusedAndLeavesNoFile) {
+TEST_F(Picture, tooWideOrUnwritableIsRefusedAndLeavesNoFile) {
+    // One line of 50 MiB: wider than a line's strip may be.
     Show(std::string(50u << 20, 'x'));
+    const PicturePlan plan = memo.PlanPicture(1);
+    ASSERT_FALSE(plan.WidthFits());
     try {
         memo.SavePicture(Path("huge.png"), 1);
         FAIL() << "a picture wider than the limit was made";
     } catch (const Exception& e) {
         QString digits = QString::fromUtf8(e.what());
         digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        EXPECT_TRUE(digits.contains(QStringLiteral("32767"))) << e.what();
+        EXPECT_TRUE(digits.contains(QString::number(plan.maxWidth))) << e.what();
     }
     EXPECT_THROW(memo.Picture(1), Exception);
-    std::string tall;
-    for (int i = 0; i < 5000; ++i) tall += "line\r\n";
-    Show(tall);
-    EXPECT_THROW(memo.SavePicture(Path("tall.png"), 1), Exception);
+    EXPECT_THROW(memo.CopyPicture(), Exception);
     // A folder that cannot hold the file (its parent is a file: so also for root).
     Show("text");
     test::WriteFile(Path("plain"), "x");
@@ -174,6 +175,38 @@ TEST_F(Picture, aFullDiskIsNamedAsTheCause) {
             EXPECT_EQ(contents(old), oldBytes);
         }
     }
+}
+
+// Taller than any image Qt takes whole, and than the old limit of 32,767
+// pixels: written strip by strip, every row in its place.
+TEST_F(Picture, aHundredThousandLinesAtScaleTwoAreWritten) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += (i % 1000 == 0 ? "\xDB\xDB\xDB" : "\xB0 x") + std::string("\r\n");
+    Show(text);
+    const PicturePlan plan = memo.PlanPicture(2);
+    ASSERT_TRUE(plan.Fits());
+    ASSERT_GT(plan.height, 32767);
+    const std::string path = Path("tall.png");
+    ASSERT_TRUE(memo.SavePicture(path, 2));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string png = file.readAll().toStdString();
+    const int cellHeight = static_cast<int>(plan.height / 100000);
+    const std::uint32_t lime = ToQColor(memo.Font().Color()).rgb();
+    std::uint64_t solidRows = 0;
+    const test::DecodedPng decoded = test::DecodePng(png, [&](std::uint32_t y, const std::uint32_t* pixels) {
+        // Every thousandth line is a solid bar across the picture.
+        bool solid = true;
+        for (std::uint32_t x = 0; x < plan.width; ++x) solid = solid && pixels[x] == lime;
+        if (solid) {
+            ++solidRows;
+            EXPECT_EQ(y / cellHeight % 1000, 0u) << y;
+        }
+    });
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.width, plan.width);
+    EXPECT_EQ(decoded.height, plan.height);
+    EXPECT_EQ(solidRows, 100u * static_cast<std::uint64_t>(cellHeight));
 }
 
 // A text whose picture at scale 2 takes seconds to write.

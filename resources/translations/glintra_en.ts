@@ -450,6 +450,14 @@
         <source>Не хватает памяти для изображения %1 × %2 пикселей.</source>
         <translation>Not enough memory for a picture of %1 × %2 pixels.</translation>
     </message>
+    <message>
+        <source>Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в высоту. %4</source>
+        <translation>The picture would be %1 × %2 pixels; it can be at most %3 pixels high. %4</translation>
+    </message>
+    <message>
+        <source>Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину. %4</source>
+        <translation>The picture would be %1 × %2 pixels; it can be at most %3 pixels wide. %4</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TToolBar</name>

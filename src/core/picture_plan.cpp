@@ -13,8 +13,9 @@ PicturePlan PlanPicture(std::uint64_t lines, std::uint64_t columns, int cellWidt
     };
     plan.width = side(columns, cellWidth);
     plan.height = side(lines, cellHeight);
-    const std::uint64_t stripRowBytes = static_cast<std::uint64_t>(std::min<std::int64_t>(plan.width, kMaxPictureSide)) * 4 *
-                                        static_cast<std::uint64_t>(std::max(1, cellHeight));
+    const auto lineHeight = static_cast<std::uint64_t>(std::max(1, cellHeight));
+    plan.maxWidth = std::min<std::int64_t>(kMaxPaintableWidth, static_cast<std::int64_t>(kMaxStripBytes / (4 * lineHeight)));
+    const std::uint64_t stripRowBytes = static_cast<std::uint64_t>(std::min(plan.width, plan.maxWidth)) * 4 * lineHeight;
     plan.linesPerStrip = static_cast<std::size_t>(std::max<std::uint64_t>(1, stripBytes / std::max<std::uint64_t>(1, stripRowBytes)));
     return plan;
 }

@@ -6,15 +6,23 @@
 
 namespace glintra {
 
-// The largest side, in pixels, a picture may have: what image readers and
-// Qt's own images take.
-inline constexpr std::int64_t kMaxPictureSide = 32767;
+// The tallest picture: PNG's own limit on a side.
+inline constexpr std::int64_t kMaxPictureHeight = 0x7FFFFFFF;
+// Qt's painter draws nothing beyond 2^23 pixels from an image's edge.
+inline constexpr std::int64_t kMaxPaintableWidth = (std::int64_t{1} << 23) - 1;
+// A strip holds at least one whole line, so the width is also bounded by the
+// memory one line's strip of 32-bit pixels may take.
+inline constexpr std::uint64_t kMaxStripBytes = std::uint64_t{256} << 20;
+// The largest side of a picture made whole in memory, as Qt's images take it.
+inline constexpr std::int64_t kMaxImageSide = 32767;
 
 struct PicturePlan {
-    std::int64_t width = 0;   // columns x cell width
+    std::int64_t width = 0;  // columns x cell width
     std::int64_t height = 0;  // lines x cell height
     std::size_t linesPerStrip = 1;
-    bool Fits() const { return width <= kMaxPictureSide && height <= kMaxPictureSide; }
+    std::int64_t maxWidth = kMaxPaintableWidth;  // for these cells
+    bool WidthFits() const { return width <= maxWidth; }
+    bool Fits() const { return WidthFits() && height <= kMaxPictureHeight; }
 };
 
 // A picture of `lines` lines, the widest `columns` columns (at least one is

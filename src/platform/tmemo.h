@@ -139,13 +139,13 @@ public:
 
     // A picture of the whole text, every line of the file as the view would
     // centre it, in the view's colours, font and cells, at `scale` 1 or 2.
-    // Too large a picture (kMaxPictureSide either way) or a failed write throws
+    // Too large a picture (PicturePlan::Fits) or a failed write throws
     // Exception; nothing but `path` is ever written, and no part of it on failure.
     // With `steps`, the work reports its progress and stops when told to:
     // SavePicture then returns false, and a file that was at `path` stays.
     PicturePlan PlanPicture(int scale);
     bool SavePicture(const std::string& path, int scale, PictureSteps* steps = nullptr);
-    QImage Picture(int scale);  // whole, in memory
+    QImage Picture(int scale);  // whole, in memory: at most kMaxImageSide a side
     // For thumbnails, the top of the picture without drawing the rest: its size
     // at `scale` (every line laid out, none drawn), and the part of it from
     // column `left` that is `width` x `height` pixels, drawn in strips of bounded

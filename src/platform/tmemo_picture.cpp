@@ -26,9 +26,21 @@ namespace {
 
 std::string TooLarge(const PicturePlan& plan, const QString& nothingDone) {
     const QLocale locale;
+    const auto number = [&](std::int64_t n) { return locale.toString(static_cast<qlonglong>(n)); };
+    const QString text = plan.WidthFits()
+        ? QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в высоту. %4")
+              .arg(number(plan.width), number(plan.height), number(kMaxPictureHeight), nothingDone)
+        : QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину. %4")
+              .arg(number(plan.width), number(plan.height), number(plan.maxWidth), nothingDone);
+    return text.toStdString();
+}
+
+// A picture made whole in memory, beyond what the strips need.
+std::string TooLargeForMemory(const PicturePlan& plan, const QString& nothingDone) {
+    const QLocale locale;
+    const auto number = [&](std::int64_t n) { return locale.toString(static_cast<qlonglong>(n)); };
     return QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину и в высоту. %4")
-        .arg(locale.toString(static_cast<qlonglong>(plan.width)), locale.toString(static_cast<qlonglong>(plan.height)),
-             locale.toString(static_cast<qlonglong>(kMaxPictureSide)), nothingDone)
+        .arg(number(plan.width), number(plan.height), number(kMaxImageSide), nothingDone)
         .toStdString();
 }
 
@@ -169,7 +181,7 @@ bool TMemo::SavePicture(const std::string& path, int scale, PictureSteps* steps)
 
 QImage TMemo::Picture(int scale) {
     const PicturePlan plan = PlanPicture(scale);
-    if (!plan.Fits()) throw Exception(TooLarge(plan, tr("Ничего не скопировано.")));
+    if (plan.width > kMaxImageSide || plan.height > kMaxImageSide) throw Exception(TooLargeForMemory(plan, tr("Ничего не скопировано.")));
     QImage image(static_cast<int>(plan.width), static_cast<int>(plan.height), QImage::Format_RGB32);
     if (image.isNull())
         throw Exception(tr("Не хватает памяти для изображения %1 × %2 пикселей.").arg(plan.width).arg(plan.height).toStdString());
