@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QTest>
 
 #include "core/errors.h"
+#include "core/png_writer.h"
 #include "png_decode.h"
 #include "platform/picture_progress.h"
 #include "platform/qt_font.h"
@@ -207,6 +210,91 @@ TEST_F(Picture, aHundredThousandLinesAtScaleTwoAreWritten) {
     EXPECT_EQ(decoded.width, plan.width);
     EXPECT_EQ(decoded.height, plan.height);
     EXPECT_EQ(solidRows, 100u * static_cast<std::uint64_t>(cellHeight));
+}
+
+// The pixels of a saved picture, read back with a reader of our own.
+struct ReadBack {
+    test::DecodedPng png;
+    QImage image;  // RGB32, when it fits in one
+};
+ReadBack Read(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string bytes = file.readAll().toStdString();
+    ReadBack out;
+    out.png = test::DecodePng(bytes);
+    if (out.png.error.empty() && out.png.width <= 32767 && out.png.height <= 32767) {
+        out.image = QImage(static_cast<int>(out.png.width), static_cast<int>(out.png.height), QImage::Format_RGB32);
+        test::DecodePng(bytes, [&](std::uint32_t y, const std::uint32_t* row) {
+            std::copy(row, row + out.png.width, reinterpret_cast<std::uint32_t*>(out.image.scanLine(static_cast<int>(y))));
+        });
+    }
+    return out;
+}
+
+// Indexed when the picture holds at most 256 colours, with the same pixels as
+// the view paints; named after the shown file and the program. Also when a
+// colour first comes after the first strip: the picture is begun again.
+TEST_F(Picture, isIndexedWithTheViewsPixelsAndNamesTheFileAndTheProgram) {
+    std::string art;
+    for (int i = 0; i < 12; ++i) art += "\xC9\xCD\xCD Gl\xB0\xB1\xB2ntra " + std::to_string(i) + " \xCD\xBB\r\n";
+    std::string late(900, '\n');  // blank strips, then the only letters
+    late += "\xDB\xB1 \x80\x81\x82 abcdefgh \xB0\xB2\r\n";
+    struct Case {
+        const char* file;
+        const std::string& text;
+        int scale;
+    };
+    const Case cases[] = {{"release.nfo", art, 1}, {"caf\xC3\xA9 \xD1\x80\xD0\xB5\xD0\xBB\xD0\xB8\xD0\xB7.nfo", art, 2}, {"late.nfo", late, 2}};
+    for (const Case& c : cases) {
+        const std::string nfo = Path(c.file);
+        test::WriteFile(nfo, c.text);
+        memo.LoadFromFile(nfo);
+        ASSERT_GT(memo.PlanPicture(c.scale).linesPerStrip, 0u);
+        const std::string png = nfo + ".png";
+        test::WriteFile(png, "a picture before");  // replaced, also when begun again
+        ASSERT_TRUE(memo.SavePicture(png, c.scale));
+        const ReadBack read = Read(png);
+        ASSERT_EQ(read.png.error, "") << c.file;
+        EXPECT_EQ(read.png.colourType, 3) << c.file;
+        EXPECT_EQ(read.image, memo.Picture(c.scale)) << c.file;
+        EXPECT_EQ(read.png.texts.at("Title"), QFileInfo(QString::fromUtf8(c.file)).fileName().toStdString()) << c.file;
+        EXPECT_TRUE(QString::fromStdString(read.png.texts.at("Software")).startsWith(QStringLiteral("Glintra 1."))) << c.file;
+        QImage qt;
+        EXPECT_TRUE(qt.load(QString::fromStdString(png))) << c.file;
+    }
+    // The late letters really came after the first strip.
+    EXPECT_LT(memo.PlanPicture(2).linesPerStrip, 900u);
+}
+
+// Every file of the corpus of real NFO, DIZ and ANSI files: the picture read
+// back has the pixels the view paints, indexed when they allow it.
+TEST_F(Picture, theCorpusPicturesReadBackPixelForPixel) {
+    const std::string corpus = test::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    QDirIterator it(QString::fromStdString(corpus), QDir::Files, QDirIterator::Subdirectories);
+    int compared = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (suffix != QLatin1String("nfo") && suffix != QLatin1String("diz") && suffix != QLatin1String("ans")) continue;
+        memo.LoadFromFile(QFile::encodeName(file).toStdString());
+        if (memo.Text().CharCount() == 0) continue;
+        const PicturePlan plan = memo.PlanPicture(1);
+        if (plan.width > kMaxImageSide || plan.height > kMaxImageSide) continue;
+        const std::string png = Path("corpus.png");
+        ASSERT_TRUE(memo.SavePicture(png, 1)) << file.toStdString();
+        const ReadBack read = Read(png);
+        ASSERT_EQ(read.png.error, "") << file.toStdString();
+        const QImage painted = memo.Picture(1);
+        PaletteBuilder colours;
+        for (int y = 0; y < painted.height(); ++y)
+            colours.Add(reinterpret_cast<const std::uint32_t*>(painted.constScanLine(y)), static_cast<std::size_t>(painted.width()));
+        EXPECT_EQ(read.png.colourType, colours.Full() ? 2 : 3) << file.toStdString();
+        EXPECT_EQ(read.image, painted) << file.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
 }
 
 // A text whose picture at scale 2 takes seconds to write.

@@ -19,7 +19,7 @@ struct DecodedPng {
     std::uint32_t width = 0, height = 0;
     int bitDepth = 0, colourType = 0;
     std::size_t paletteSize = 0;
-    std::map<std::string, std::string> texts;  // tEXt keyword -> text
+    std::map<std::string, std::string> texts;  // tEXt and iTXt keyword -> text
     std::string error;  // empty when it decoded
 };
 
@@ -71,6 +71,15 @@ inline DecodedPng DecodePng(const std::string& png, const std::function<void(std
             const std::string text(reinterpret_cast<const char*>(data), size);
             const std::size_t nul = text.find('\0');
             out.texts[text.substr(0, nul)] = nul == std::string::npos ? "" : text.substr(nul + 1);
+        } else if (type == "iTXt") {
+            // keyword, NUL, compression flag and method, language, NUL, translated keyword, NUL, text
+            const std::string text(reinterpret_cast<const char*>(data), size);
+            const std::size_t nul = text.find('\0');
+            const std::size_t language = text.find('\0', nul + 3);
+            const std::size_t translated = text.find('\0', language + 1);
+            if (nul == std::string::npos || language == std::string::npos || translated == std::string::npos || text[nul + 1] != 0)
+                return fail("bad iTXt");
+            out.texts[text.substr(0, nul)] = text.substr(translated + 1);
         } else if (type == "IDAT") {
             z.next_in = const_cast<unsigned char*>(data);
             z.avail_in = size;

@@ -247,9 +247,11 @@ private:
     void WithPictureMetrics(int scale, F&& step);
     // The plan, or nothing when `steps` stopped it.
     std::optional<PicturePlan> PlanPicture(int scale, PictureSteps* steps);
-    // The whole picture as PNG, its bytes handed to `sink` as they come;
+    // The whole picture as PNG, its bytes handed to `sink` as they come
+    // (`restart` drops those given so far, for a picture begun again);
     // false when `steps` stopped it.
-    bool WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink,
+    using PictureSink = std::function<void(const unsigned char*, std::size_t)>;
+    bool WritePicture(const PicturePlan& plan, int scale, const PictureSink& sink, const std::function<void()>& restart,
                       PictureSteps* steps);
     // Lets `steps` report, when it is due, with the view's own resources.
     bool PictureBreak(int scale, PictureSteps* steps, std::uint64_t done, std::uint64_t total);

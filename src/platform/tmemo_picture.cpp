@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -115,31 +117,81 @@ void TMemo::PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_
     }
 }
 
-bool TMemo::WritePicture(const PicturePlan& plan, int scale, const std::function<void(const unsigned char*, std::size_t)>& sink,
+bool TMemo::WritePicture(const PicturePlan& plan, int scale, const PictureSink& sink, const std::function<void()>& restart,
                          PictureSteps* steps) {
-    bool stopped = false;
+    // Indexed through a palette when the picture holds at most 256 colours
+    // (the text and background colours and their blends at the glyphs'
+    // edges), which takes a third of the bytes before compression; and
+    // compressed hard, which the bench of the corpus's pictures shows worth
+    // its time. Written from what the bench measured: no row filter (any
+    // filter makes text art larger), zlib's level 9.
+    PngOptions options;
+    options.level = 9;
+    options.filter = 0;
+    options.texts.push_back({"Software", "Glintra " GLINTRA_VERSION});
+    const std::string& path = Document().Path();
+    if (!path.empty()) {
+        const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+        const bool latin1 = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        options.texts.insert(options.texts.begin(), {"Title", latin1 ? name.toLatin1().toStdString() : name.toUtf8().toStdString(), !latin1});
+    }
+    enum class Result { Done,
+                        Stopped,
+                        NewColour };
+    Result result = Result::Done;
     WithPictureMetrics(scale, [&] {
-        PngRowWriter png(sink, static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height));
         const std::size_t lines = Text().LineCount();
         const int stripLines = static_cast<int>(std::min(plan.linesPerStrip, lines));
         QImage strip(static_cast<int>(plan.width), stripLines * cellHeight_, QImage::Format_RGB32);
         if (strip.isNull()) throw std::bad_alloc();
+        const auto width = static_cast<std::size_t>(plan.width);
         const auto total = static_cast<std::uint64_t>(plan.height);
-        std::uint64_t done = 0;
-        for (std::size_t first = 0; first < lines; first += plan.linesPerStrip) {
-            PaintPictureStrip(strip, plan, first);
-            const std::size_t count = std::min(plan.linesPerStrip, lines - first);
-            for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y, ++done) {
-                if (y % 64 == 0 && !PictureBreak(scale, steps, done, total)) {
-                    stopped = true;
-                    return;
+        const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)); };
+        // Every row of the picture, strip by strip, handed to `take`; false
+        // from it ends the pass there.
+        const auto pass = [&](const std::function<bool(const std::uint32_t*)>& take) {
+            std::uint64_t done = 0;
+            for (std::size_t first = 0; first < lines; first += plan.linesPerStrip) {
+                PaintPictureStrip(strip, plan, first);
+                const std::size_t count = std::min(plan.linesPerStrip, lines - first);
+                for (int y = 0; y < static_cast<int>(count) * cellHeight_; ++y, ++done) {
+                    if (y % 64 == 0 && !PictureBreak(scale, steps, done, total)) {
+                        result = Result::Stopped;
+                        return false;
+                    }
+                    if (!take(row(y))) return false;
                 }
-                png.WriteRow(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
             }
+            return true;
+        };
+        const auto write = [&](std::vector<std::uint32_t> palette) {
+            options.palette = std::move(palette);
+            PngRowWriter png(sink, static_cast<std::uint32_t>(plan.width), static_cast<std::uint32_t>(plan.height), options);
+            result = Result::Done;
+            if (!pass([&](const std::uint32_t* pixels) {
+                    if (png.WriteRow(pixels)) return true;
+                    result = Result::NewColour;
+                    return false;
+                }))
+                return;
+            png.Finish();
+        };
+        // The palette is foreseen from the first strip, which holds the
+        // whole picture of most texts. Should a later strip bring a colour
+        // the first had not, the colours of the whole picture are gathered
+        // and the picture is written again from its start.
+        PaletteBuilder first;
+        PaintPictureStrip(strip, plan, 0);
+        for (int y = 0; y < strip.height() && first.Add(row(y), width); ++y) {
         }
-        png.Finish();
+        write(first.Full() ? std::vector<std::uint32_t>{} : first.Colours());
+        if (result != Result::NewColour) return;
+        restart();
+        PaletteBuilder all;
+        if (!pass([&](const std::uint32_t* pixels) { return all.Add(pixels, width); }) && result == Result::Stopped) return;
+        write(all.Full() ? std::vector<std::uint32_t>{} : all.Colours());
     });
-    return !stopped;
+    return result == Result::Done;
 }
 
 bool TMemo::SavePicture(const std::string& path, int scale, PictureSteps* steps) {
@@ -163,6 +215,9 @@ bool TMemo::SavePicture(const std::string& path, int scale, PictureSteps* steps)
             [&](const unsigned char* data, std::size_t size) {
                 if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
                     fail(file.errorString());
+            },
+            [&] {
+                if (!file.seek(0) || !file.resize(0)) fail(file.errorString());
             },
             steps);
     } catch (const std::bad_alloc&) {
@@ -207,7 +262,7 @@ void TMemo::CopyPicture(std::size_t budget) {
             if (static_cast<std::size_t>(png.size()) + size > budget) throw Exception("Out of memory");
             png.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         },
-        &progress);
+        [&] { png.clear(); }, &progress);
     if (!complete) return;
     auto mime = std::make_unique<QMimeData>();
     mime->setData(QStringLiteral("image/png"), png);
