@@ -138,6 +138,17 @@ TEST_F(Picture, tooWideOrUnwritableIsRefusedAndLeavesNoFile) {
         QString digits = QString::fromUtf8(e.what());
         digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
         EXPECT_TRUE(digits.contains(QString::number(plan.maxWidth))) << e.what();
+        // Grouped as the language of the message groups numbers: a blank
+        // that never breaks in Russian, a comma in English.
+        const QString separator = test::EnglishRun() ? QStringLiteral(",") : QStringLiteral("\u00A0");
+        const auto grouped = [&](std::int64_t n) {
+            QString text = QString::number(n);
+            for (qsizetype at = text.size() - 3; at > 0; at -= 3) text.insert(at, separator);
+            return text;
+        };
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(grouped(plan.width) + QStringLiteral(" × ") + grouped(plan.height))) << e.what();
+        EXPECT_TRUE(message.contains(grouped(plan.maxWidth))) << e.what();
     }
     EXPECT_THROW(memo.Picture(1), Exception);
     EXPECT_THROW(memo.CopyPicture(), Exception);

@@ -21,28 +21,33 @@
 #include "core/png_writer.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
+#include "platform/translations.h"
 
 namespace glintra {
 
 namespace {
 
+// Numbers grouped as the language of the messages groups them ("1 176" in
+// Russian, "1,176" in English), whatever the locale's own number format.
+QString Grouped(std::int64_t n) {
+    const QLocale locale = SystemUiLanguage() == UiLanguage::Russian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                                                     : QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(static_cast<qlonglong>(n));
+}
+
 std::string TooLarge(const PicturePlan& plan, const QString& nothingDone) {
-    const QLocale locale;
-    const auto number = [&](std::int64_t n) { return locale.toString(static_cast<qlonglong>(n)); };
     const QString text = plan.WidthFits()
         ? QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в высоту. %4")
-              .arg(number(plan.width), number(plan.height), number(kMaxPictureHeight), nothingDone)
+              .arg(Grouped(plan.width), Grouped(plan.height), Grouped(kMaxPictureHeight), nothingDone)
         : QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину. %4")
-              .arg(number(plan.width), number(plan.height), number(plan.maxWidth), nothingDone);
+              .arg(Grouped(plan.width), Grouped(plan.height), Grouped(plan.maxWidth), nothingDone);
     return text.toStdString();
 }
 
 // A picture made whole in memory, beyond what the strips need.
 std::string TooLargeForMemory(const PicturePlan& plan, const QString& nothingDone) {
-    const QLocale locale;
-    const auto number = [&](std::int64_t n) { return locale.toString(static_cast<qlonglong>(n)); };
     return QCoreApplication::translate("glintra::TMemo", "Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину и в высоту. %4")
-        .arg(number(plan.width), number(plan.height), number(kMaxImageSide), nothingDone)
+        .arg(Grouped(plan.width), Grouped(plan.height), Grouped(kMaxImageSide), nothingDone)
         .toStdString();
 }
 
@@ -239,7 +244,7 @@ QImage TMemo::Picture(int scale) {
     if (plan.width > kMaxImageSide || plan.height > kMaxImageSide) throw Exception(TooLargeForMemory(plan, tr("Ничего не скопировано.")));
     QImage image(static_cast<int>(plan.width), static_cast<int>(plan.height), QImage::Format_RGB32);
     if (image.isNull())
-        throw Exception(tr("Не хватает памяти для изображения %1 × %2 пикселей.").arg(plan.width).arg(plan.height).toStdString());
+        throw Exception(tr("Не хватает памяти для изображения %1 × %2 пикселей.").arg(Grouped(plan.width), Grouped(plan.height)).toStdString());
     WithPictureMetrics(scale, [&] { PaintPictureStrip(image, plan, 0); });
     return image;
 }
