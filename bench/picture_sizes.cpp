@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         o.filter = filter;
         ways.push_back({nullptr, true, o});
     }
-    for (int level : {1, 6}) {
+    for (int level : {1, 6, 7, 8}) {
         PngOptions o;
         o.level = level;
         ways.push_back({nullptr, true, o});
@@ -129,10 +129,13 @@ int main(int argc, char** argv) {
         o.strategy = strategy;
         ways.push_back({nullptr, true, o});
     }
-    {
+    const int tunes[][4] = {{8, 32, 258, 256}, {32, 128, 258, 512}, {16, 258, 258, 1024}, {258, 258, 258, 8192}};
+    for (const auto& t : tunes) {
         PngOptions o;
-        o.good = o.lazy = o.nice = 258;
-        o.chain = 8192;
+        o.good = t[0];
+        o.lazy = t[1];
+        o.nice = t[2];
+        o.chain = t[3];
         ways.push_back({nullptr, true, o});
     }
     for (int filter : {0, 4}) {

@@ -126,12 +126,12 @@ bool TMemo::WritePicture(const PicturePlan& plan, int scale, const PictureSink& 
                          PictureSteps* steps) {
     // Indexed through a palette when the picture holds at most 256 colours
     // (the text and background colours and their blends at the glyphs'
-    // edges), which takes a third of the bytes before compression; and
-    // compressed hard, which the bench of the corpus's pictures shows worth
-    // its time. Written from what the bench measured: no row filter (any
-    // filter makes text art larger), zlib's level 9.
+    // edges), a third of the bytes before compression. As the bench of the
+    // corpus's pictures measured: no row filter (each filter makes text art
+    // larger), and zlib's level 8, within 1 % of level 9's size at a quarter
+    // of its time on repetitive art.
     PngOptions options;
-    options.level = 9;
+    options.level = 8;
     options.filter = 0;
     options.texts.push_back({"Software", "Glintra " GLINTRA_VERSION});
     const std::string& path = Document().Path();
