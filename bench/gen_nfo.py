@@ -8,6 +8,12 @@
       --eol mixed (the default) ends most lines with CR LF, some with LF or CR alone.
   gen_nfo.py longline OUT --size 50M [--seed N]
       A single line of --size bytes of art and text, then CR LF.
+  gen_nfo.py utf8 OUT --size 100M [--cyrillic] [--seed N]
+      UTF-8 release notes of exactly --size bytes, CR LF lines: English words with about
+      1 % of the characters accented letters, block or frame characters, or with
+      --cyrillic Russian words (most characters two bytes).
+  gen_nfo.py utf16 OUT --size 100M [--seed N]
+      The CP437 notes of `file` as UTF-16LE with its byte-order mark, --size bytes.
   gen_nfo.py folder DIR --entries 100000 [--dirs 100] [--with FILE] [--seed N]
       DIR with --entries empty files: about a third named *.nfo and a third *.diz (in
       mixed case), the rest other names, some close to a match (x.nfo.txt, x.nfoo);
@@ -140,6 +146,56 @@ def make_longline(args):
     return dict(path=args.out, **breaks(data))
 
 
+RUSSIAN = ("релиз группа представляет новая игра проверено упаковано установка распакуйте "
+           "запустите приветы участникам сайты версия обновление русский формат размер дата "
+           "диски архив список музыка графика код интро трейнер уважение контакты свежее").split()
+ACCENTED = "éèüöäñçàøåß█▓▒░═║╔╗"
+
+
+def utf8_line(rng, cyrillic):
+    if cyrillic:
+        return " ".join(rng.choice(RUSSIAN) for _ in range(rng.randint(3, 9)))
+    chars = list(" ".join(w.decode() for w in (rng.choice(WORDS) for _ in range(rng.randint(3, 12)))))
+    for i in range(len(chars)):
+        if rng.random() < 0.01:
+            chars[i] = rng.choice(ACCENTED)
+    return "".join(chars)
+
+
+def exact(data, size, pad, end):
+    """`data` cut or padded to `size` bytes, ending in `end`."""
+    data = data[:max(0, size - len(end))]
+    while data and data[-1:] in (b"\r", b"\n"):
+        data = data[:-1]
+    data += pad * ((size - len(end) - len(data)) // len(pad))
+    return data + end
+
+
+def make_utf8(args):
+    rng, size, out = random.Random(args.seed), size_of(args.size), bytearray()
+    while len(out) < size:
+        out += ("   " + utf8_line(rng, args.cyrillic)).encode() + b"\r\n"
+    # Cut on a character: drop a sequence left open at the end.
+    data = bytes(out[:size])
+    data = data.decode("utf-8", "ignore").encode()
+    data = exact(data, size, b" ", b"\r\n")
+    with open(args.out, "wb") as f:
+        f.write(data)
+    return dict(path=args.out, **breaks(data))
+
+
+def make_utf16(args):
+    size = size_of(args.size)
+    args.size, args.eol = str(size // 2 + 2), "crlf"
+    make_file(args)  # the CP437 notes, in args.out
+    with open(args.out, "rb") as f:
+        text = f.read().decode("cp437")
+    data = exact(b"\xff\xfe" + text.encode("utf-16-le"), size, " ".encode("utf-16-le"), "\r\n".encode("utf-16-le"))
+    with open(args.out, "wb") as f:
+        f.write(data)
+    return dict(path=args.out, bytes=len(data))
+
+
 def make_folder(args):
     rng = random.Random(args.seed)
     os.makedirs(args.dir, exist_ok=True)
@@ -176,6 +232,15 @@ def main():
     ln.add_argument("out")
     ln.add_argument("--size", required=True)
     ln.add_argument("--seed", type=int, default=1)
+    u = sub.add_parser("utf8")
+    u.add_argument("out")
+    u.add_argument("--size", required=True)
+    u.add_argument("--cyrillic", action="store_true")
+    u.add_argument("--seed", type=int, default=1)
+    w = sub.add_parser("utf16")
+    w.add_argument("out")
+    w.add_argument("--size", required=True)
+    w.add_argument("--seed", type=int, default=1)
     d = sub.add_parser("folder")
     d.add_argument("dir")
     d.add_argument("--entries", type=int, required=True)
@@ -183,7 +248,8 @@ def main():
     d.add_argument("--with", dest="with_file")
     d.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
-    made = {"file": make_file, "longline": make_longline, "folder": make_folder}[args.mode](args)
+    made = {"file": make_file, "longline": make_longline, "utf8": make_utf8, "utf16": make_utf16,
+            "folder": make_folder}[args.mode](args)
     json.dump(made, sys.stdout)
     sys.stdout.write("\n")
 

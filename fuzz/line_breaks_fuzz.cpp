@@ -7,7 +7,9 @@
 // bytes of its reading decoded anew through a choice read as that choice does.
 // Last the SAUCE record of the bytes read as a file: found exactly when the
 // signature stands 128 bytes from the end, its text end and comment block
-// inside the file, and the same from the file's tail alone.
+// inside the file, and the same from the file's tail alone. Then every form
+// of the index pass this processor runs gives the portable loop's index, for
+// each way of counting characters.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "core/encoding_detector.h"
+#include "core/line_scan.h"
 #include "core/sauce.h"
 #include "core/text_buffer.h"
 
@@ -101,6 +104,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t tailSize = std::min(in.size(), kSauceMaxTail);
         const std::optional<SauceRecord> fromTail = ParseSauce(in.substr(in.size() - tailSize), in.size() + 7);
         if (!fromTail || fromTail->textEnd != sauce->textEnd + 7 || fromTail->comments != sauce->comments) std::abort();
+    }
+    const BreakCount count = CountBreaks(in.data(), in.size(), ScanPath::Portable);
+    for (const Utf8Counting mode : {Utf8Counting::None, Utf8Counting::IfValid, Utf8Counting::Forced}) {
+        const ByteScan want = ScanBytes(in.data(), in.size(), 0, count.breaks + 1, mode, ScanPath::Portable);
+        for (const ScanPath path : AvailableScanPaths()) {
+            const BreakCount c = CountBreaks(in.data(), in.size(), path);
+            if (c.breaks != count.breaks || c.crlf != count.crlf) std::abort();
+            const ByteScan got = ScanBytes(in.data(), in.size(), 0, 1, mode, path);
+            if (got.starts != want.starts || got.charStarts != want.charStarts || got.utf8 != want.utf8 ||
+                got.multiByte != want.multiByte || got.chars != want.chars || got.longestBytes != want.longestBytes ||
+                got.longestUnits != want.longestUnits || got.crlf != want.crlf)
+                std::abort();
+        }
+    }
+    for (const bool bigEndian : {false, true}) {
+        for (const ScanPath path : AvailableScanPaths()) {
+            if (FindZeroUnit(in.data(), 0, in.size(), path) != FindZeroUnit(in.data(), 0, in.size(), ScanPath::Portable) ||
+                FindBreakUnit(in.data(), 0, in.size(), bigEndian, path) !=
+                    FindBreakUnit(in.data(), 0, in.size(), bigEndian, ScanPath::Portable))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "core/app_rules.h"
 #include "core/errors.h"
+#include "core/line_scan.h"
 
 namespace glintra {
 
@@ -174,13 +175,12 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
         }
         bytes.size += static_cast<std::size_t>(n);
         if (utf16) {
-            const char* b = bytes.data.get();
-            for (; scanned + 1 < bytes.size; scanned += 2)
-                if (b[scanned] == 0 && b[scanned + 1] == 0) break;
-            if (scanned + 1 < bytes.size) {
-                bytes.size = scanned;
+            const std::size_t zero = FindZeroUnit(bytes.data.get(), scanned, bytes.size);
+            if (zero < bytes.size) {
+                bytes.size = zero;
                 break;
             }
+            scanned = bytes.size & ~std::size_t{1};
         }
         if (bytes.size > limit) ThrowCapacity();
         if (!regular_ && Clock::now() >= deadline) break;

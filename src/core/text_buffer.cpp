@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/encoding_detector.h"
 #include "core/errors.h"
+#include "core/line_scan.h"
 
 namespace glintra {
 
@@ -68,121 +66,11 @@ Plan MakePlan(std::string_view b, EncodingChoice choice, AutoRule rule, bool cut
 }
 
 // End of the UTF-16 text from `from`: its first zero unit, else all of it.
-std::size_t Utf16Extent(std::string_view b, std::size_t from) {
-    for (std::size_t i = from; i + 1 < b.size(); i += 2)
-        if (b[i] == 0 && b[i + 1] == 0) return i;
-    return b.size();
-}
+std::size_t Utf16Extent(std::string_view b, std::size_t from) { return FindZeroUnit(b.data(), from, b.size()); }
 
 std::size_t Extent(std::string_view b, const Plan& plan) {
     if (IsUtf16(plan.encoding)) return Utf16Extent(b, plan.markLength);
     return CutAtFirstZero(b).size();
-}
-
-}  // namespace
-
-namespace {
-
-// Calls `onBreak(next)` for every line break, with the offset of the line
-// after it, and returns the longest line.
-template <typename OnBreak>
-std::size_t ForEachBreak(const char* base, std::size_t size, OnBreak onBreak) {
-    std::size_t pos = 0;
-    std::size_t longest = 0;
-    std::size_t lineStart = 0;
-    // The next LF is looked for again only once it is passed: a text of lone
-    // CRs would otherwise search to its end for every line.
-    const char* lf = nullptr;
-    std::size_t lfPos = 0;
-    bool lfKnown = false;
-    while (pos < size) {
-        if (!lfKnown || (lf && lfPos < pos)) {
-            lf = static_cast<const char*>(std::memchr(base + pos, '\n', size - pos));
-            lfPos = lf ? static_cast<std::size_t>(lf - base) : size;
-            lfKnown = true;
-        }
-        // Lone CRs before this LF each end a line too.
-        const char* cr = static_cast<const char*>(std::memchr(base + pos, '\r', lfPos - pos));
-        if (cr) {
-            const std::size_t crPos = static_cast<std::size_t>(cr - base);
-            longest = std::max(longest, crPos - lineStart);
-            pos = lf && crPos + 1 == lfPos ? lfPos + 1 : crPos + 1;
-        } else if (lf) {
-            longest = std::max(longest, lfPos - lineStart);
-            pos = lfPos + 1;
-        } else {
-            return std::max(longest, size - lineStart);
-        }
-        lineStart = pos;
-        onBreak(pos);
-    }
-    return longest;
-}
-
-// High bit of each byte of `word` that equals `byte`, exactly.
-inline std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) {
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
-    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-// How many bytes of a BytesEqual mask are set.
-inline std::size_t HighBits(std::uint64_t mask) {
-    return static_cast<std::size_t>(((mask >> 7) * 0x0101010101010101ULL) >> 56);
-}
-
-// Line breaks (CR LF, lone CR, lone LF) and the CR LF pairs among them, eight
-// bytes at a time: this pass runs before every index is built, so it must cost
-// little beside it.
-void CountBreaks(const char* base, std::size_t size, std::size_t& breaks, std::size_t& crlf) {
-    std::size_t ends = 0;  // CRs and LFs
-    std::size_t pairs = 0;
-    std::size_t i = 0;
-    bool crBefore = false;  // the byte before this word was a CR
-#if defined(__SSE2__)
-    // Sixteen bytes a step; the per-byte counts are summed every 255 steps,
-    // before a byte counter can overflow.
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const __m128i none = _mm_setzero_si128();
-    while (i + 17 <= size) {
-        __m128i endCount = none;
-        __m128i pairCount = none;
-        for (int step = 0; step < 255 && i + 17 <= size; ++step, i += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + 1));
-            const __m128i cr = _mm_cmpeq_epi8(here, crs);
-            const __m128i lf = _mm_cmpeq_epi8(here, lfs);
-            endCount = _mm_sub_epi8(endCount, _mm_or_si128(cr, lf));
-            pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(cr, _mm_cmpeq_epi8(next, lfs)));
-        }
-        const __m128i ends16 = _mm_sad_epu8(endCount, none);
-        const __m128i pairs16 = _mm_sad_epu8(pairCount, none);
-        ends += static_cast<std::size_t>(_mm_cvtsi128_si64(ends16) + _mm_extract_epi16(ends16, 4));
-        pairs += static_cast<std::size_t>(_mm_cvtsi128_si64(pairs16) + _mm_extract_epi16(pairs16, 4));
-    }
-    // Every pair with its CR before `i` is counted, its LF included.
-#endif
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, base + i, 8);
-        const std::uint64_t cr = BytesEqual(word, '\r');
-        const std::uint64_t lf = BytesEqual(word, '\n');
-        ends += HighBits(cr | lf);
-        // Little-endian: the byte after byte k sits eight bits higher.
-        pairs += HighBits(cr & (lf >> 8));
-        pairs += crBefore && (lf & 0x80);
-        crBefore = (cr >> 63) != 0;
-    }
-    for (; i < size; ++i) {
-        const bool isCr = base[i] == '\r';
-        const bool isLf = base[i] == '\n';
-        ends += isCr || isLf;
-        pairs += crBefore && isLf;
-        crBefore = isCr;
-    }
-    breaks = ends - pairs;
-    crlf = pairs;
 }
 
 }  // namespace
@@ -269,65 +157,52 @@ void TextBuffer::Index(std::uint64_t capacity, EncodingChoice choice, AutoRule r
 void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced, AutoRule rule) {
     const char* base = data_.get() + markLength_;
     const std::size_t size = size_ - markLength_;
-    // Counted first: a text too long is refused before its index costs
-    // anything, and the index is allocated once at its exact size. A text
-    // that may be UTF-8 has at least a character for every three bytes.
-    std::size_t breaks = 0, crlf = 0;
-    CountBreaks(base, size, breaks, crlf);
-    const std::size_t breakBytes = breaks + crlf;
-    bool counting = utf8Candidate || utf8Forced;
-    const std::uint64_t leastLength = (counting ? (size - breakBytes + 2) / 3 : size - breakBytes) + 2 * breaks;
-    if (leastLength > capacity) throw EOutOfMemo("Text exceeds memo capacity");
-    std::vector<std::uint32_t> starts;
-    starts.reserve(breaks + 1);
-    starts.push_back(static_cast<std::uint32_t>(markLength_));
-    // One pass: the line index, and while the text may still be UTF-8 the
-    // count of its characters line by line; the first byte that is not UTF-8
-    // ends the counting for good. Until a multi-byte sequence occurs every
-    // byte is one character, so the character offsets are kept only from then.
-    std::vector<std::uint32_t> charStarts;
-    bool multiByte = false;
-    std::size_t lineUnits = 0, breaksSeen = 0, longestUnits = 0;
-    auto count = [&](std::size_t from, std::size_t to, std::size_t line) {
-        const Utf8Count c = CountUtf8(std::string_view(base + from, to - from), !utf8Forced);
-        if (!c.valid && !utf8Forced) {
-            counting = false;
-            std::vector<std::uint32_t>().swap(charStarts);
-            return;
+    const bool counting = utf8Candidate || utf8Forced;
+    // The index takes four bytes a line: a text of many short lines is counted
+    // first, so that its index is allocated once at its exact size, and so is
+    // a text that may be too long, so that it is refused before its index costs
+    // anything (it has at least a character for every three bytes, each break
+    // two). Any other text is sized from its first bytes and read once.
+    constexpr std::size_t kSample = 64 * 1024;
+    const std::size_t sample = std::min(size, kSample);
+    const BreakCount head = CountBreaks(base, sample);
+    std::size_t expected = head.breaks + 1;
+    if (sample < size) {
+        const bool dense = head.breaks * 16 > sample;
+        const bool mayOverflow = 2 * static_cast<std::uint64_t>(size) > capacity;
+        if (dense || mayOverflow) {
+            const BreakCount count = CountBreaks(base, size);
+            const std::size_t breakBytes = count.breaks + count.crlf;
+            const std::uint64_t leastLength = (counting ? (size - breakBytes + 2) / 3 : size - breakBytes) + 2 * count.breaks;
+            if (leastLength > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+            expected = count.breaks + 1;
+        } else {
+            // Room for a quarter more than the sample promises: what is not
+            // used is never touched, so it costs no memory.
+            expected = static_cast<std::size_t>(static_cast<double>(head.breaks) * size / sample * 1.25) + 64;
         }
-        if (c.multiByte && !multiByte) {
-            multiByte = true;
-            charStarts.reserve(breaks + 1);
-            for (std::size_t k = 0; k <= line; ++k) charStarts.push_back(static_cast<std::uint32_t>(starts[k] - markLength_));
-        }
-        lineUnits += c.units;
-        longestUnits = std::max(longestUnits, c.units);
-    };
-    std::size_t lineStart = 0;
-    const std::size_t longestBytes = ForEachBreak(base, size, [&](std::size_t next) {
-        starts.push_back(static_cast<std::uint32_t>(markLength_ + next));
-        if (counting) {
-            const std::size_t breakLength = next >= lineStart + 2 && base[next - 1] == '\n' && base[next - 2] == '\r' ? 2 : 1;
-            count(lineStart, next - breakLength, starts.size() - 2);
-            breaksSeen += breakLength;
-            if (counting && multiByte) charStarts.push_back(static_cast<std::uint32_t>(lineUnits + breaksSeen));
-        }
-        lineStart = next;
-    });
-    if (counting) count(lineStart, size, starts.size() - 1);
-    starts_ = std::move(starts);
+    }
+    const Utf8Counting mode = utf8Forced ? Utf8Counting::Forced : utf8Candidate ? Utf8Counting::IfValid : Utf8Counting::None;
+    ByteScan scan = ScanBytes(base, size, static_cast<std::uint32_t>(markLength_), expected, mode);
+    const std::size_t breaks = scan.starts.size() - 1;
+    const std::size_t breakBytes = breaks + scan.crlf;
+    bool utf8 = scan.utf8;
+    const bool multiByte = scan.multiByte;
+    std::size_t lineUnits = 0;
+    starts_ = std::move(scan.starts);
     // Valid UTF-8 is UTF-8 by today's rule; weighed, it must also read as text.
-    if (counting && multiByte && !utf8Forced && rule == AutoRule::Weighed && !Utf8ReadsAsText(std::string_view(base, size)))
-        counting = false;
-    if (utf8Forced || (counting && multiByte)) {
+    if (utf8 && multiByte && !utf8Forced && rule == AutoRule::Weighed && !Utf8ReadsAsText(std::string_view(base, size)))
+        utf8 = false;
+    if (utf8Forced || (utf8 && multiByte)) {
         encoding_ = TextEncoding::Utf8;
-        charStarts_ = std::move(charStarts);
-        longest_ = longestUnits;
+        charStarts_ = std::move(scan.charStarts);
+        longest_ = scan.longestUnits;
+        lineUnits = scan.chars - breakBytes;
     } else {
         encoding_ = TextEncoding::SingleByte;
         charStarts_.clear();
         lineUnits = size - breakBytes;
-        longest_ = longestBytes;
+        longest_ = scan.longestBytes;
         if (utf8Candidate && rule == AutoRule::Weighed) {
             picked_ = DetectSingleBytePage(std::string_view(base, size));
             if (picked_ != EncodingChoice::Cp437) detected_ = ChoiceTable(picked_);
@@ -345,15 +220,16 @@ void TextBuffer::IndexUtf16(std::uint64_t capacity) {
     starts_.clear();
     charStarts_.clear();
     starts_.push_back(static_cast<std::uint32_t>(markLength_));
-    const auto* b = reinterpret_cast<const unsigned char*>(data_.get());
+    const char* bytes = data_.get();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     const bool le = encoding_ == TextEncoding::Utf16LE;
     auto unit = [&](std::size_t i) -> unsigned { return le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]; };
     std::size_t breaks = 0, breakUnits = 0, lineStart = markLength_;
     longest_ = 0;
-    std::size_t i = markLength_;
-    for (; i + 1 < size_; i += 2) {
+    for (std::size_t i = markLength_;; i += 2) {
+        i = FindBreakUnit(bytes, i, size_, !le);
+        if (i + 1 >= size_) break;
         const unsigned u = unit(i);
-        if (u != '\r' && u != '\n') continue;
         std::size_t length = 1;
         if (u == '\r' && i + 3 < size_ && unit(i + 2) == '\n') length = 2;
         longest_ = std::max(longest_, (i - lineStart) / 2);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/line_scan.h"
 #include "core/text_encoding.h"
 
 namespace glintra {
@@ -120,8 +121,8 @@ private:
     EncodingChoice picked_ = EncodingChoice::Cp437;
     const CodePageTable* detected_ = nullptr;
     bool cut_ = false;  // the text stopped at a zero byte, and the source went on
-    std::vector<std::uint32_t> starts_;      // byte offsets; the text never exceeds 4 GiB
-    std::vector<std::uint32_t> charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
+    LineIndex starts_;      // byte offsets; the text never exceeds 4 GiB
+    LineIndex charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
     std::size_t chars_ = 0;
     std::uint64_t normalisedLength_ = 0;
     std::size_t longest_ = 0;
