@@ -5,11 +5,14 @@
 // pass alone on each path, the portable one being the reference loop the
 // program used before the vector forms; the count rows time the count that
 // sizes the index of a text of short lines.
-//   glintra_bench --benchmark_filter='Index' --benchmark_repetitions=5
+// The load rows time open, read and index together; the read rows read()
+// into plain pages and into transparent huge pages.
+//   glintra_bench --benchmark_filter='Index|LoadText|ReadInto' --benchmark_repetitions=5
 // The files are made by bench/gen_nfo.py into $GLINTRA_BENCH_DATA (default
 // /tmp/glintra-bench) on first use, the same files bench/launch_time.sh opens.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +21,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/file_loader.h"
 #include "core/line_scan.h"
 #include "core/text_buffer.h"
 
@@ -38,10 +46,8 @@ const Kind kKinds[] = {
 };
 const char* const kKindNames[] = {"cp437", "utf8_1pc", "cyrillic", "utf16"};
 
-const std::string& Bytes(int kind) {
-    static std::map<int, std::string> cache;
-    std::string& bytes = cache[kind];
-    if (!bytes.empty()) return bytes;
+// The file of `kind`, made on first use.
+std::string PathOf(int kind) {
     const char* env = std::getenv("GLINTRA_BENCH_DATA");
     const std::string dir = env && *env ? env : "/tmp/glintra-bench";
     const std::string path = dir + "/" + kKinds[kind].file;
@@ -56,7 +62,14 @@ const std::string& Bytes(int kind) {
             std::exit(1);
         }
     }
-    std::ifstream in(path, std::ios::binary);
+    return path;
+}
+
+const std::string& Bytes(int kind) {
+    static std::map<int, std::string> cache;
+    std::string& bytes = cache[kind];
+    if (!bytes.empty()) return bytes;
+    std::ifstream in(PathOf(kind), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return bytes;
 }
@@ -114,8 +127,52 @@ void BM_IndexCount(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// The whole load of the core: open, read (the file cached), cut and index.
+void BM_LoadText(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const std::string path = PathOf(kind);
+    state.SetLabel(kKindNames[kind]);
+    for (auto _ : state) {
+        auto text = std::make_unique<glintra::TextBuffer>(glintra::LoadTextFile(path));
+        benchmark::DoNotOptimize(text->LineCount());
+        state.PauseTiming();
+        text.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes(kind).size()));
+}
+
+// read() of the cached 100 MiB file into a fresh buffer: of plain pages, or
+// aligned to 2 MiB with transparent huge pages asked for (as the loader does).
+void BM_ReadInto(benchmark::State& state) {
+    const bool huge = state.range(0) != 0;
+    const std::string path = PathOf(0);
+    const std::size_t size = Bytes(0).size();
+    constexpr std::size_t kHuge = 2u << 20;
+    state.SetLabel(huge ? "huge pages" : "plain pages");
+    for (auto _ : state) {
+        char* data = huge ? static_cast<char*>(::operator new[](size, std::align_val_t{kHuge})) : new char[size];
+        if (huge) ::madvise(data, size, MADV_HUGEPAGE);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t got = 0;
+        for (ssize_t n; got < size && (n = ::read(fd, data + got, std::min<std::size_t>(size - got, 16u << 20))) > 0;)
+            got += static_cast<std::size_t>(n);
+        ::close(fd);
+        benchmark::DoNotOptimize(data);
+        state.PauseTiming();
+        if (huge)
+            ::operator delete[](data, std::align_val_t{kHuge});
+        else
+            delete[] data;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
 }  // namespace
 
 BENCHMARK(BM_IndexText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexPass)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadInto)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexCount)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -39,8 +39,34 @@ void Release(void* p) noexcept {
     std::free(block);
 }
 
+// Over-aligned blocks (the read buffer of a large file) keep their size just
+// below the aligned start, in the room of one alignment step.
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    const auto step = static_cast<std::size_t>(align);
+    void* block = std::aligned_alloc(step, (size + 2 * step - 1) / step * step);
+    if (!block) throw std::bad_alloc();
+    char* p = static_cast<char*>(block) + step;
+    reinterpret_cast<std::size_t*>(p)[-1] = size;
+    const std::size_t live = g_live += size;
+    std::size_t peak = g_peak.load();
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {}
+    return p;
+}
+
+void ReleaseAligned(void* p, std::align_val_t align) noexcept {
+    if (!p) return;
+    g_live -= reinterpret_cast<std::size_t*>(p)[-1];
+    std::free(static_cast<char*>(p) - static_cast<std::size_t>(align));
+}
+
 }  // namespace
 
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p, std::align_val_t align) noexcept { ReleaseAligned(p, align); }
+void operator delete[](void* p, std::align_val_t align) noexcept { ReleaseAligned(p, align); }
+void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ReleaseAligned(p, align); }
+void operator delete[](void* p, std::size_t, std::align_val_t align) noexcept { ReleaseAligned(p, align); }
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { Release(p); }

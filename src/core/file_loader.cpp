@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -63,16 +64,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A large buffer starts on a huge page boundary and asks for transparent huge
+// pages: the kernel then fills it a 2 MiB page at a time, which makes reading
+// a large file several times faster than a fault for every 4 KiB. The file is
+// read, never mapped: a mapped file that shrinks while it is shown would kill
+// the program on the next touch of a page past its new end.
+constexpr std::size_t kHugePage = 2u << 20;
+
+void FreePlain(char* p) { delete[] p; }
+void FreeHuge(char* p) { ::operator delete[](p, std::align_val_t{kHugePage}); }
+
+TextBuffer::HeldBytes Allocate(std::size_t size) {
+    if (size < kHugePage) return TextBuffer::HeldBytes(new char[size], FreePlain);
+    TextBuffer::HeldBytes data(static_cast<char*>(::operator new[](size, std::align_val_t{kHugePage})), FreeHuge);
+    // Only a wish: without huge pages (or where they are off) the buffer works as any other.
+    ::madvise(data.get(), size, MADV_HUGEPAGE);
+    return data;
+}
+
 // A growable byte buffer that never value-initialises what it allocates.
 struct Bytes {
-    std::unique_ptr<char[]> data;
+    TextBuffer::HeldBytes data;
     std::size_t size = 0;
     std::size_t cap = 0;
 
-    explicit Bytes(std::size_t initial) : data(new char[std::max<std::size_t>(initial, 1)]), cap(std::max<std::size_t>(initial, 1)) {}
+    explicit Bytes(std::size_t initial) : data(Allocate(std::max<std::size_t>(initial, 1))), cap(std::max<std::size_t>(initial, 1)) {}
     void Grow() {
         const std::size_t bigger = cap * 2;
-        std::unique_ptr<char[]> grown(new char[bigger]);
+        TextBuffer::HeldBytes grown = Allocate(bigger);
         std::memcpy(grown.get(), data.get(), size);
         data = std::move(grown);
         cap = bigger;

@@ -98,6 +98,11 @@ bool TextBuffer::CutAtZeroByte(std::string_view bytes, std::size_t extent, Encod
 
 TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity,
                              EncodingChoice choice, AutoRule rule, bool cut) {
+    return Adopt(HeldBytes(data.release(), [](char* p) { delete[] p; }), size, zeroFree, capacity, choice, rule, cut);
+}
+
+TextBuffer TextBuffer::Adopt(HeldBytes data, std::size_t size, bool zeroFree, std::uint64_t capacity,
+                             EncodingChoice choice, AutoRule rule, bool cut) {
     TextBuffer buffer;
     if (!data) size = 0;
     if (size && !zeroFree) {
@@ -107,7 +112,8 @@ TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, boo
         size = extent;
     }
     if (size > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
-    buffer.data_ = std::shared_ptr<const char[]>(data.release());
+    const auto free = data.get_deleter();
+    buffer.data_ = std::shared_ptr<const char[]>(data.release(), [free](const char* p) { free(const_cast<char*>(p)); });
     buffer.size_ = size;
     buffer.cut_ = cut;
     buffer.Index(capacity, choice, rule);

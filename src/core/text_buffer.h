@@ -50,6 +50,11 @@ public:
     static TextBuffer Adopt(std::unique_ptr<char[]> data, std::size_t size, bool zeroFree = false,
                             std::uint64_t capacity = UINT64_MAX, EncodingChoice choice = EncodingChoice::Auto,
                             AutoRule rule = AutoRule::Weighed, bool cut = false);
+    // The same for bytes allocated otherwise, freed by their own deleter.
+    using HeldBytes = std::unique_ptr<char[], void (*)(char*)>;
+    static TextBuffer Adopt(HeldBytes data, std::size_t size, bool zeroFree = false,
+                            std::uint64_t capacity = UINT64_MAX, EncodingChoice choice = EncodingChoice::Auto,
+                            AutoRule rule = AutoRule::Weighed, bool cut = false);
 
     // The same bytes read through another choice, sharing them: what an
     // encoding change costs when the bytes held are enough. They are not, and
