@@ -7,7 +7,8 @@
 // bytes of its reading decoded anew through a choice read as that choice does.
 // Last the SAUCE record of the bytes read as a file: found exactly when the
 // signature stands 128 bytes from the end, its text end and comment block
-// inside the file, and the same from the file's tail alone. Then every form
+// inside the file, and the same from the file's tail alone. A copy of any
+// range stays within the bound its buffer is made for. Then every form
 // of the index pass this processor runs gives the portable loop's index, for
 // each way of counting characters.
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "core/line_scan.h"
 #include "core/sauce.h"
 #include "core/text_buffer.h"
+#include "core/text_copy.h"
 
 using namespace glintra;
 
@@ -56,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             normalised += t.LineLength(i) + (i + 1 < t.LineCount() ? 2 : 0);
         }
         if (chars != t.CharCount() || normalised != t.NormalisedLength()) std::abort();
+        // A copy of any range stays within its bound (columns past a line's end included).
+        const std::size_t last = t.LineCount() - 1;
+        const TextRange whole{0, 0, last, t.LineLength(last)};
+        const TextRange some{size % (last + 1), size % 7, last, size % 5};
+        for (const TextRange& range : {whole, some})
+            if (Utf8Of(t, range, PageOf(t, tables::kCp437)).size() + 4 > Utf8Bound(t, range)) std::abort();
     }
     // The automatic choice: a candidate, whatever the bytes.
     const Detection detected = DetectEncoding(in);
@@ -112,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const BreakCount c = CountBreaks(in.data(), in.size(), path);
             if (c.breaks != count.breaks || c.crlf != count.crlf) std::abort();
             const ByteScan got = ScanBytes(in.data(), in.size(), 0, 1, mode, path);
-            if (got.starts != want.starts || got.charStarts != want.charStarts || got.utf8 != want.utf8 ||
+            if (got.starts != want.starts || got.charStarts != want.charStarts || got.utf8 != want.utf8 || got.valid != want.valid ||
                 got.multiByte != want.multiByte || got.chars != want.chars || got.longestBytes != want.longestBytes ||
                 got.longestUnits != want.longestUnits || got.crlf != want.crlf)
                 std::abort();

@@ -27,6 +27,7 @@ void ExpectSameScan(const std::string& bytes, Utf8Counting mode, const char* wha
         EXPECT_EQ(got.starts, want.starts);
         EXPECT_EQ(got.charStarts, want.charStarts);
         EXPECT_EQ(got.utf8, want.utf8);
+        EXPECT_EQ(got.valid, want.valid);
         EXPECT_EQ(got.multiByte, want.multiByte);
         EXPECT_EQ(got.chars, want.chars);
         EXPECT_EQ(got.longestBytes, want.longestBytes);

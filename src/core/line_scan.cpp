@@ -68,10 +68,11 @@ ByteScan ScanPortable(const char* base, std::size_t size, std::uint32_t offset, 
     // a multi-byte sequence occurs every byte is one character, so the
     // character offsets are kept only from then.
     LineIndex& charStarts = r.charStarts;
-    bool multiByte = false;
+    bool multiByte = false, valid = true;
     std::size_t lineUnits = 0, breaksSeen = 0, longestUnits = 0;
     auto countLine = [&](std::size_t from, std::size_t to, std::size_t line) {
         const Utf8Count c = CountUtf8(std::string_view(base + from, to - from), !forced);
+        valid = valid && c.valid;
         if (!c.valid && !forced) {
             counting = false;
             charStarts.clear();
@@ -99,6 +100,7 @@ ByteScan ScanPortable(const char* base, std::size_t size, std::uint32_t offset, 
     });
     if (counting) countLine(lineStart, size, starts.size() - 1);
     r.utf8 = counting;
+    r.valid = counting && valid;
     r.multiByte = counting && multiByte;
     if (!r.multiByte) charStarts.clear();
     if (counting) {
@@ -332,6 +334,7 @@ template <bool kCheckBytes, typename Classifier>
     r.crlf = crlf;
     r.longestBytes = std::max(longestBytes, size - lineStart);
     r.utf8 = counting;
+    r.valid = counting;  // a fault ends the counting, or sends a chosen UTF-8 to the reference
     r.multiByte = multiByte;
     if (counting) {
         r.chars = units;

@@ -201,6 +201,7 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
         utf8 = false;
     if (utf8Forced || (utf8 && multiByte)) {
         encoding_ = TextEncoding::Utf8;
+        utf8Valid_ = scan.valid;
         charStarts_ = std::move(scan.charStarts);
         longest_ = scan.longestUnits;
         lineUnits = scan.chars - breakBytes;

@@ -77,6 +77,8 @@ public:
     // is not CP437: it takes the place of the font's page while the font is on
     // the DOS character set.
     const CodePageTable* DetectedTable() const { return detected_; }
+    // A UTF-8 text every byte of which is UTF-8 (always so when told from the bytes).
+    bool Utf8Valid() const { return utf8Valid_; }
 
     std::size_t LineCount() const { return starts_.size(); }
     // The bytes of line `i` without its line break (and without the mark).
@@ -126,6 +128,7 @@ private:
     EncodingChoice picked_ = EncodingChoice::Cp437;
     const CodePageTable* detected_ = nullptr;
     bool cut_ = false;  // the text stopped at a zero byte, and the source went on
+    bool utf8Valid_ = false;
     LineIndex starts_;      // byte offsets; the text never exceeds 4 GiB
     LineIndex charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts
     std::size_t chars_ = 0;

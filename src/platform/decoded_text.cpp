@@ -1,20 +1,10 @@
 #include "platform/decoded_text.h"
 
 #include <QStringDecoder>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace glintra {
-
-namespace {
-
-// The page a single-byte text reads through: the chosen one, the one the
-// detector picked while the font is on the DOS character set, or the font's.
-const CodePageTable& PageOf(const TextBuffer& text, const CodePageTable& fontTable) {
-    if (text.Table()) return *text.Table();
-    if (text.DetectedTable() && &fontTable == &tables::kCp437) return *text.DetectedTable();
-    return fontTable;
-}
-
-}  // namespace
 
 QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& fontTable) {
     const std::string_view bytes = text.Line(i);
@@ -51,6 +41,18 @@ EncodingChoice PickedItem(const TextBuffer& text, const CodePageTable& fontTable
     for (const EncodingChoice choice : kEncodingChoices)
         if (ChoiceTable(choice) == &fontTable) return choice;
     return EncodingChoice::Auto;
+}
+
+QByteArray Utf8OfRange(const TextBuffer& text, TextRange range, const CodePageTable& fontTable) {
+    QByteArray out(static_cast<qsizetype>(Utf8Bound(text, range)), Qt::Uninitialized);
+    // A large copy is written into huge pages where the system gives them:
+    // faulting in 4 KiB pages would cost more than the conversion.
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(out.data()) + static_cast<std::uintptr_t>(out.size())) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    out.truncate(static_cast<qsizetype>(WriteUtf8(text, range, PageOf(text, fontTable), out.data()) - out.data()));
+    return out;
 }
 
 bool SameDecodedText(const TextBuffer& a, const TextBuffer& b, const CodePageTable& fontTable) {

@@ -436,8 +436,7 @@ namespace {
 // (no memory for a huge selection) reaches the application's guard and its
 // box. Given as a string only, Qt would convert it when another program
 // pastes, inside its clipboard handler, where an error ends the program.
-QMimeData* ConvertedText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+QMimeData* ConvertedText(const QByteArray& utf8) {
     auto mime = std::make_unique<QMimeData>();
     mime->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
     mime->setData(QStringLiteral("text/plain"), utf8);  // also X's STRING, TEXT and UTF8_STRING
@@ -446,8 +445,13 @@ QMimeData* ConvertedText(const QString& text) {
 
 }  // namespace
 
+QByteArray TMemo::SelectedUtf8() const {
+    const TextPos from = cursor_.SelectionStart(), to = cursor_.SelectionEnd();
+    return Utf8OfRange(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable());
+}
+
 void TMemo::CopyToClipboard() const {
-    if (HasSelection()) QApplication::clipboard()->setMimeData(ConvertedText(SelectedText()));
+    if (HasSelection()) QApplication::clipboard()->setMimeData(ConvertedText(SelectedUtf8()));
 }
 
 // ---- caret movement ------------------------------------------------------
@@ -652,7 +656,7 @@ void TMemo::OfferSelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (!HasSelection() || !clipboard->supportsSelection()) return;
     if (OffsetOf(cursor_.SelectionEnd()) - OffsetOf(cursor_.SelectionStart()) > kMaxOffered) return;
-    clipboard->setMimeData(ConvertedText(SelectedText()), QClipboard::Selection);
+    clipboard->setMimeData(ConvertedText(SelectedUtf8()), QClipboard::Selection);
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -88,6 +88,7 @@ public:
     void SelectAll();
     // The selection as Unicode text of the glyphs shown, lines joined by "\n".
     QString SelectedText() const;
+    QByteArray SelectedUtf8() const;  // the same as UTF-8, made from the bytes
     void CopyToClipboard() const;
 
     // Scrolling and the cell grid, in device pixels of the viewport.

@@ -1,0 +1,76 @@
+// A copy of the whole of a 100 MiB text: the clipboard's UTF-8 made from the
+// bytes held, against the former way through a UTF-16 text of the selection
+// (SelectedText().toUtf8()), and the copy command itself (the text handed to
+// the offscreen clipboard).
+//   glintra_bench --benchmark_filter='Copy' --benchmark_repetitions=5
+// The files are those of index_bench.cpp, made by bench/gen_nfo.py.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/tmemo.h"
+
+namespace {
+
+const char* const kFiles[] = {"nfo-100M.nfo", "utf8-100M.nfo", "cyrillic-100M.nfo", "utf16-100M.nfo"};
+const char* const kArguments[] = {"file", "utf8", "utf8", "utf16"};
+const char* const kExtra[] = {"", "", " --cyrillic", ""};
+
+QApplication& CopyApp() {
+    static int argc = 1;
+    static char name[] = "glintra_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A view holding the whole file of `kind`, all of it selected.
+glintra::TMemo& Selected(int kind) {
+    CopyApp();
+    static std::map<int, std::unique_ptr<glintra::TMemo>> memos;
+    auto& memo = memos[kind];
+    if (memo) return *memo;
+    const char* env = std::getenv("GLINTRA_BENCH_DATA");
+    const std::string dir = env && *env ? env : "/tmp/glintra-bench";
+    const std::string path = dir + "/" + kFiles[kind];
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        ::mkdir(dir.c_str(), 0755);
+        const std::string command = std::string("python3 '") + GLINTRA_GEN_NFO + "' " + kArguments[kind] + " '" +
+            path + "' --size 100M" + kExtra[kind] + " >/dev/null";
+        if (std::system(command.c_str()) != 0) std::exit(1);
+    }
+    memo = std::make_unique<glintra::TMemo>();
+    memo->resize(724, 373);
+    memo->LoadFromFile(path);
+    memo->SelectAll();
+    return *memo;
+}
+
+void BM_CopyUtf8FromBytes(benchmark::State& state) {
+    glintra::TMemo& memo = Selected(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(memo.SelectedUtf8().size());
+}
+
+void BM_CopyUtf8ThroughUtf16(benchmark::State& state) {
+    glintra::TMemo& memo = Selected(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(memo.SelectedText().toUtf8().size());
+}
+
+void BM_CopyCommand(benchmark::State& state) {
+    glintra::TMemo& memo = Selected(static_cast<int>(state.range(0)));
+    for (auto _ : state) memo.CopyToClipboard();
+}
+
+}  // namespace
+
+BENCHMARK(BM_CopyUtf8FromBytes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyUtf8ThroughUtf16)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyCommand)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
