@@ -6,7 +6,8 @@
 // program used before the vector forms; the count rows time the count that
 // sizes the index of a text of short lines.
 // The load rows time open, read and index together; the read rows read()
-// into plain pages and into transparent huge pages.
+// into plain pages, into pages faulted in a slice at a time, and into
+// transparent huge pages.
 //   glintra_bench --benchmark_filter='Index|LoadText|ReadInto' --benchmark_repetitions=5
 // The files are made by bench/gen_nfo.py into $GLINTRA_BENCH_DATA (default
 // /tmp/glintra-bench) on first use, the same files bench/launch_time.sh opens.
@@ -142,28 +143,32 @@ void BM_LoadText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes(kind).size()));
 }
 
-// read() of the cached 100 MiB file into a fresh buffer: of plain pages, or
-// aligned to 2 MiB with transparent huge pages asked for (as the loader does).
+// read() of the cached 100 MiB file into a fresh buffer: of plain pages, with
+// each 16 MiB slice faulted in first by one call (as the loader does), or on
+// transparent huge pages (asked for with madvise). Each iteration runs in a
+// process that has read the file before, which flatters the huge pages: in a
+// fresh launch they were the slowest (see the README).
 void BM_ReadInto(benchmark::State& state) {
-    const bool huge = state.range(0) != 0;
+    const int how = static_cast<int>(state.range(0));
     const std::string path = PathOf(0);
     const std::size_t size = Bytes(0).size();
-    constexpr std::size_t kHuge = 2u << 20;
-    state.SetLabel(huge ? "huge pages" : "plain pages");
+    constexpr std::size_t kSlice = 16u << 20;
+    const char* const names[] = {"plain pages", "slices populated", "huge pages"};
+    state.SetLabel(names[how]);
     for (auto _ : state) {
-        char* data = huge ? static_cast<char*>(::operator new[](size, std::align_val_t{kHuge})) : new char[size];
-        if (huge) ::madvise(data, size, MADV_HUGEPAGE);
+        char* data = static_cast<char*>(::operator new[](size, std::align_val_t{2u << 20}));
+        if (how == 2) ::madvise(data, size, MADV_HUGEPAGE);
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         std::size_t got = 0;
-        for (ssize_t n; got < size && (n = ::read(fd, data + got, std::min<std::size_t>(size - got, 16u << 20))) > 0;)
-            got += static_cast<std::size_t>(n);
+        for (ssize_t n = 1; got < size && n > 0; got += static_cast<std::size_t>(std::max<ssize_t>(n, 0))) {
+            const std::size_t slice = std::min(size - got, kSlice);
+            if (how == 1) ::madvise(data + got, slice, 23 /*MADV_POPULATE_WRITE*/);
+            n = ::read(fd, data + got, slice);
+        }
         ::close(fd);
         benchmark::DoNotOptimize(data);
         state.PauseTiming();
-        if (huge)
-            ::operator delete[](data, std::align_val_t{kHuge});
-        else
-            delete[] data;
+        ::operator delete[](data, std::align_val_t{2u << 20});
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
@@ -174,5 +179,5 @@ void BM_ReadInto(benchmark::State& state) {
 BENCHMARK(BM_IndexText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexPass)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadInto)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadInto)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexCount)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

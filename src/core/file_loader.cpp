@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -64,22 +65,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A large buffer starts on a huge page boundary and asks for transparent huge
-// pages: the kernel then fills it a 2 MiB page at a time, which makes reading
-// a large file several times faster than a fault for every 4 KiB. The file is
+// A large buffer starts on a page boundary, and each slice of it is faulted
+// in by one call just before it is read into (MADV_POPULATE_WRITE), instead
+// of a fault for every 4 KiB page inside read(): reading 100 MiB from the cache
+// takes about a fifth less. Transparent huge pages (MADV_HUGEPAGE) were faster
+// still in a loop but made a fresh launch slower and erratic (a 1 GiB file
+// took three times as long to show), so they are not asked for. The file is
 // read, never mapped: a mapped file that shrinks while it is shown would kill
 // the program on the next touch of a page past its new end.
-constexpr std::size_t kHugePage = 2u << 20;
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kAlignedFrom = 1u << 20;
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it, and the pages fault as before
+#endif
 
 void FreePlain(char* p) { delete[] p; }
-void FreeHuge(char* p) { ::operator delete[](p, std::align_val_t{kHugePage}); }
+void FreeAligned(char* p) { ::operator delete[](p, std::align_val_t{kPage}); }
 
 TextBuffer::HeldBytes Allocate(std::size_t size) {
-    if (size < kHugePage) return TextBuffer::HeldBytes(new char[size], FreePlain);
-    TextBuffer::HeldBytes data(static_cast<char*>(::operator new[](size, std::align_val_t{kHugePage})), FreeHuge);
-    // Only a wish: without huge pages (or where they are off) the buffer works as any other.
-    ::madvise(data.get(), size, MADV_HUGEPAGE);
-    return data;
+    if (size < kAlignedFrom) return TextBuffer::HeldBytes(new char[size], FreePlain);
+    return TextBuffer::HeldBytes(static_cast<char*>(::operator new[](size, std::align_val_t{kPage})), FreeAligned);
+}
+
+// Faults in the pages of [p, p + n) of a buffer from Allocate at once.
+void Populate(char* p, std::size_t n) {
+    if (n < kAlignedFrom) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{kPage - 1};
+    ::madvise(reinterpret_cast<void*>(begin), reinterpret_cast<std::uintptr_t>(p) + n - begin, MADV_POPULATE_WRITE);
 }
 
 // A growable byte buffer that never value-initialises what it allocates.
@@ -161,7 +173,9 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
         // In slices: the first zero ends the text, so a huge file of zeros
         // (a sparse one) costs one slice of memory rather than its size.
         constexpr std::size_t kReadSlice = 16u << 20;
-        const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, std::min(bytes.cap - bytes.size, kReadSlice));
+        const std::size_t slice = std::min(bytes.cap - bytes.size, kReadSlice);
+        Populate(bytes.data.get() + bytes.size, slice);
+        const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, slice);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
