@@ -600,7 +600,10 @@ ScanPath BestScanPath() {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt"))
             return ScanPath::Avx2;
-        return ScanPath::Sse2;
+        // The SSE2 form, checking UTF-8 byte by byte and counting bits without
+        // the instruction for it, is slower than the portable loop (the index
+        // benchmark): it stays tested and measured, but is not chosen.
+        return ScanPath::Portable;
 #else
         return ScanPath::Portable;
 #endif

@@ -3,8 +3,9 @@
 // it finds the line breaks (CR LF, lone CR, lone LF), checks whether the bytes
 // are UTF-8 and counts the characters up to each line start. Which encoding
 // the text has is decided before; the pass only says whether the bytes bear
-// UTF-8 out. The portable loop is the reference; vector forms of it are chosen
-// by the processor at run time, and every form gives the same index.
+// UTF-8 out. The portable loop is the reference; the AVX2 form is chosen at
+// run time where the processor has it, and every form (SSE2 too) gives the
+// same index.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
