@@ -439,10 +439,9 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                 ev.dos += 1;
             else
                 ev.latin += 1;
-        } else if (Box437(b) || Letter437(b)) {
-            ev.latin += 1;  // a junction without its line, or a letter without its word
-        } else if ((b >= 0xA0 && b <= 0xBF) && !Block437(b)) {
-            ev.latin += 1;  // ¡ ¶ · ½ in ASCII art
+        } else if (Box437(b) || Letter437(b) || ((b >= 0xA0 && b <= 0xBF) && !Block437(b))) {
+            // A junction without its line, a letter without its word, or ¡ ¶ · ½ in ASCII art.
+            ev.latin += 1;
         }
     }
     ev.dos += 3 * static_cast<int>(std::min<std::size_t>(artPairs, 40));

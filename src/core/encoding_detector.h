@@ -58,7 +58,7 @@ struct CyrillicEvidence {
     long bestWord = 0;
     int distinct = 0;  // different letters in the good words
 };
-CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice page);
+CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice);
 
 struct LatinEvidence {
     int latin = 0;  // for Latin-1 (and 1252)
