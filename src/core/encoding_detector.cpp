@@ -198,6 +198,22 @@ bool Utf8ReadsAsText(std::string_view bytes) {
         runLength = 0;
         runPeriodic = true;
     };
+    // A character of `block` (0: none of the scripts weighed) extends or ends the run.
+    auto letter = [&](unsigned cp, int block) {
+        if (block == 0) {
+            endRun();
+            return;
+        }
+        ++foreign;
+        if (block != runBlock) {
+            endRun();
+            runBlock = block;
+        }
+        if (runLength >= 2 && cp != beforeLast) runPeriodic = false;
+        beforeLast = last;
+        last = cp;
+        ++runLength;
+    };
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = Utf8SequenceLength(bytes.substr(i));
         if (length == 0) {
@@ -208,20 +224,7 @@ bool Utf8ReadsAsText(std::string_view bytes) {
             endRun();
         } else if (length == 2) {
             const unsigned cp = (At(bytes, i) & 0x1Fu) << 6 | (At(bytes, i + 1) & 0x3Fu);
-            const int block = ForeignBlock(cp);
-            if (block == 0) {
-                endRun();
-            } else {
-                ++foreign;
-                if (block != runBlock) {
-                    endRun();
-                    runBlock = block;
-                }
-                if (runLength >= 2 && cp != beforeLast) runPeriodic = false;
-                beforeLast = last;
-                last = cp;
-                ++runLength;
-            }
+            letter(cp, ForeignBlock(cp));
         } else if (length == 3) {
             const unsigned cp = (At(bytes, i) & 0x0Fu) << 12 | (At(bytes, i + 1) & 0x3Fu) << 6 | (At(bytes, i + 2) & 0x3Fu);
             const int block = cp < 0x2000 ? 10 : cp < 0x2C00 ? 0
@@ -230,19 +233,7 @@ bool Utf8ReadsAsText(std::string_view bytes) {
                 : cp < 0xE000                                ? 14
                 : cp < 0xF900                                ? 15
                                                              : 0;
-            if (block == 0) {
-                endRun();
-            } else {
-                ++foreign;
-                if (block != runBlock) {
-                    endRun();
-                    runBlock = block;
-                }
-                if (runLength >= 2 && cp != beforeLast) runPeriodic = false;
-                beforeLast = last;
-                last = cp;
-                ++runLength;
-            }
+            letter(cp, block);
         } else {
             endRun();
             if (length == 4) {
