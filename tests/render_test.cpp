@@ -219,6 +219,8 @@ TEST_F(Render, helpAndVersionGoToStandardOutput) {
         EXPECT_TRUE(r.err.isEmpty()) << option;
         const QString start = QString::fromLatin1(option[2] == 'v' ? "glintra-render " GLINTRA_VERSION "\n" : "Usage: glintra-render ");
         EXPECT_TRUE(r.out.startsWith(start)) << r.out.toStdString();
+        // Every line fits a terminal of 80 columns, the list of encodings too.
+        for (const QString& line : r.out.split(QLatin1Char('\n'))) EXPECT_LE(line.size(), 80) << line.toStdString();
     }
 }
 

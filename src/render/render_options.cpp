@@ -26,6 +26,26 @@ std::string EncodingNames() {
     return names;
 }
 
+// `text` broken at its blanks into lines of at most `width` columns, each
+// indented by `indent` blanks: the help keeps to a terminal of 80 columns.
+std::string Indented(const std::string& text, std::size_t indent, std::size_t width) {
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += std::string(indent, ' ') + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+    return out;
+}
+
 }  // namespace
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
@@ -94,9 +114,8 @@ std::string RenderUsage() {
            "  --scale N        draw at N times the size, 1 to 4 (default 1)\n"
            "  --size PX        a thumbnail: the top of the picture, at most as tall as wide,\n"
            "                   shrunk so that its larger side is PX pixels (never enlarged)\n"
-           "  --encoding NAME  read the file as " +
-        EncodingNames() +
-        "\n"
+           "  --encoding NAME  read the file as NAME, one of\n" +
+        Indented(EncodingNames(), 19, 80) +
         "                   (default auto: told from the bytes)\n"
         "  --help           show this text\n"
         "  --version        show the version\n"
