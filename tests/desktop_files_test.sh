@@ -131,4 +131,14 @@ for type in $desktop_types; do
     fi
 done
 echo "MIME package: text/x-diz with *.diz; text/x-nfo from the system or from us"
+
+# --- The renderer's manual page names every encoding its --help offers.
+encodings=$("$ROOT/usr/bin/glintra-render" --help | sed -n '/^  --encoding NAME/,/(default/p' | sed '1d;$d' |
+    tr ',' '\n' | tr -d ' ' | sed '/^$/d')
+[ "$(echo "$encodings" | wc -l)" -ge 2 ] || fail "no encodings in glintra-render --help"
+for name in $encodings; do
+    grep -qxE "\.BR? ${name//-/\\\\-}( [,.])?" "$SHARE/man/man1/glintra-render.1" ||
+        fail "glintra-render.1 does not name the encoding $name"
+done
+echo "glintra-render.1: the $(echo "$encodings" | wc -l) encodings of --help"
 echo PASS
