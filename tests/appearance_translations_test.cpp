@@ -125,7 +125,7 @@ TEST(OneLanguage, theViewsMenuSpeaksOneLanguageInTheProgramsTextsAndQts) {
                                               "Переносить длинные строки|Центрировать текст целиком|"
                                               "Сохранить как изображение…|Копировать как изображение|Кодировка",
                                               "Undo|Cut|Copy|Paste|Delete|Select All|"
-                                              "Wrap Long Lines|Center Text as a Whole|"
+                                              "Wrap Long Lines|Centre Text as a Whole|"
                                               "Save as Picture…|Copy as Picture|Encoding"}));
 }
 

@@ -114,7 +114,7 @@ TEST_F(MemoCommands, centreMenuItemTurnsCentringAsAWholeOnAndOffAndCountsAsUsed)
     std::unique_ptr<QMenu> menu(memo.CreateViewMenu(QPoint(1, 1)));
     QAction* item = Item(menu.get(), "CentreAsWhole");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), test::Shown({"Центрировать текст целиком", "Center Text as a Whole"}));
+    EXPECT_EQ(item->text(), test::Shown({"Центрировать текст целиком", "Centre Text as a Whole"}));
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
     item->trigger();

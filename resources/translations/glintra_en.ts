@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>Центрировать текст целиком</source>
-        <translation>Center Text as a Whole</translation>
+        <translation>Centre Text as a Whole</translation>
     </message>
     <message>
         <source>Сохранить как изображение…</source>
