@@ -27,7 +27,11 @@ public:
     }
     std::size_t LineCount() const override { return lines_.size(); }
     std::size_t LineLength(std::size_t line) const override { return lines_[line].size(); }
-    std::u16string_view LineChars(std::size_t line) const override { return lines_[line]; }
+    std::u16string_view LineChars(std::size_t line, std::size_t from, std::size_t to) const override {
+        const std::u16string_view chars = lines_[line];
+        from = std::min(from, chars.size());
+        return chars.substr(from, to - from);
+    }
     std::uint64_t RowCount() const override { return rows_.size(); }
     std::uint64_t RowOf(TextPos pos) const override {
         std::uint64_t last = 0;

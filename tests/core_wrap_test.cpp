@@ -1,6 +1,7 @@
 // Long lines broken into pieces for the view's width, and the rows of a text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,11 @@ TEST(WrapIndex, rowsMatchThePiecesOfEveryLine) {
     const std::string bytes = "short\r\n" + std::string(25, 'q') + "\r\n\r\n\tt\tt\r\n" + accents + "\r\n" + longLine + "\r\nend\r\nabcdef \r\ng\t";
     const TextBuffer text = TextBuffer::FromBytes(bytes);
     ASSERT_EQ(text.LineLength(4), 8u);
-    const WrapIndex::LineChars chars = [&](std::size_t line, std::u16string& scratch) {
+    std::u16string scratch;
+    const WrapIndex::LineChars chars = [&](std::size_t line, std::size_t from, std::size_t to) {
         scratch = Chars(text.Line(line));
-        return std::u16string_view(scratch);
+        from = std::min(from, scratch.size());
+        return std::u16string_view(scratch).substr(from, to - from);
     };
     for (std::size_t width : {1u, 6u, 10u, 80u}) {
         WrapIndex index;

@@ -52,9 +52,9 @@ TEST(MemoPaintErrors, aLineThatCannotBeDrawnLeavesTheOthersAndOneReport) {
     memo.resize(420, 220);
     memo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
-    // A long line of tabs needs a block of its own to be laid out; the lines
-    // around it do not.
-    memo.SetText(TextBuffer::FromBytes("MM\n" + std::string(1 << 20, '\t') + "\nMM\n"));
+    // A long line of tabs needs a block of its own to be laid out (where each
+    // of its parts starts); the lines around it do not.
+    memo.SetText(TextBuffer::FromBytes("MM\n" + std::string(16 << 20, '\t') + "\nMM\n"));
     const int before = TApplication::Instance()->ErrorBoxesShown();
     test::ModalWatch watch;
     QImage shot;

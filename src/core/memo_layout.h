@@ -33,10 +33,12 @@ public:
     explicit LineColumns(std::string_view line);
     // The same for a line of characters (UTF-16 code units, one cell each, or
     // each its own width when `widths` is given; `widths` must outlive this).
-    explicit LineColumns(std::u16string_view line, const UnitWidths* widths = nullptr);
+    // A part of a line starts at the column `startColumn` of its line: the
+    // columns given and taken are the line's, tab stops included.
+    explicit LineColumns(std::u16string_view line, const UnitWidths* widths = nullptr, std::size_t startColumn = 0);
 
     std::size_t Bytes() const { return bytes_; }
-    // Columns the whole line takes.
+    // The column after the last unit: the columns the whole line takes.
     std::size_t Columns() const { return columns_; }
     // The column where byte `b` starts (b == Bytes() gives the line's end).
     std::size_t ColumnOf(std::size_t b) const;
@@ -58,6 +60,7 @@ private:
     char16_t Unit(std::size_t i) const { return wide_ ? wide_[i] : static_cast<unsigned char>(narrow_[i]); }
 
     std::size_t bytes_ = 0;
+    std::size_t start_ = 0;
     std::size_t columns_ = 0;
     const char* narrow_ = nullptr;
     const char16_t* wide_ = nullptr;
@@ -65,6 +68,9 @@ private:
     std::size_t tabStop_ = kTabWidth;
     std::vector<std::uint64_t> marks_;  // column of unit k * stride; empty without tabs
 };
+
+// The column after `chars` laid out from `column` (with `widths`, or a cell each).
+std::size_t ColumnAfter(std::u16string_view chars, std::size_t column, const UnitWidths* widths);
 
 // Where the lines go in the viewport, in device pixels.
 struct MemoGeometry {

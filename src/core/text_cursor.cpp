@@ -6,6 +6,14 @@
 
 namespace glintra {
 
+namespace {
+
+LineCharsAt CharsOfLine(const CursorText& text, std::size_t line) {
+    return [&text, line](std::size_t from, std::size_t to) { return text.LineChars(line, from, to); };
+}
+
+}  // namespace
+
 TextPos TextCursor::Clamp(const CursorText& text, TextPos pos) {
     pos.line = std::min(pos.line, text.LineCount() - 1);
     pos.col = std::min(pos.col, text.LineLength(pos.line));
@@ -45,11 +53,11 @@ TextPos TextCursor::Target(const CursorText& text, CursorMove move, std::uint64_
         return pos;
     case CursorMove::WordLeft:
         if (pos.col == 0) return pos.line == 0 ? pos : TextPos{pos.line - 1, text.LineLength(pos.line - 1)};
-        return TextPos{pos.line, WordLeftOf(text.LineChars(pos.line), pos.col)};
+        return TextPos{pos.line, WordLeftOf(CharsOfLine(text, pos.line), text.LineLength(pos.line), pos.col)};
     case CursorMove::WordRight: {
-        const std::u16string_view chars = text.LineChars(pos.line);
-        if (pos.col >= chars.size()) return pos.line + 1 >= text.LineCount() ? pos : TextPos{pos.line + 1, 0};
-        return TextPos{pos.line, WordRightOf(chars, pos.col)};
+        const std::size_t length = text.LineLength(pos.line);
+        if (pos.col >= length) return pos.line + 1 >= text.LineCount() ? pos : TextPos{pos.line + 1, 0};
+        return TextPos{pos.line, WordRightOf(CharsOfLine(text, pos.line), length, pos.col)};
     }
     case CursorMove::RowUp: return RowsAway(text, -1);
     case CursorMove::RowDown: return RowsAway(text, 1);
@@ -73,12 +81,12 @@ void TextCursor::Move(const CursorText& text, CursorMove move, bool extend, std:
 
 void TextCursor::SelectWord(const CursorText& text, TextPos pos) {
     pos = Clamp(text, pos);
-    const std::u16string_view line = text.LineChars(pos.line);
-    if (line.empty()) {
+    const std::size_t length = text.LineLength(pos.line);
+    if (length == 0) {
         MoveTo(text, pos, false);
         return;
     }
-    const TextSpan word = WordAt(line, std::min(pos.col, line.size() - 1));
+    const TextSpan word = WordAt(CharsOfLine(text, pos.line), length, std::min(pos.col, length - 1));
     anchor_ = TextPos{pos.line, word.begin};
     MoveTo(text, TextPos{pos.line, word.end}, true);
 }

@@ -23,8 +23,9 @@ public:
     virtual ~CursorText() = default;
     virtual std::size_t LineCount() const = 0;  // at least 1
     virtual std::size_t LineLength(std::size_t line) const = 0;
-    // The characters of `line`, valid until the next call.
-    virtual std::u16string_view LineChars(std::size_t line) const = 0;
+    // Characters [from, to) of `line`, fewer at its end; valid until the next
+    // call. Asked for a piece at a time, so that a long line is never read whole.
+    virtual std::u16string_view LineChars(std::size_t line, std::size_t from, std::size_t to) const = 0;
     virtual std::uint64_t RowCount() const = 0;  // at least 1
     virtual std::uint64_t RowOf(TextPos pos) const = 0;
     // The unscrolled x of `pos` in its row, and the position in `row` nearest to `x`.

@@ -3,6 +3,7 @@
 // characters that are not blanks (space, tab), and the blanks between words
 // are runs of their own. Positions count the UTF-16 code units of the line.
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace glintra {
@@ -25,5 +26,15 @@ std::size_t WordLeftOf(std::u16string_view line, std::size_t col);
 // A step a word to the right from `col`: past the rest of the word there and
 // the blanks after it (the end of the word a double click takes).
 std::size_t WordRightOf(std::u16string_view line, std::size_t col);
+
+// The same on a line read in pieces, for a line too long to be read whole:
+// chars(from, to) gives its characters [from, to), fewer at its end (valid
+// until the next call), and `length` is how many it has. Each looks at the
+// characters up to the boundary it finds, a piece at a time.
+using LineCharsAt = std::function<std::u16string_view(std::size_t from, std::size_t to)>;
+TextSpan RunAt(const LineCharsAt& chars, std::size_t length, std::size_t at);
+TextSpan WordAt(const LineCharsAt& chars, std::size_t length, std::size_t at);
+std::size_t WordLeftOf(const LineCharsAt& chars, std::size_t length, std::size_t col);
+std::size_t WordRightOf(const LineCharsAt& chars, std::size_t length, std::size_t col);
 
 }  // namespace glintra

@@ -39,6 +39,28 @@ void CountPieces(std::basic_string_view<Unit> line, std::size_t width, std::size
     } while (start < line.size());
 }
 
+// A piece holds at most `width` characters and the blank after them.
+std::size_t PieceReach(std::size_t width) { return width + 1; }
+
+// The same through a line read a stretch at a time.
+void CountPieces(const WrapIndex::LineChars& chars, std::size_t line, std::size_t length, std::size_t width,
+                 std::size_t every, std::vector<std::uint32_t>& checkpoints, std::size_t& pieces) {
+    constexpr std::size_t kStretch = 64u << 10;
+    std::size_t start = 0, viewBegin = 0;
+    std::u16string_view view;
+    pieces = 0;
+    do {
+        if (pieces > 0 && pieces % every == 0) checkpoints.push_back(static_cast<std::uint32_t>(start));
+        // The stretch read must hold the whole piece, unless it reaches the line's end.
+        if (start + PieceReach(width) > viewBegin + view.size() && viewBegin + view.size() < length) {
+            viewBegin = start;
+            view = chars(line, start, start + std::max(kStretch, PieceReach(width)));
+        }
+        start = viewBegin + NextPiece(view, start - viewBegin, width).next;
+        ++pieces;
+    } while (start < length);
+}
+
 }  // namespace
 
 WrapPiece NextWrapPiece(std::u16string_view line, std::size_t start, std::size_t width) {
@@ -57,11 +79,11 @@ std::vector<WrapPiece> WrapPieces(std::u16string_view line, std::size_t width) {
 
 void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars& chars) {
     width_ = std::max<std::size_t>(1, width);
+    every_ = std::clamp<std::size_t>(kCheckpointChars / width_, 1, 1024);
     lines_ = text.LineCount();
     extraTotal_ = 0;
     wrapped_.clear();
     checkpoints_.clear();
-    std::u16string scratch;
     for (std::size_t line = 0; line < lines_; ++line) {
         // Most lines fit: shorter than the width and without a tab (whose byte
         // 0x09 appears in the bytes in every encoding).
@@ -70,8 +92,8 @@ void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars
         const std::size_t first = checkpoints_.size();
         std::size_t pieces = 0;
         // Without a way to the characters, the bytes are the characters.
-        if (chars) CountPieces(chars(line, scratch), width_, kCheckpointEvery, checkpoints_, pieces);
-        else CountPieces(raw, width_, kCheckpointEvery, checkpoints_, pieces);
+        if (chars) CountPieces(chars, line, text.LineLength(line), width_, every_, checkpoints_, pieces);
+        else CountPieces(raw, width_, every_, checkpoints_, pieces);
         if (pieces == 1) {
             checkpoints_.resize(first);
             continue;
@@ -115,26 +137,28 @@ std::pair<std::size_t, std::size_t> WrapIndex::LineOfRow(std::uint64_t row) cons
 std::pair<std::size_t, std::size_t> WrapIndex::CheckpointBefore(const Wrapped& w, std::size_t k) const {
     const std::size_t end = &w + 1 == wrapped_.data() + wrapped_.size() ? checkpoints_.size() : (&w + 1)->firstCheckpoint;
     const std::size_t available = end - w.firstCheckpoint;
-    const std::size_t j = std::min(k / kCheckpointEvery, available);
+    const std::size_t j = std::min(k / every_, available);
     if (j == 0) return {0, 0};
-    return {j * kCheckpointEvery, checkpoints_[w.firstCheckpoint + j - 1]};
+    return {j * every_, checkpoints_[w.firstCheckpoint + j - 1]};
 }
 
-WrapPiece WrapIndex::Piece(std::u16string_view chars, std::size_t line, std::size_t k) const {
+WrapPiece WrapIndex::Piece(const LineChars& chars, std::size_t length, std::size_t line, std::size_t k) const {
     const Wrapped* w = Find(line);
     // A line of one row: the whole line, less a blank it broke at ("abc " one
     // column too wide ends before that blank).
-    if (!w) return NextWrapPiece(chars, 0, width_);
+    if (!w) return NextWrapPiece(chars(line, 0, PieceReach(width_) + 1), 0, width_);
     auto [index, start] = CheckpointBefore(*w, k);
-    WrapPiece piece = NextWrapPiece(chars, start, width_);
-    while (index < k && piece.next < chars.size()) {
-        piece = NextWrapPiece(chars, piece.next, width_);
+    // Enough characters for the pieces from the checkpoint to piece k.
+    const std::u16string_view view = chars(line, start, start + (k - index + 1) * PieceReach(width_));
+    WrapPiece piece = NextWrapPiece(view, 0, width_);
+    while (index < k && start + piece.next < length) {
+        piece = NextWrapPiece(view, piece.next, width_);
         ++index;
     }
-    return piece;
+    return WrapPiece{start + piece.begin, start + piece.end, start + piece.next};
 }
 
-std::size_t WrapIndex::PieceOfColumn(std::u16string_view chars, std::size_t line, std::size_t col) const {
+std::size_t WrapIndex::PieceOfColumn(const LineChars& chars, std::size_t length, std::size_t line, std::size_t col) const {
     const Wrapped* w = Find(line);
     if (!w) return 0;
     // The last checkpoint at or before `col`, then piece by piece.
@@ -143,14 +167,35 @@ std::size_t WrapIndex::PieceOfColumn(std::u16string_view chars, std::size_t line
     const auto last = checkpoints_.begin() + static_cast<std::ptrdiff_t>(end);
     const auto it = std::upper_bound(first, last, col);
     const std::size_t j = static_cast<std::size_t>(it - first);
-    std::size_t index = j * kCheckpointEvery;
-    std::size_t start = j == 0 ? 0 : *(it - 1);
+    std::size_t index = j * every_;
+    const std::size_t start = j == 0 ? 0 : *(it - 1);
+    const std::u16string_view view = chars(line, start, std::max(col, start) + PieceReach(width_) + 1);
+    std::size_t at = 0;
     while (true) {
-        const WrapPiece piece = NextWrapPiece(chars, start, width_);
-        if (piece.next >= chars.size() || piece.next > col) return index;
-        start = piece.next;
+        const WrapPiece piece = NextWrapPiece(view, at, width_);
+        if (start + piece.next >= length || start + piece.next > col) return index;
+        at = piece.next;
         ++index;
     }
+}
+
+namespace {
+
+WrapIndex::LineChars Whole(std::u16string_view line) {
+    return [line](std::size_t, std::size_t from, std::size_t to) {
+        from = std::min(from, line.size());
+        return line.substr(from, to - from);
+    };
+}
+
+}  // namespace
+
+WrapPiece WrapIndex::Piece(std::u16string_view chars, std::size_t line, std::size_t k) const {
+    return Piece(Whole(chars), chars.size(), line, k);
+}
+
+std::size_t WrapIndex::PieceOfColumn(std::u16string_view chars, std::size_t line, std::size_t col) const {
+    return PieceOfColumn(Whole(chars), chars.size(), line, col);
 }
 
 }  // namespace glintra

@@ -33,16 +33,18 @@ WrapPiece NextWrapPiece(std::u16string_view line, std::size_t start, std::size_t
 std::vector<WrapPiece> WrapPieces(std::u16string_view line, std::size_t width);
 
 // The rows of a whole text with wrapping on: which line and piece each row
-// shows. Only lines that take more than one row are recorded, and for very
-// long lines one piece start in every kCheckpointEvery, so the index stays
-// small for any text and any width.
+// shows. Only lines that take more than one row are recorded, and for long
+// lines the start of one piece in every so many (about kCheckpointChars
+// characters apart), so the index stays small for any text and any width, and
+// a piece is found by looking at a few thousand characters at most.
 class WrapIndex {
 public:
-    static constexpr std::size_t kCheckpointEvery = 1024;
+    static constexpr std::size_t kCheckpointChars = 8192;
 
     WrapIndex() = default;
-    // The characters of a line; `scratch` may hold them.
-    using LineChars = std::function<std::u16string_view(std::size_t line, std::u16string& scratch)>;
+    // Characters [from, to) of a line, fewer at its end; valid until the next
+    // call. A long line is asked for a piece at a time.
+    using LineChars = std::function<std::u16string_view(std::size_t line, std::size_t from, std::size_t to)>;
     // Lays out every line of `text` for `width` columns. A line that is short
     // enough and has no tab is taken as one row without asking for its
     // characters; without `chars` a line's bytes are its characters.
@@ -54,8 +56,11 @@ public:
     std::size_t PieceCount(std::size_t line) const;
     // The line a row shows and the number of its piece in that line.
     std::pair<std::size_t, std::size_t> LineOfRow(std::uint64_t row) const;
-    // Piece `k` of `line` (its characters are `chars`), and the piece that
-    // shows character `col`.
+    // Piece `k` of `line` (of `length` characters, read through `chars`), and
+    // the piece that shows character `col`.
+    WrapPiece Piece(const LineChars& chars, std::size_t length, std::size_t line, std::size_t k) const;
+    std::size_t PieceOfColumn(const LineChars& chars, std::size_t length, std::size_t line, std::size_t col) const;
+    // The same for a line given whole.
     WrapPiece Piece(std::u16string_view chars, std::size_t line, std::size_t k) const;
     std::size_t PieceOfColumn(std::u16string_view chars, std::size_t line, std::size_t col) const;
 
@@ -69,10 +74,11 @@ private:
     std::pair<std::size_t, std::size_t> CheckpointBefore(const Wrapped& w, std::size_t k) const;
 
     std::size_t width_ = 1;
+    std::size_t every_ = 1;  // pieces from one checkpoint to the next
     std::size_t lines_ = 0;
     std::uint64_t extraTotal_ = 0;
     std::vector<Wrapped> wrapped_;
-    std::vector<std::uint32_t> checkpoints_;  // starts of pieces kCheckpointEvery, 2x, ... of each line
+    std::vector<std::uint32_t> checkpoints_;  // starts of pieces every_, 2 every_, ... of each line
 };
 
 }  // namespace glintra

@@ -1,9 +1,11 @@
 #pragma once
 // The characters of a loaded text, line by line: a single-byte text through
 // its chosen page or the one of the view font's character set, UTF-8 and
-// UTF-16 through Qt's decoders. Only the lines asked for are decoded.
+// UTF-16 through Qt's decoders. Only the lines asked for are decoded, and of a
+// long line only the parts asked for.
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 
 #include "core/codepages.h"
 #include "core/text_buffer.h"
@@ -15,6 +17,9 @@ namespace glintra {
 // sequence that cannot be read is U+FFFD; a tab stays a tab.
 QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& fontTable);
 
+// The page a single-byte line of `text` reads through (PageOf).
+const CodePageTable& LineTable(const TextBuffer& text, const CodePageTable& fontTable);
+
 // How Auto reads for a view whose font's page is `fontPage`: weighed on the
 // DOS character set (CP437), through the font's page on any other.
 inline AutoRule AutoRuleFor(const CodePageTable& fontPage) {
@@ -25,6 +30,17 @@ inline AutoRule AutoRuleFor(const CodePageTable& fontPage) {
 // a single-byte text left to the font, the choice of the font's page (Auto
 // when none has it).
 EncodingChoice PickedItem(const TextBuffer& text, const CodePageTable& fontTable);
+
+// Bytes of a line from a decode boundary (see DecodeBoundary) as characters,
+// by the rules of DecodedLine; `atEnd` says they reach the line's end. The
+// parts of a line cut at its decode boundaries, decoded one by one, give the
+// characters of the whole line's decoding.
+QString DecodedBytes(std::string_view bytes, TextEncoding encoding, const CodePageTable& table, bool atEnd);
+
+// The first decode boundary of `line` (its bytes) at or after byte `at`: an
+// offset where no character is cut and no decoding is left pending (after an
+// ASCII byte or a whole sequence for UTF-8, between whole pairs for UTF-16).
+std::size_t DecodeBoundary(std::string_view line, TextEncoding encoding, std::size_t at);
 
 // The characters of `range` as UTF-8, lines joined by LF, made from the bytes
 // (for the clipboard: no UTF-16 copy of a large selection on the way).

@@ -47,41 +47,107 @@ void TextDocument::SetWidths(const UnitWidths* widths) {
     DropLines();
 }
 
-std::u16string_view TextDocument::LineChars(std::size_t line) const {
-    const QString& text = Decoded(line).text;
-    return text.isEmpty() ? std::u16string_view() : std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()));
-}
-
-const TextDocument::DecodedLineCache& TextDocument::Decoded(std::size_t line) const {
+const std::shared_ptr<LineWindow>& TextDocument::Decoded(std::size_t line) const {
     auto it = lines_.find(line);
     if (it != lines_.end()) return it->second;
-    QString text = DecodedLine(text_, line, *fontPage_);
-    // The columns read the characters of `text`, whose buffer the move into the
-    // cache keeps.
-    LineColumns columns(QStringView(text).utf16() ? std::u16string_view(QStringView(text).utf16(), static_cast<std::size_t>(text.size()))
-                                                  : std::u16string_view(),
-                        widths_);
-    constexpr std::size_t kEntryCost = 128;  // node, string header, columns
-    const std::size_t cost = static_cast<std::size_t>(text.capacity()) * sizeof(QChar) + columns.HeldBytes() + kEntryCost;
-    if (linesHeld_ + cost > kMaxLineCacheBytes) DropLines();
+    std::shared_ptr<LineWindow> window = WholeLineWindow(DecodedLine(text_, line, *fontPage_), widths_);
+    constexpr std::size_t kEntryCost = 64;  // node, pointer
+    const std::size_t cost = window->HeldBytes() + kEntryCost;
+    // Pieces and windows handed out keep what they read, so dropping is safe.
+    if (linesHeld_ + cost > kMaxLineCacheBytes) {
+        lines_.clear();
+        linesHeld_ = 0;
+    }
     linesHeld_ += cost;
-    return lines_.emplace(line, DecodedLineCache{std::move(text), std::move(columns)}).first->second;
+    return lines_.emplace(line, std::move(window)).first->second;
 }
 
-const LineColumns& TextDocument::PieceColumns(std::size_t line, std::size_t begin, std::size_t end) const {
+const LongLine& TextDocument::LongLineOf(std::size_t line) const {
+    std::unique_ptr<LongLine>& long_ = longLines_[line];
+    if (!long_) long_ = std::make_unique<LongLine>(text_, line, LineTable(text_, *fontPage_), widths_);
+    return *long_;
+}
+
+std::shared_ptr<const LineWindow> TextDocument::Keep(std::size_t line, std::shared_ptr<LineWindow> window) const {
+    if (windows_.size() >= kWindowsKept) windows_.pop_back();
+    windows_.insert(windows_.begin(), {line, window});
+    return window;
+}
+
+std::shared_ptr<const LineWindow> TextDocument::Window(std::size_t line, std::size_t from, std::size_t to) const {
+    if (!IsLong(line)) return Decoded(line);
+    const std::size_t length = text_.LineLength(line);
+    from = std::min(from, length);
+    to = std::clamp(to, from, length);
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (it->first != line || !it->second->Holds(from, to)) continue;
+        std::rotate(windows_.begin(), it, it + 1);  // the latest first
+        return windows_.front().second;
+    }
+    return Keep(line, LongLineOf(line).WindowOfChars(from, to));
+}
+
+std::shared_ptr<const LineWindow> TextDocument::WindowAtColumn(std::size_t line, std::size_t column) const {
+    if (!IsLong(line)) return Decoded(line);
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        const LineWindow& w = *it->second;
+        if (it->first != line) continue;
+        // Holds the character that covers the column, or the line's end past it.
+        const bool holds = column >= w.columns.ColumnOf(0) &&
+            (column < w.columns.Columns() || w.end == text_.LineLength(line));
+        if (!holds) continue;
+        std::rotate(windows_.begin(), it, it + 1);
+        return windows_.front().second;
+    }
+    return Keep(line, LongLineOf(line).WindowOfColumn(column));
+}
+
+std::size_t TextDocument::LineWidth(std::size_t line) const {
+    if (!IsLong(line)) return Decoded(line)->lineColumns;
+    return LongLineOf(line).Columns();
+}
+
+QString TextDocument::LineChars(std::size_t line, std::size_t from, std::size_t to) const {
+    if (IsLong(line)) return LongLineOf(line).Chars(from, to);
+    const QString& text = Decoded(line)->text;
+    from = std::min(from, static_cast<std::size_t>(text.size()));
+    return text.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(std::max(from, to) - from));
+}
+
+QString TextDocument::LineText(std::size_t line) const {
+    if (IsLong(line)) return DecodedLine(text_, line, *fontPage_);
+    return Decoded(line)->text;
+}
+
+std::shared_ptr<const TextDocument::Piece> TextDocument::PieceOf(std::size_t line, std::size_t begin, std::size_t end) const {
     const auto key = std::make_pair(line, begin);
     auto it = pieces_.find(key);
     if (it != pieces_.end()) return it->second;
     if (pieces_.size() > 1024) pieces_.clear();  // only rows on screen are asked for
-    // Decoded first: a decode may drop the pieces.
-    const std::u16string_view chars = LineChars(line).substr(begin, end - begin);
-    return pieces_.emplace(key, LineColumns(chars, widths_)).first->second;
+    auto piece = std::make_shared<Piece>();
+    piece->window = Window(line, begin, end);
+    const LineWindow& w = *piece->window;
+    begin = std::clamp(begin, w.begin, w.end);
+    end = std::clamp(end, begin, w.end);
+    piece->chars = w.Chars().substr(begin - w.begin, end - begin);
+    piece->columns = LineColumns(piece->chars, widths_);
+    return pieces_.emplace(key, std::move(piece)).first->second;
+}
+
+std::size_t TextDocument::CachedLineBytes() const {
+    std::size_t held = linesHeld_;
+    for (const auto& [line, window] : windows_) held += window->HeldBytes();
+    for (const auto& [line, long_] : longLines_) held += long_->HeldBytes();
+    return held;
 }
 
 void TextDocument::DropLines() const {
+    ++generation_;
     lines_.clear();
     linesHeld_ = 0;
-    pieces_.clear();  // they read the characters of the lines dropped
+    windows_.clear();
+    longLines_.clear();
+    pieces_.clear();  // laid out with the old page or widths
 }
 
 TextPos TextDocument::Clamp(TextPos pos) const {
@@ -113,7 +179,7 @@ QString TextDocument::TextOfRange(std::size_t from, std::size_t to) const {
         const std::u16string_view brk = text_.BreakOf(line);
         // The line's characters, then its break, each clipped to [from, to).
         const std::size_t a = std::max(from, start) - start, b = std::min(to, start + length);
-        if (b > start + a) out.append(QStringView(LineText(line)).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - start - a)));
+        if (b > start + a) out.append(LineChars(line, a, b - start));
         for (std::size_t k = 0; k < brk.size(); ++k) {
             const std::size_t at = start + length + k;
             if (at >= from && at < to) out.append(QChar(brk[k]));
@@ -129,7 +195,7 @@ QString TextDocument::TextBetween(TextPos from, TextPos to) const {
         const std::size_t a = line == from.line ? from.col : 0;
         const std::size_t b = line == to.line ? to.col : length;
         if (line != from.line) out.append(QLatin1Char('\n'));
-        if (b > a) out.append(QStringView(LineText(line)).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - a)));
+        if (b > a) out.append(LineChars(line, a, b));
     }
     return out;
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The text a view shows: the bytes and their line index, the file they came
 // from and the encoding it is read through, and the characters of the lines
-// asked for, decoded once and kept within a bound of memory.
+// asked for, decoded once and kept within a bound of memory; of a long line
+// only windows around the places asked for.
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/codepages.h"
 #include "core/file_loader.h"
@@ -19,6 +22,7 @@
 #include "core/text_buffer.h"
 #include "core/text_cursor.h"
 #include "core/text_encoding.h"
+#include "platform/line_window.h"
 
 namespace glintra {
 
@@ -59,18 +63,41 @@ public:
     void SetFontPage(const CodePageTable& page);
     void SetWidths(const UnitWidths* widths);
 
-    // Line `line` as characters and its columns, decoded when first asked for;
-    // the view (string or columns) is valid until the next line is decoded.
-    QString LineText(std::size_t line) const { return Decoded(line).text; }
-    std::u16string_view LineChars(std::size_t line) const;
-    const LineColumns& Columns(std::size_t line) const { return Decoded(line).columns; }
-    // The columns of characters [begin, end) of `line` laid out as a line of
-    // their own (a row of a wrapped line), kept for the rows on screen.
-    const LineColumns& PieceColumns(std::size_t line, std::size_t begin, std::size_t end) const;
+    // Lines longer than this many characters are decoded and laid out only
+    // in windows around the places asked for.
+    static constexpr std::size_t kLongLineChars = 1u << 16;
+    bool IsLong(std::size_t line) const { return text_.LineLength(line) > kLongLineChars; }
+
+    // A window of `line` that holds its characters [from, to) (clipped to the
+    // line) and their columns: a short line whole, decoded when first asked
+    // for; a long one in part. It stays valid for as long as it is held.
+    std::shared_ptr<const LineWindow> Window(std::size_t line, std::size_t from, std::size_t to) const;
+    // A window that holds the character of `line` whose cell covers `column`
+    // (the line's end when the column is past it).
+    std::shared_ptr<const LineWindow> WindowAtColumn(std::size_t line, std::size_t column) const;
+    // Columns the whole line takes.
+    std::size_t LineWidth(std::size_t line) const;
+    // Exactly characters [from, to) of `line` (clipped to it).
+    QString LineChars(std::size_t line, std::size_t from, std::size_t to) const;
+    // The whole line as characters: a long line is decoded whole for the
+    // caller alone (a copy of it).
+    QString LineText(std::size_t line) const;
+
+    // Characters [begin, end) of `line` laid out as a line of their own (a row
+    // of a wrapped line), kept for the rows on screen.
+    struct Piece {
+        std::shared_ptr<const LineWindow> window;  // holds the characters
+        std::u16string_view chars;
+        LineColumns columns;
+    };
+    std::shared_ptr<const Piece> PieceOf(std::size_t line, std::size_t begin, std::size_t end) const;
     void DropPieces() const { pieces_.clear(); }
-    // Memory the decoded lines hold (at most kMaxLineCacheBytes, or one line
-    // when a single line is larger).
-    std::size_t CachedLineBytes() const { return linesHeld_; }
+    // Memory the decoded lines and the windows of long lines hold (at most
+    // kMaxLineCacheBytes for whole lines, and a few windows).
+    std::size_t CachedLineBytes() const;
+    // Changes whenever the characters or their layout may have changed (a new
+    // text, page or widths), never otherwise.
+    std::uint64_t Generation() const { return generation_; }
 
     // Positions and character offsets of the text as read (line breaks as they are).
     TextPos Clamp(TextPos pos) const;
@@ -83,11 +110,9 @@ public:
     QString TextBetween(TextPos from, TextPos to) const;
 
 private:
-    struct DecodedLineCache {
-        QString text;
-        LineColumns columns;
-    };
-    const DecodedLineCache& Decoded(std::size_t line) const;
+    const std::shared_ptr<LineWindow>& Decoded(std::size_t line) const;
+    const LongLine& LongLineOf(std::size_t line) const;
+    std::shared_ptr<const LineWindow> Keep(std::size_t line, std::shared_ptr<LineWindow> window) const;
     bool Take(TextBuffer text);
     void DropLines() const;
 
@@ -98,16 +123,22 @@ private:
     std::uint64_t capacity_;
     const CodePageTable* fontPage_;
     const UnitWidths* widths_ = nullptr;
+    mutable std::uint64_t generation_ = 1;
 
-    // Decoded lines by number, bounded by the memory they hold: a line that
-    // would take the total past kMaxLineCacheBytes drops the others first (only
-    // lines on screen are asked for, so those come back at the next paint).
+    // Short lines decoded whole, by number, bounded by the memory they hold: a
+    // line that would take the total past kMaxLineCacheBytes drops the others
+    // first (only lines on screen are asked for, so those come back at the
+    // next paint).
     static constexpr std::size_t kMaxLineCacheBytes = 32u << 20;
-    mutable std::unordered_map<std::size_t, DecodedLineCache> lines_;
+    mutable std::unordered_map<std::size_t, std::shared_ptr<LineWindow>> lines_;
     mutable std::size_t linesHeld_ = 0;
-    // Pieces on screen by line and first character; they read the characters
-    // of the decoded lines, so they go with them.
-    mutable std::map<std::pair<std::size_t, std::size_t>, LineColumns> pieces_;
+    // Long lines: where their parts start, and the windows last asked for,
+    // the latest first.
+    static constexpr std::size_t kWindowsKept = 8;
+    mutable std::unordered_map<std::size_t, std::unique_ptr<LongLine>> longLines_;
+    mutable std::vector<std::pair<std::size_t, std::shared_ptr<LineWindow>>> windows_;
+    // Pieces on screen by line and first character.
+    mutable std::map<std::pair<std::size_t, std::size_t>, std::shared_ptr<const Piece>> pieces_;
 };
 
 }  // namespace glintra

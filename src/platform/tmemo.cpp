@@ -42,19 +42,20 @@ public:
     explicit Rows(const TMemo& memo) : memo_(memo) {}
     std::size_t LineCount() const override { return memo_.Text().LineCount(); }
     std::size_t LineLength(std::size_t line) const override { return memo_.Text().LineLength(line); }
-    std::u16string_view LineChars(std::size_t line) const override { return memo_.CharsOf(line); }
+    std::u16string_view LineChars(std::size_t line, std::size_t from, std::size_t to) const override {
+        return memo_.CharsOf(line, from, to);
+    }
     std::uint64_t RowCount() const override { return memo_.RowCount(); }
     std::uint64_t RowOf(TextPos pos) const override { return memo_.RowOfPos(pos); }
     std::int64_t XOf(TextPos pos) const override {
         const RowSpan span = memo_.SpanOfRow(memo_.RowOfPos(pos));
-        return memo_.RowLeft(span) +
-            static_cast<std::int64_t>(memo_.RowColumns(span).ColumnOf(std::min(pos.col, span.end) - span.begin)) * memo_.unitWidth_;
+        const std::size_t col = std::clamp(pos.col, span.begin, span.end);
+        return memo_.RowLeft(span) + static_cast<std::int64_t>(memo_.RowAt(span, col).ColumnOf(col)) * memo_.unitWidth_;
     }
     TextPos PosAtX(std::uint64_t row, std::int64_t x) const override {
         const RowSpan span = memo_.SpanOfRow(row);
-        const LineColumns& columns = memo_.RowColumns(span);
         const double column = static_cast<double>(x - memo_.RowLeft(span)) / memo_.unitWidth_;
-        return TextPos{span.line, memo_.ClampToRow(span, span.begin + columns.NearestBoundary(column))};
+        return TextPos{span.line, memo_.ClampToRow(span, memo_.NearestInRow(span, column))};
     }
     TextPos RowStart(std::uint64_t row) const override {
         const RowSpan span = memo_.SpanOfRow(row);
@@ -99,6 +100,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     linkTimer_.setSingleShot(true);
     connect(&linkTimer_, &QTimer::timeout, this, [this] { OpenLink(pendingLink_); });
+    rowChars_ = [this](std::size_t line, std::size_t from, std::size_t to) { return CharsOf(line, from, to); };
 }
 
 TMemo::~TMemo() = default;
@@ -302,24 +304,59 @@ TMemo::RowSpan TMemo::SpanOfRow(std::uint64_t row) const {
         return RowSpan{line, 0, size, size};
     }
     const auto [line, k] = wrap_.LineOfRow(std::min<std::uint64_t>(row, wrap_.RowCount() - 1));
-    const WrapPiece piece = wrap_.Piece(CharsOf(line), line, k);
+    const WrapPiece piece = wrap_.Piece(rowChars_, Text().LineLength(line), line, k);
     return RowSpan{line, piece.begin, piece.end, piece.next};
 }
 
 std::uint64_t TMemo::RowOfPos(TextPos pos) const {
     if (!wordWrap_) return pos.line;
-    return wrap_.FirstRowOf(pos.line) + wrap_.PieceOfColumn(CharsOf(pos.line), pos.line, pos.col);
+    return wrap_.FirstRowOf(pos.line) + wrap_.PieceOfColumn(rowChars_, Text().LineLength(pos.line), pos.line, pos.col);
 }
 
-const LineColumns& TMemo::RowColumns(const RowSpan& span) const {
-    if (!wordWrap_) return Columns(span.line);
-    return document_.PieceColumns(span.line, span.begin, span.end);
+std::u16string_view TMemo::CharsOf(std::size_t line, std::size_t from, std::size_t to) const {
+    charsHeld_ = document_.Window(line, from, to);
+    const LineWindow& w = *charsHeld_;
+    from = std::clamp(from, w.begin, w.end);
+    return w.Chars().substr(from - w.begin, std::clamp(to, from, w.end) - from);
+}
+
+TMemo::RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col) const {
+    if (wordWrap_) {
+        std::shared_ptr<const TextDocument::Piece> piece = document_.PieceOf(span.line, span.begin, span.end);
+        const LineColumns* columns = &piece->columns;
+        const std::u16string_view chars = piece->chars;
+        return RowLayout{std::move(piece), columns, chars, span.begin};
+    }
+    std::shared_ptr<const LineWindow> window = document_.Window(span.line, col, col);
+    const LineColumns* columns = &window->columns;
+    const std::u16string_view chars = window->Chars();
+    const std::size_t first = window->begin;
+    return RowLayout{std::move(window), columns, chars, first};
+}
+
+TMemo::RowLayout TMemo::RowAtColumn(const RowSpan& span, std::size_t column) const {
+    if (wordWrap_) return RowAt(span, span.begin);
+    std::shared_ptr<const LineWindow> window = document_.WindowAtColumn(span.line, column);
+    const LineColumns* columns = &window->columns;
+    const std::u16string_view chars = window->Chars();
+    const std::size_t first = window->begin;
+    return RowLayout{std::move(window), columns, chars, first};
+}
+
+std::size_t TMemo::RowWidth(const RowSpan& span) const {
+    if (wordWrap_) return document_.PieceOf(span.line, span.begin, span.end)->columns.Columns();
+    return document_.LineWidth(span.line);
+}
+
+std::size_t TMemo::NearestInRow(const RowSpan& span, double column) const {
+    const RowLayout layout = RowAtColumn(span, column > 0 ? static_cast<std::size_t>(column) : 0);
+    return layout.first + layout.columns->NearestBoundary(column);
 }
 
 std::int64_t TMemo::RowLeft(const RowSpan& span) const {
     MemoGeometry g = Geometry();
     g.scrollX = 0;
-    return g.LineX(RowColumns(span).Columns());
+    return g.LineX(RowWidth(span));
 }
 
 // A position at the very end of a row that was cut without a blank is the
@@ -362,13 +399,20 @@ void TMemo::Rewrap() {
     if (wordWrap_) {
         // A single-byte text is wrapped on its bytes (blanks and tabs are the
         // same bytes in every page); other texts through their characters.
+        // A short line is decoded for the pass alone, not kept; a long one is
+        // read a window at a time.
         WrapIndex::LineChars chars;
+        QString scratch;
         if (Text().Encoding() != TextEncoding::SingleByte)
-            chars = [this](std::size_t line, std::u16string& scratch) {
-                scratch = DecodedLine(Text(), line, FontTable()).toStdU16String();
-                return std::u16string_view(scratch);
+            chars = [this, &scratch](std::size_t line, std::size_t from, std::size_t to) {
+                if (document_.IsLong(line)) return CharsOf(line, from, to);
+                scratch = DecodedLine(Text(), line, FontTable());
+                const std::u16string_view all(QStringView(scratch).utf16(), static_cast<std::size_t>(scratch.size()));
+                from = std::min(from, all.size());
+                return all.substr(from, to - from);
             };
         wrap_.Build(Text(), WrapColumns(), chars);
+        charsHeld_.reset();
     } else {
         wrap_ = WrapIndex();
     }
@@ -380,12 +424,13 @@ std::optional<TextPos> TMemo::CellAt(QPoint device) const {
     const std::int64_t row = g.LineAtY(device.y());
     if (row < 0 || static_cast<std::uint64_t>(row) >= RowCount()) return std::nullopt;
     const RowSpan span = SpanOfRow(static_cast<std::uint64_t>(row));
-    const LineColumns& columns = RowColumns(span);
-    const std::int64_t dx = device.x() - g.LineX(columns.Columns());
+    const std::int64_t dx = device.x() - g.LineX(RowWidth(span));
     if (dx < 0) return std::nullopt;
-    const std::size_t b = columns.ByteAtColumn(static_cast<std::size_t>(dx / unitWidth_));
-    if (b >= columns.Bytes()) return std::nullopt;
-    return TextPos{span.line, span.begin + b};
+    const auto column = static_cast<std::size_t>(dx / unitWidth_);
+    const RowLayout layout = RowAtColumn(span, column);
+    const std::size_t b = layout.columns->ByteAtColumn(column);
+    if (b >= layout.columns->Bytes()) return std::nullopt;
+    return TextPos{span.line, layout.first + b};
 }
 
 QPoint TMemo::DevicePointOf(TextPos pos) const {
@@ -393,9 +438,8 @@ QPoint TMemo::DevicePointOf(TextPos pos) const {
     const MemoGeometry g = Geometry();
     const std::uint64_t row = RowOfPos(pos);
     const RowSpan span = SpanOfRow(row);
-    const LineColumns& columns = RowColumns(span);
-    const std::int64_t x = g.LineX(columns.Columns()) +
-                           static_cast<std::int64_t>(columns.ColumnOf(std::min(pos.col, span.end) - span.begin)) * unitWidth_;
+    const std::size_t col = std::clamp(pos.col, span.begin, span.end);
+    const std::int64_t x = g.LineX(RowWidth(span)) + static_cast<std::int64_t>(RowAt(span, col).ColumnOf(col)) * unitWidth_;
     const std::int64_t y = g.RowY(static_cast<std::size_t>(row));
     auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 29), 1 << 29)); };
     return QPoint(clampInt(x), clampInt(y));
@@ -413,9 +457,8 @@ TextPos TMemo::PosAt(QPoint logical) const {
     const std::int64_t last = static_cast<std::int64_t>(RowCount()) - 1;
     const auto row = static_cast<std::uint64_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
     const RowSpan span = SpanOfRow(row);
-    const LineColumns& columns = RowColumns(span);
-    const double column = static_cast<double>(point.x() - g.LineX(columns.Columns())) / unitWidth_;
-    return TextPos{span.line, ClampToRow(span, span.begin + columns.NearestBoundary(column))};
+    const double column = static_cast<double>(point.x() - g.LineX(RowWidth(span))) / unitWidth_;
+    return TextPos{span.line, ClampToRow(span, NearestInRow(span, column))};
 }
 
 void TMemo::SetSelection(TextPos anchor, TextPos caret) {
@@ -501,8 +544,8 @@ void TMemo::EnsureCaretVisible() {
     // Sideways: jump a quarter of the view past the edge, as a text field does.
     const int width = std::max(1, Geometry().viewWidth);
     const RowSpan span = SpanOfRow(caretRow);
-    const std::int64_t x =
-        RowLeft(span) + static_cast<std::int64_t>(RowColumns(span).ColumnOf(std::min(caret.col, span.end) - span.begin)) * unitWidth_;
+    const std::size_t col = std::clamp(caret.col, span.begin, span.end);
+    const std::int64_t x = RowLeft(span) + static_cast<std::int64_t>(RowAt(span, col).ColumnOf(col)) * unitWidth_;
     std::int64_t scroll = scrollX_;
     if (x < scroll) scroll = std::max<std::int64_t>(0, x - width / 4);
     else if (x + 1 > scroll + width) scroll = x + 1 - width + width / 4;

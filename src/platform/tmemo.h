@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -177,7 +178,7 @@ public:
     void ScrollToPos(TextPos pos);
 
     // Memory the decoded lines kept for drawing hold (at most a few tens of
-    // MiB, or one line when a single line is larger).
+    // MiB; of a long line only windows of it are kept).
     std::size_t CachedLineBytes() const { return document_.CachedLineBytes(); }
 
 Q_SIGNALS:
@@ -214,11 +215,13 @@ private:
     void UpdateScrollBars();
     MemoGeometry Geometry() const;  // in device pixels
     QPoint DevicePointOf(TextPos pos) const;
-    const LineColumns& Columns(std::size_t line) const { return document_.Columns(line); }
+    std::size_t LineWidth(std::size_t line) const { return document_.LineWidth(line); }
     const CodePageTable& FontTable() const;
     quint32 GlyphOf(char16_t ch) const;
     void ShowText(bool changed);
-    std::u16string_view CharsOf(std::size_t line) const { return document_.LineChars(line); }
+    // Characters [from, to) of `line` (fewer at its end), valid until the next
+    // call: what the wrapping and the links read.
+    std::u16string_view CharsOf(std::size_t line, std::size_t from, std::size_t to) const;
     // Rows: a line each, or with wrapping on a piece of a line each.
     struct RowSpan {
         std::size_t line = 0;
@@ -230,7 +233,24 @@ private:
     std::uint64_t FirstVisibleRow() const;
     RowSpan SpanOfRow(std::uint64_t row) const;
     std::uint64_t RowOfPos(TextPos pos) const;
-    const LineColumns& RowColumns(const RowSpan& span) const;
+    // The characters and columns of a row around a place of it: the whole row
+    // (a short line, a piece of a wrapped one), or a window of a long line.
+    struct RowLayout {
+        std::shared_ptr<const void> keep;  // what `columns` and `chars` read
+        const LineColumns* columns = nullptr;  // index 0 is character `first` of the line
+        std::u16string_view chars;  // columns->Bytes() characters from `first`
+        std::size_t first = 0;
+        std::size_t End() const { return first + chars.size(); }
+        // The column of character `col` of the line, first <= col <= End().
+        std::size_t ColumnOf(std::size_t col) const { return columns->ColumnOf(col - first); }
+    };
+    // The row's layout holding character `col`, or the character whose cell
+    // covers `column` (the row's end past it).
+    RowLayout RowAt(const RowSpan& span, std::size_t col) const;
+    RowLayout RowAtColumn(const RowSpan& span, std::size_t column) const;
+    std::size_t RowWidth(const RowSpan& span) const;  // columns the row takes
+    // The position in the row nearest to `column` (a fraction of cells).
+    std::size_t NearestInRow(const RowSpan& span, double column) const;
     std::int64_t RowLeft(const RowSpan& span) const;  // unscrolled x of a row
     std::size_t ClampToRow(const RowSpan& span, std::size_t col) const;
     std::size_t WrapColumns() const;
@@ -238,7 +258,9 @@ private:
     void ShowTopRow(std::uint64_t row);
     // The character under a viewport point (device pixels), not the nearest boundary.
     std::optional<TextPos> CellAt(QPoint device) const;
-    void PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns, std::size_t from,
+    // Underlines the addresses among characters [from, to) of the row, which
+    // `layout` holds; the selected ones are [selA, selB) (characters of the line).
+    void PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const RowLayout& layout, std::size_t from,
                     std::size_t to, int y, std::size_t selA, std::size_t selB);
     void AddViewItems(QMenu* menu, QPoint at);
     // Draws lines [first, first + count) of the picture onto `strip`, from the
@@ -306,6 +328,17 @@ private:
     bool wordWrap_ = false;
     bool centreAsWhole_ = false;
     WrapIndex wrap_;
+    WrapIndex::LineChars rowChars_;  // CharsOf, for the wrapping
+    // The addresses last found: those touching characters [from, to) of a line.
+    struct LinksFound {
+        std::uint64_t generation = 0;  // of the document's characters
+        std::size_t line = SIZE_MAX;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        std::vector<Link> links;
+    };
+    mutable LinksFound linksFound_;
+    mutable std::shared_ptr<const LineWindow> charsHeld_;  // what CharsOf last gave
     QList<QAction*> menuItems_;
     QList<QAction*> encodingItems_;
     // A click on an address opens it once no second click has followed.

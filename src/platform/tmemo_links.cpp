@@ -18,17 +18,28 @@ namespace glintra {
 
 std::vector<TMemo::Link> TMemo::LinksOf(std::size_t line, std::size_t from, std::size_t to) const {
     // Only the part of the line around [from, to) is looked at: an address that
-    // touches it cannot reach further than the longest address.
-    const std::u16string_view chars = CharsOf(line);
-    to = std::min(to, chars.size());
-    const std::size_t begin = from > kMaxLinkLength ? from - kMaxLinkLength : 0;
-    const std::size_t end = std::min(chars.size(), to + kMaxLinkLength);
-    std::vector<Link> links;
-    for (const FoundLink& found : FindLinks(chars.substr(begin, end - begin), begin > 0, end < chars.size())) {
-        const std::size_t a = begin + found.begin, z = begin + found.end;
-        if (z <= from || a >= to) continue;
-        links.push_back(Link{line, a, z, QString::fromStdU16String(found.url)});
+    // touches it cannot reach further than the longest address. The rows of a
+    // wrapped line ask one after another, so the addresses of a stretch around
+    // them are found once.
+    const std::size_t length = Text().LineLength(line);
+    to = std::min(to, length);
+    LinksFound& found = linksFound_;
+    if (found.generation != document_.Generation() || found.line != line || from < found.from || to > found.to) {
+        constexpr std::size_t kStretch = 16u << 10;  // either side of what is asked for
+        const std::size_t from0 = from > kStretch ? from - kStretch : 0;
+        const std::size_t to0 = std::min(length, to + kStretch);
+        const std::size_t begin = from0 > kMaxLinkLength ? from0 - kMaxLinkLength : 0;
+        const std::size_t end = std::min(length, to0 + kMaxLinkLength);
+        const std::u16string_view chars = CharsOf(line, begin, end);
+        found = LinksFound{document_.Generation(), line, from0, to0, {}};
+        for (const FoundLink& link : FindLinks(chars, begin > 0, end < length)) {
+            const std::size_t a = begin + link.begin, z = begin + link.end;
+            if (z > from0 && a < to0) found.links.push_back(Link{line, a, z, QString::fromStdU16String(link.url)});
+        }
     }
+    std::vector<Link> links;
+    for (const Link& link : found.links)
+        if (link.end > from && link.begin < to) links.push_back(link);
     return links;
 }
 
@@ -50,10 +61,10 @@ bool TMemo::OpenLink(const QString& url) {
     return parsed.isValid() && QDesktopServices::openUrl(parsed);
 }
 
-void TMemo::PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const LineColumns& columns,
+void TMemo::PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const RowLayout& layout,
                        std::size_t from, std::size_t to, int y, std::size_t selA, std::size_t selB) {
     if (from >= to) return;
-    const std::vector<Link> links = LinksOf(span.line, span.begin + from, span.begin + to);
+    const std::vector<Link> links = LinksOf(span.line, from, to);
     if (links.empty()) return;
     // Underlined in the text's colour, where the view draws an underlined font's line.
     const int thickness = lineWidth_;
@@ -61,16 +72,16 @@ void TMemo::PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, 
     const QColor textColor = ToQColor(font_.Color());
     const QColor selColor = palette().color(QPalette::Active, QPalette::HighlightedText);
     for (const Link& link : links) {
-        const std::size_t a = std::max(link.begin, span.begin + from) - span.begin;
-        const std::size_t z = std::min(link.end, span.begin + to) - span.begin;
+        const std::size_t a = std::max(link.begin, from);
+        const std::size_t z = std::min(link.end, to);
         // Runs of selected and unselected bytes get their own colours.
         std::size_t run = a;
         while (run < z) {
             const bool selected = run >= selA && run < selB;
             std::size_t stop = run + 1;
             while (stop < z && ((stop >= selA && stop < selB) == selected)) ++stop;
-            const std::int64_t left = x0 + static_cast<std::int64_t>(columns.ColumnOf(run)) * unitWidth_;
-            const std::int64_t right = x0 + static_cast<std::int64_t>(columns.ColumnOf(stop)) * unitWidth_;
+            const std::int64_t left = x0 + static_cast<std::int64_t>(layout.ColumnOf(run)) * unitWidth_;
+            const std::int64_t right = x0 + static_cast<std::int64_t>(layout.ColumnOf(stop)) * unitWidth_;
             painter.fillRect(QRect(static_cast<int>(left), lineY, static_cast<int>(right - left), thickness),
                              selected ? selColor : textColor);
             run = stop;

@@ -92,29 +92,27 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     // A row shows characters [span.begin, span.end) of its line, laid out as a
     // line of its own.
     const std::size_t line = span.line;
-    const std::u16string_view chars = CharsOf(line);
-    if (chars.empty() || span.end <= span.begin) return;
-    const LineColumns& columns = RowColumns(span);
-    const std::size_t size = span.end - span.begin;
-    const std::int64_t x0 = g.LineX(columns.Columns());
+    if (span.end <= span.begin) return;
+    const std::int64_t x0 = g.LineX(RowWidth(span));
     const std::int64_t left = dirty.left() - x0;
     const std::int64_t right = dirty.right() + 1 - x0;
     if (right <= 0) return;
-    // Only the characters of the visible columns are looked at, so a line of
-    // many megabytes costs no more than a short one.
+    // Only the characters of the visible columns are decoded and looked at, so
+    // a line of many megabytes costs no more than a short one.
     const std::size_t firstColumn = left > 0 ? static_cast<std::size_t>(left / unitWidth_) : 0;
     const std::size_t endColumn = static_cast<std::size_t>((right + unitWidth_ - 1) / unitWidth_);
-    std::size_t b = columns.ByteAtColumn(firstColumn);
-    if (b >= size) return;
-    std::size_t column = columns.ColumnOf(b);
+    RowLayout layout = RowAtColumn(span, firstColumn);
+    std::size_t c = layout.first + layout.columns->ByteAtColumn(firstColumn);  // a character of the line
+    if (c >= span.end) return;
+    std::size_t column = layout.ColumnOf(c);
 
-    // Selected characters of this row: [selA, selB).
+    // Selected characters of this row: [selA, selB) of the line.
     std::size_t selA = 0, selB = 0;
     if (selFrom != selTo && line >= selFrom.line && line <= selTo.line) {
         const std::size_t a = line == selFrom.line ? selFrom.col : 0;
         const std::size_t z = line == selTo.line ? selTo.col : span.end;
-        selA = std::clamp(a, span.begin, span.end) - span.begin;
-        selB = std::clamp(z, span.begin, span.end) - span.begin;
+        selA = std::clamp(a, span.begin, span.end);
+        selB = std::clamp(z, span.begin, span.end);
     }
     const QPalette& pal = palette();
     const QColor textColor = ToQColor(font_.Color());
@@ -138,37 +136,51 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     stretches.clear();
     const bool decorated = qfont_.underline() || qfont_.strikeOut();
     const int baseline = y + ascent_;
-    const char16_t* text = chars.data() + span.begin;
-    const std::size_t firstChar = b;
-    for (; b < size && column < endColumn; ++b) {
-        const char16_t c = text[b];
-        const std::size_t width = columns.Next(column, c) - column;
-        const int x = static_cast<int>(x0 + static_cast<std::int64_t>(column) * unitWidth_);
-        const bool selected = b >= selA && b < selB;
-        if (selected)
-            painter.fillRect(QRect(x, y, static_cast<int>(width) * unitWidth_, cellHeight_),
-                             pal.color(QPalette::Active, QPalette::Highlight));
-        column += width;
-        if (decorated) {
-            const int end = x + static_cast<int>(width) * unitWidth_;
-            if (!stretches.empty() && stretches.back().right == x && stretches.back().selected == selected)
-                stretches.back().right = end;
-            else
-                stretches.push_back(Stretch{x, end, selected});
+    // Window by window of a long line, until the visible columns are drawn;
+    // the addresses of each are underlined last, over the text.
+    struct Drawn {
+        RowLayout layout;
+        std::size_t from, to;
+    };
+    std::vector<Drawn> drawn;
+    std::size_t linksFrom = c;
+    while (true) {
+        const LineColumns& columns = *layout.columns;
+        const std::size_t stop = std::min(span.end, layout.End());
+        for (; c < stop && column < endColumn; ++c) {
+            const char16_t ch = layout.chars[c - layout.first];
+            const std::size_t width = columns.Next(column, ch) - column;
+            const int x = static_cast<int>(x0 + static_cast<std::int64_t>(column) * unitWidth_);
+            const bool selected = c >= selA && c < selB;
+            if (selected)
+                painter.fillRect(QRect(x, y, static_cast<int>(width) * unitWidth_, cellHeight_),
+                                 pal.color(QPalette::Active, QPalette::Highlight));
+            column += width;
+            if (decorated) {
+                const int end = x + static_cast<int>(width) * unitWidth_;
+                if (!stretches.empty() && stretches.back().right == x && stretches.back().selected == selected)
+                    stretches.back().right = end;
+                else
+                    stretches.push_back(Stretch{x, end, selected});
+            }
+            if (ch == '\t' || ch == ' ') continue;
+            // Block and frame pieces fill their cells, whatever encoding gave them.
+            if (const unsigned char piece = CellArtByteOf(ch)) {
+                const int cellWidth = static_cast<int>(width) * unitWidth_;
+                if (!art.empty() && art.back().byte == piece && art.back().selected == selected &&
+                    art.back().rect.width() == cellWidth && art.back().rect.x() + art.back().count * cellWidth == x)
+                    ++art.back().count;
+                else
+                    art.push_back(ArtCell{QRect(x, y, cellWidth, cellHeight_), 1, piece, selected});
+                continue;
+            }
+            glyphs[selected].push_back(GlyphOf(ch));
+            positions[selected].push_back(QPointF(x, baseline));
         }
-        if (c == '\t' || c == ' ') continue;
-        // Block and frame pieces fill their cells, whatever encoding gave them.
-        if (const unsigned char piece = CellArtByteOf(c)) {
-            const int cellWidth = static_cast<int>(width) * unitWidth_;
-            if (!art.empty() && art.back().byte == piece && art.back().selected == selected &&
-                art.back().rect.width() == cellWidth && art.back().rect.x() + art.back().count * cellWidth == x)
-                ++art.back().count;
-            else
-                art.push_back(ArtCell{QRect(x, y, cellWidth, cellHeight_), 1, piece, selected});
-            continue;
-        }
-        glyphs[selected].push_back(GlyphOf(c));
-        positions[selected].push_back(QPointF(x, baseline));
+        drawn.push_back(Drawn{layout, linksFrom, c});
+        if (c >= span.end || column >= endColumn) break;
+        layout = RowAt(span, c);
+        linksFrom = c;
     }
     for (int k = 0; k < 2 && rawFont_.isValid(); ++k) {
         if (glyphs[k].empty()) continue;
@@ -188,7 +200,7 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
         if (qfont_.strikeOut())
             painter.fillRect(QRect(stretch.left, baseline - strikeOutY_, width, lineWidth_), colour);
     }
-    PaintLinks(painter, span, x0, columns, firstChar, b, y, selA, selB);
+    for (const Drawn& d : drawn) PaintLinks(painter, span, x0, d.layout, d.from, d.to, y, selA, selB);
 }
 
 void TMemo::SetMenuCommands(QList<QAction*> items, QList<QAction*> encodings) {

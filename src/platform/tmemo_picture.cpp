@@ -93,7 +93,7 @@ std::optional<PicturePlan> TMemo::PlanPicture(int scale, PictureSteps* steps) {
                 stopped = true;
                 return;
             }
-            columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
+            columns = std::max<std::uint64_t>(columns, LineWidth(line));
         }
         plan = glintra::PlanPicture(lines, columns, unitWidth_, cellHeight_);
     });

@@ -27,7 +27,7 @@ TMemo::PictureGrid TMemo::PictureGridAt(int scale) {
     MakeMetrics(scale);
     std::uint64_t columns = 0;
     for (std::size_t line = 0; line < Text().LineCount(); ++line)
-        columns = std::max<std::uint64_t>(columns, Columns(line).Columns());
+        columns = std::max<std::uint64_t>(columns, LineWidth(line));
     PictureGrid grid;
     grid.width = static_cast<std::int64_t>(std::max<std::uint64_t>(columns, 1)) * unitWidth_;
     grid.lines = Text().LineCount();
