@@ -98,7 +98,12 @@ const std::string& LineBytes(bool words, int encoding) {
     if (bytes.empty()) {
         // UTF-8 of three bytes a block would be 150 MiB: 50 MiB of it.
         bytes = Encoded(ArtBytes(words), encoding);
-        if (encoding == 1) bytes.resize(kLineBytes);
+        if (encoding == 1) {
+            // Cut where a character ends, so that it stays UTF-8.
+            bytes.resize(kLineBytes);
+            while ((bytes.back() & 0xC0) == 0x80) bytes.pop_back();
+            if (static_cast<unsigned char>(bytes.back()) >= 0xC0) bytes.pop_back();
+        }
         if (encoding == 2) bytes.resize(kLineBytes + 2);
     }
     return bytes;

@@ -46,22 +46,32 @@ LongLine::LongLine(const TextBuffer& text, std::size_t line, const CodePageTable
       unitBytes_(IsUtf16(text.Encoding()) ? 2 : 1),
       length_(text.LineLength(line)) {
     const bool oneByteEach = !IsUtf16(encoding_) && length_ == bytes_.size();
-    if (!widths_ && (oneByteEach || IsUtf16(encoding_)) && !HasTab(bytes_, encoding_)) {
+    const bool tabs = HasTab(bytes_, encoding_);
+    if (!widths_ && !tabs && (oneByteEach || IsUtf16(encoding_))) {
         uniform_ = kPartBytes / unitBytes_;
         columns_ = length_;
         return;
     }
     // One pass: each part decoded on its own, its columns counted, nothing kept
-    // but where it starts.
+    // but where it starts. In a fixed-pitch face without tabs a character is a
+    // column, so UTF-8 is only counted, as the line index counts it.
+    const bool counted = !widths_ && !tabs && encoding_ == TextEncoding::Utf8;
     std::size_t at = 0, chars = 0, column = 0;
     parts_.reserve(bytes_.size() / kPartBytes + 1);
     while (at < bytes_.size() && chars < length_) {
         const std::size_t end = DecodeBoundary(bytes_, encoding_, at + kPartBytes);
         parts_.push_back(Part{chars, at, column});
-        const QString part = DecodedBytes(bytes_.substr(at, end - at), encoding_, *table_, end == bytes_.size());
-        const std::size_t count = std::min(static_cast<std::size_t>(part.size()), length_ - chars);
-        column = ColumnAfter(std::u16string_view(QStringView(part).utf16(), count), column, widths_);
-        chars += count;
+        const std::string_view bytes = bytes_.substr(at, end - at);
+        if (counted) {
+            const std::size_t count = std::min(CountUtf8(bytes).units, length_ - chars);
+            column += count;
+            chars += count;
+        } else {
+            const QString part = DecodedBytes(bytes, encoding_, *table_, end == bytes_.size());
+            const std::size_t count = std::min(static_cast<std::size_t>(part.size()), length_ - chars);
+            column = ColumnAfter(std::u16string_view(QStringView(part).utf16(), count), column, widths_);
+            chars += count;
+        }
         at = end;
     }
     // Characters the decoder did not give are replacements.

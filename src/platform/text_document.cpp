@@ -42,6 +42,11 @@ void TextDocument::SetFontPage(const CodePageTable& page) {
     DropLines();
 }
 
+void TextDocument::SetLongLineChars(std::size_t characters) {
+    longLineChars_ = characters;
+    DropLines();
+}
+
 void TextDocument::SetWidths(const UnitWidths* widths) {
     widths_ = widths;
     DropLines();

@@ -66,7 +66,9 @@ public:
     // Lines longer than this many characters are decoded and laid out only
     // in windows around the places asked for.
     static constexpr std::size_t kLongLineChars = 1u << 16;
-    bool IsLong(std::size_t line) const { return text_.LineLength(line) > kLongLineChars; }
+    bool IsLong(std::size_t line) const { return text_.LineLength(line) > longLineChars_; }
+    // Another bound than kLongLineChars (for tests, which compare the two ways).
+    void SetLongLineChars(std::size_t characters);
 
     // A window of `line` that holds its characters [from, to) (clipped to the
     // line) and their columns: a short line whole, decoded when first asked
@@ -124,6 +126,7 @@ private:
     const CodePageTable* fontPage_;
     const UnitWidths* widths_ = nullptr;
     mutable std::uint64_t generation_ = 1;
+    std::size_t longLineChars_ = kLongLineChars;
 
     // Short lines decoded whole, by number, bounded by the memory they hold: a
     // line that would take the total past kMaxLineCacheBytes drops the others

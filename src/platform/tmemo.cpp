@@ -163,6 +163,11 @@ void TMemo::ShowText(bool changed) {
     viewport()->update();
 }
 
+void TMemo::SetLongLineChars(std::size_t characters) {
+    document_.SetLongLineChars(characters);
+    viewport()->update();
+}
+
 void TMemo::SetColor(TColor color) {
     color_ = color;
     viewport()->update();

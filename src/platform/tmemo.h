@@ -180,6 +180,9 @@ public:
     // Memory the decoded lines kept for drawing hold (at most a few tens of
     // MiB; of a long line only windows of it are kept).
     std::size_t CachedLineBytes() const { return document_.CachedLineBytes(); }
+    // Lines longer than this many characters are decoded only in windows
+    // (TextDocument::kLongLineChars; tests compare the two ways).
+    void SetLongLineChars(std::size_t characters);
 
 Q_SIGNALS:
     // A left double-click, raised after the view's own response (word selected).
