@@ -58,10 +58,12 @@ const std::shared_ptr<LineWindow>& TextDocument::Decoded(std::size_t line) const
     std::shared_ptr<LineWindow> window = WholeLineWindow(DecodedLine(text_, line, *fontPage_), widths_);
     constexpr std::size_t kEntryCost = 64;  // node, pointer
     const std::size_t cost = window->HeldBytes() + kEntryCost;
-    // Pieces and windows handed out keep what they read, so dropping is safe.
+    // Pieces and windows handed out keep what they read, so dropping is safe;
+    // the pieces go too, so that they hold no dropped line for long.
     if (linesHeld_ + cost > kMaxLineCacheBytes) {
         lines_.clear();
         linesHeld_ = 0;
+        pieces_.clear();
     }
     linesHeld_ += cost;
     return lines_.emplace(line, std::move(window)).first->second;

@@ -325,14 +325,14 @@ std::u16string_view TMemo::CharsOf(std::size_t line, std::size_t from, std::size
     return w.Chars().substr(from - w.begin, std::clamp(to, from, w.end) - from);
 }
 
-TMemo::RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col) const {
+TMemo::RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) const {
     if (wordWrap_) {
         std::shared_ptr<const TextDocument::Piece> piece = document_.PieceOf(span.line, span.begin, span.end);
         const LineColumns* columns = &piece->columns;
         const std::u16string_view chars = piece->chars;
         return RowLayout{std::move(piece), columns, chars, span.begin};
     }
-    std::shared_ptr<const LineWindow> window = document_.Window(span.line, col, col);
+    std::shared_ptr<const LineWindow> window = document_.Window(span.line, col, std::max(col, to));
     const LineColumns* columns = &window->columns;
     const std::u16string_view chars = window->Chars();
     const std::size_t first = window->begin;

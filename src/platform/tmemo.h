@@ -247,9 +247,10 @@ private:
         // The column of character `col` of the line, first <= col <= End().
         std::size_t ColumnOf(std::size_t col) const { return columns->ColumnOf(col - first); }
     };
-    // The row's layout holding character `col`, or the character whose cell
-    // covers `column` (the row's end past it).
-    RowLayout RowAt(const RowSpan& span, std::size_t col) const;
+    // The row's layout holding the place before character `col` (and the
+    // characters up to `to`), or the character whose cell covers `column`
+    // (the row's end past it).
+    RowLayout RowAt(const RowSpan& span, std::size_t col, std::size_t to = 0) const;
     RowLayout RowAtColumn(const RowSpan& span, std::size_t column) const;
     std::size_t RowWidth(const RowSpan& span) const;  // columns the row takes
     // The position in the row nearest to `column` (a fraction of cells).

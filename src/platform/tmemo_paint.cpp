@@ -179,7 +179,7 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
         }
         drawn.push_back(Drawn{layout, linksFrom, c});
         if (c >= span.end || column >= endColumn) break;
-        layout = RowAt(span, c);
+        layout = RowAt(span, c, c + 1);
         linksFrom = c;
     }
     for (int k = 0; k < 2 && rawFont_.isValid(); ++k) {
