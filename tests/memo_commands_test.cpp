@@ -233,7 +233,9 @@ TEST_F(MemoCommands, pictureSaveDialogOffersTheShownFilesNameAndTheScale) {
         offered = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         ASSERT_EQ(dialog->nameFilters().size(), 2);
         dialog->selectNameFilter(dialog->nameFilters()[1]);
-        dialog->selectFile(QString::fromStdString(Path("big.png")));
+        // Typed into the name field: selectFile() races the dialog's folder listing,
+        // which may put the offered name back before the dialog is accepted.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(Path("big.png")));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     form.SavePictureAs();
