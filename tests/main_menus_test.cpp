@@ -9,7 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
@@ -265,6 +269,28 @@ TEST(ImageList, picturesMatchTheirDescriptions) {
     EXPECT_TRUE(WhiteAt(plus, 8, 12) && WhiteAt(plus, 12, 7) && WhiteAt(plus, 12, 17));
     EXPECT_TRUE(WhiteAt(info, 12, 6) && WhiteAt(info, 12, 14));
     EXPECT_FALSE(WhiteAt(info, 12, 9) || WhiteAt(info, 7, 14));
+}
+
+TEST(ImageList, theBarsExtensionArrowsAreTheStylesOwn) {
+    // The application's style reads them only when they are drawn; drawn, they
+    // are the pictures of the style it stands on, each way round.
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(style);
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+    ASSERT_TRUE(plain);
+    for (auto arrow : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(testing::Message() << arrow << "," << direction);
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon shown = QApplication::style()->standardIcon(arrow, &option);
+            const QIcon own = plain->standardIcon(arrow, &option);
+            EXPECT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.availableSizes(), own.availableSizes());
+            const QImage image = shown.pixmap(QSize(16, 16), 1.0).toImage();
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image, own.pixmap(QSize(16, 16), 1.0).toImage());
+        }
 }
 
 TEST(ImageList, theProgramIconIsTheTextSheet) {

@@ -2,8 +2,13 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/chooser_placement.h"
@@ -22,6 +27,60 @@ std::string RunningExecutablePath(const char* argv0) {
     return argv0 ? argv0 : "";
 }
 
+// A picture of the style that is read from its file the first time it is drawn
+// or measured, not when it is asked for.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Real().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Real().availableSizes(mode, state);
+    }
+    QString key() const override { return QStringLiteral("glintra-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    // The style's own pictures are compiled into Qt: asking whether there is
+    // one (every bar's layout does) need not read it.
+    bool isNull() override { return icon_ ? icon_->isNull() : false; }
+
+private:
+    QIcon& Real() {
+        if (!icon_) icon_ = make_();
+        return *icon_;
+    }
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
+
+// The application's style. The menu bar and every toolbar ask the style for
+// the arrow of their extension button when they are made; reading that first
+// picture has Qt load each image format plugin in turn to ask whether it reads
+// the file, which is most of what the window's start-up spends beyond a bare
+// window. The arrows are seldom shown, so they are read when first drawn.
+class ApplicationStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The arrow's way is that of the moment it is asked for.
+        QStyleOption asked;
+        asked.direction = option ? option->direction : QGuiApplication::layoutDirection();
+        const QStyle* base = baseStyle();
+        return QIcon(new DeferredIconEngine([base, icon, asked] { return base->standardIcon(icon, &asked); }));
+    }
+};
+
 }  // namespace
 
 QString ApplicationTitleFor(const std::string& executablePath) {
@@ -34,6 +93,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = ApplicationTitleFor(RunningExecutablePath(argc > 0 ? argv[0] : nullptr));
     setApplicationName(title_);
     setApplicationDisplayName(QString());
+    setStyle(new ApplicationStyle);
     setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.svg")));
     setDesktopFileName(QStringLiteral("glintra"));
 }
