@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -269,6 +270,29 @@ TEST(ImageList, picturesMatchTheirDescriptions) {
     EXPECT_TRUE(WhiteAt(plus, 8, 12) && WhiteAt(plus, 12, 7) && WhiteAt(plus, 12, 17));
     EXPECT_TRUE(WhiteAt(info, 12, 6) && WhiteAt(info, 12, 14));
     EXPECT_FALSE(WhiteAt(info, 12, 9) || WhiteAt(info, 7, 14));
+}
+
+TEST(ImageList, thePicturesRenderedAtBuildTimeAreThoseTheSvgDraws) {
+    // At the bars' size the list shows the PNGs made at build time; at any other size it
+    // draws the SVG. Either way the pixels are the SVG's, normal and greyed.
+    TForm1 form;
+    const TImageList& list = *form.ImageList1;
+    ASSERT_EQ(list.Size(), QSize(24, 24));
+    for (int i = 0; i < list.Count(); ++i) {
+        SCOPED_TRACE(i);
+        for (auto mode : {QIcon::Normal, QIcon::Disabled})
+            for (auto [side, scale] : {std::pair{24, 1.0}, std::pair{16, 1.0}, std::pair{32, 1.0}}) {
+                SCOPED_TRACE(testing::Message() << mode << "," << side << "," << scale);
+                const QImage shown = list.Icon(i).pixmap(QSize(side, side), scale, mode).toImage();
+                const QImage drawn = list.Render(i, QSize(side, side), mode, scale);
+                ASSERT_FALSE(shown.isNull());
+                EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                          drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            }
+    }
+    // The PNGs are there to be shown.
+    for (const char* name : {"img00-minus-24.png", "img10-defaults-24.png"})
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/") + QLatin1String(name))) << name;
 }
 
 TEST(ImageList, theBarsExtensionArrowsAreTheStylesOwn) {

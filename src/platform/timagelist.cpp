@@ -1,6 +1,9 @@
 #include "platform/timagelist.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -27,12 +30,45 @@ QImage RenderSvg(QSvgRenderer& renderer, QSize size, qreal scale) {
     return image;
 }
 
+}  // namespace
+
+// The SVG is parsed when it is first drawn at a size or pixel ratio that has no
+// PNG, so that a window showing its bars at their size never parses one.
+class ListPicture {
+public:
+    ListPicture(QString file, QString rendered) : file_(std::move(file)), rendered_(std::move(rendered)) {}
+
+    QSvgRenderer& Svg() {
+        if (!svg_) svg_ = std::make_unique<QSvgRenderer>(file_);
+        return *svg_;
+    }
+    bool HasRendered() const { return !rendered_.isEmpty(); }
+    // The PNG, read with its format named: a reader left to guess would load
+    // every image format plugin first to ask it.
+    QImage Rendered() {
+        if (renderedImage_.isNull() && HasRendered()) {
+            QImageReader reader(rendered_, "png");
+            reader.setAutoDetectImageFormat(false);
+            renderedImage_ = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        return renderedImage_;
+    }
+
+private:
+    QString file_;
+    QString rendered_;
+    std::unique_ptr<QSvgRenderer> svg_;
+    QImage renderedImage_;
+};
+
+namespace {
+
 // Draws one picture of the list at whatever size and pixel ratio is asked for;
 // Qt asks for the disabled look when a button or menu item is disabled.
 class PictureEngine : public QIconEngine {
 public:
-    PictureEngine(std::shared_ptr<QSvgRenderer> renderer, QString key, QSize natural)
-        : renderer_(std::move(renderer)), key_(std::move(key)), natural_(natural) {}
+    PictureEngine(std::shared_ptr<ListPicture> picture, QString key, QSize natural)
+        : picture_(std::move(picture)), key_(std::move(key)), natural_(natural) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -61,7 +97,9 @@ public:
                                      .arg(greyed ? 1 : 0);
         QPixmap pm;
         if (QPixmapCache::find(cacheKey, &pm)) return pm;
-        QImage image = RenderSvg(*renderer_, fitted, scale);
+        QImage image;
+        if (fitted == natural_ && scale == 1.0 && picture_->HasRendered()) image = picture_->Rendered();
+        if (image.isNull()) image = RenderSvg(picture_->Svg(), fitted, scale);
         if (greyed) image = GreyedPicture(image);
         pm = QPixmap::fromImage(image);
         pm.setDevicePixelRatio(scale);
@@ -71,11 +109,12 @@ public:
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {natural_}; }
     QString key() const override { return QStringLiteral("glintra-picture"); }
-    QIconEngine* clone() const override { return new PictureEngine(renderer_, key_, natural_); }
-    bool isNull() override { return !renderer_ || !renderer_->isValid(); }
+    QIconEngine* clone() const override { return new PictureEngine(picture_, key_, natural_); }
+    // The list checked every picture when it was made.
+    bool isNull() override { return !picture_; }
 
 private:
-    std::shared_ptr<QSvgRenderer> renderer_;
+    std::shared_ptr<ListPicture> picture_;
     QString key_;
     QSize natural_;
 };
@@ -100,17 +139,27 @@ QImage GreyedPicture(const QImage& normal) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QString TImageList::RenderedName(const QString& file, QSize size) {
+    return QFileInfo(file).completeBaseName() + QStringLiteral("-%1.png").arg(size.width());
+}
+
 TImageList::TImageList(const QStringList& files, QSize size, QObject* parent)
     : QObject(parent), size_(size) {
     static std::atomic<unsigned> lists{0};
     id_ = ++lists;  // keeps the pictures of different lists apart in the pixmap cache
-    renderers_.reserve(static_cast<std::size_t>(files.size()));
+    pictures_.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& file : files) {
-        auto renderer = std::make_shared<QSvgRenderer>(file);
-        // The pictures are compiled into the program: a missing one is a build fault.
-        if (!renderer->isValid())
+        QString rendered;
+        if (size.width() == size.height()) {
+            rendered = QFileInfo(file).path() + QLatin1Char('/') + RenderedName(file, size);
+            if (!QFile::exists(rendered)) rendered.clear();
+        }
+        auto picture = std::make_shared<ListPicture>(file, rendered);
+        // The pictures are compiled into the program: a missing one is a build fault. One
+        // rendered at build time was checked then.
+        if (!picture->HasRendered() && !picture->Svg().isValid())
             throw Exception("Cannot load picture " + file.toStdString());
-        renderers_.push_back(std::move(renderer));
+        pictures_.push_back(std::move(picture));
     }
 }
 
@@ -118,14 +167,14 @@ TImageList::~TImageList() = default;
 
 QIcon TImageList::Icon(int index) const {
     if (index < 0 || index >= Count()) return {};
-    return QIcon(new PictureEngine(renderers_[static_cast<std::size_t>(index)],
+    return QIcon(new PictureEngine(pictures_[static_cast<std::size_t>(index)],
                                    QString::number(id_) + QLatin1Char('/') + QString::number(index),
                                    size_));
 }
 
 QImage TImageList::Render(int index, QSize size, QIcon::Mode mode, qreal scale) const {
     if (index < 0 || index >= Count()) return {};
-    QImage image = RenderSvg(*renderers_[static_cast<std::size_t>(index)], size, scale);
+    QImage image = RenderSvg(pictures_[static_cast<std::size_t>(index)]->Svg(), size, scale);
     return mode == QIcon::Disabled ? GreyedPicture(image) : image;
 }
 

@@ -11,9 +11,10 @@
 #include <memory>
 #include <vector>
 
-class QSvgRenderer;
-
 namespace glintra {
+
+// One picture of a list: its SVG, and its PNG of the list's size when there is one.
+class ListPicture;
 
 class TImageList : public QObject {
     Q_OBJECT
@@ -22,21 +23,26 @@ public:
     TImageList(const QStringList& files, QSize size, QObject* parent = nullptr);
     ~TImageList() override;
 
-    int Count() const { return static_cast<int>(renderers_.size()); }
+    int Count() const { return static_cast<int>(pictures_.size()); }
     QSize Size() const { return size_; }
 
     // The picture at `index` as an icon: normal, and greyed for QIcon::Disabled.
     // An index outside the list gives a null icon (no picture).
     QIcon Icon(int index) const;
 
-    // The picture rendered at `size` device-independent pixels and `scale`.
+    // The picture rendered from its SVG at `size` device-independent pixels and `scale`.
     QImage Render(int index, QSize size, QIcon::Mode mode = QIcon::Normal,
                   qreal scale = 1.0) const;
+
+    // The name of the PNG of `file` rendered at `size` at build time, beside the SVG in
+    // the resources ("img00-minus-24.png"). Where it is found, the list shows it at that
+    // size and reads the SVG only for other sizes and pixel ratios.
+    static QString RenderedName(const QString& file, QSize size);
 
 private:
     QSize size_;
     unsigned id_ = 0;
-    std::vector<std::shared_ptr<QSvgRenderer>> renderers_;
+    std::vector<std::shared_ptr<ListPicture>> pictures_;
 };
 
 // The greyed look of a disabled picture: grey tones lifted towards the button
