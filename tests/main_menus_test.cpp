@@ -317,6 +317,22 @@ TEST(ImageList, theBarsExtensionArrowsAreTheStylesOwn) {
         }
 }
 
+TEST(ImageList, theWindowIconIsTheSvgsAtEverySize) {
+    // The window hands the sizes 16 to 128 to the window manager from PNGs made at build
+    // time; every other size is drawn from the SVG. All are the SVG icon's pixels.
+    const QIcon svg(QStringLiteral(":/icons/mainicon.svg"));
+    const QIcon shown = QApplication::windowIcon();
+    EXPECT_EQ(shown.availableSizes(), svg.availableSizes());
+    for (int side : {16, 32, 64, 128, 24, 48}) {
+        SCOPED_TRACE(side);
+        const QImage image = shown.pixmap(QSize(side, side), 1.0).toImage();
+        ASSERT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32),
+                  svg.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_EQ(shown.actualSize(QSize(48, 30)), svg.actualSize(QSize(48, 30)));
+}
+
 TEST(ImageList, theProgramIconIsTheTextSheet) {
     // 32 by 32: the sheet spans the full width and the rows 3 to 27.
     for (const char* file : {":/icons/mainicon.svg", ":/icons/mainicon-32.png"}) {

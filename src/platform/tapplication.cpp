@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -63,6 +65,53 @@ private:
     std::optional<QIcon> icon_;
 };
 
+// The program's icon. At the sizes the window hands to the window manager it is
+// the PNGs drawn from its SVG at build time, so that start-up loads no SVG icon
+// plugin; any other size or look is drawn from the SVG, read when first asked for.
+class WindowIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Svg().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // The icon is square: it fits the square of the smaller side.
+        if (size.isValid() && !size.isEmpty()) return QSize(1, 1).scaled(size, Qt::KeepAspectRatio);
+        return Svg().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (mode == QIcon::Normal && state == QIcon::Off && size.width() == size.height())
+            for (int i = 0; i < kRendered; ++i)
+                if (size.width() == kSides[i]) return Rendered(i);
+        return Svg().pixmap(size, 1.0, mode, state);
+    }
+    // Like the SVG's: none, so that the window hands over its usual sizes.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
+    QString key() const override { return QStringLiteral("glintra-window-icon"); }
+    QIconEngine* clone() const override { return new WindowIconEngine(*this); }
+    bool isNull() override { return false; }
+
+private:
+    static constexpr int kRendered = 4;
+    static constexpr int kSides[kRendered] = {16, 32, 64, 128};
+    QIcon& Svg() {
+        if (!svg_) svg_ = QIcon(QStringLiteral(":/icons/mainicon.svg"));
+        return *svg_;
+    }
+    // Read with its format named: a reader left to guess would load every image
+    // format plugin first to ask it.
+    QPixmap Rendered(int i) {
+        if (rendered_[i].isNull()) {
+            QImageReader reader(QStringLiteral(":/icons/mainicon-window-%1.png").arg(kSides[i]), "png");
+            reader.setAutoDetectImageFormat(false);
+            rendered_[i] = QPixmap::fromImage(reader.read());
+            if (rendered_[i].isNull()) return Svg().pixmap(QSize(kSides[i], kSides[i]), 1.0);
+        }
+        return rendered_[i];
+    }
+    std::optional<QIcon> svg_;
+    QPixmap rendered_[kRendered];
+};
+
 // The application's style. The menu bar and every toolbar ask the style for
 // the arrow of their extension button when they are made; reading that first
 // picture has Qt load each image format plugin in turn to ask whether it reads
@@ -94,7 +143,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(title_);
     setApplicationDisplayName(QString());
     setStyle(new ApplicationStyle);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.svg")));
+    setWindowIcon(QIcon(new WindowIconEngine));
     setDesktopFileName(QStringLiteral("glintra"));
 }
 
