@@ -78,7 +78,8 @@ std::string EncodedFile(int kind, int megabytes) {
     if (::stat(path.c_str(), &st) != 0) {
         ::mkdir(dir.c_str(), 0755);
         const std::string text = Cp437Text(static_cast<std::size_t>(megabytes) << 20);
-        std::ofstream(path, std::ios::binary) << (kind == 0 ? text : kind == 1 ? AsUtf8(text) : AsUtf16(text));
+        std::ofstream(path, std::ios::binary) << (kind == 0 ? text : kind == 1 ? AsUtf8(text)
+                                                                               : AsUtf16(text));
     }
     return path;
 }
@@ -131,11 +132,15 @@ void BM_DetectEncoding(benchmark::State& state) {
     case 1: text = AsUtf8(Cp437Text(glintra::kDetectorSampleBytes)); break;
     case 2:
         while (text.size() < glintra::kDetectorSampleBytes)  // "Установка: распакуйте архив в папку программы."
-            text += "\x93\xE1\xE2\xA0\xAD\xAE\xA2\xAA\xA0: \xE0\xA0\xE1\xAF\xA0\xAA\xE3\xA9\xE2\xA5 "
-                    "\xA0\xE0\xE5\xA8\xA2 \xA2 \xAF\xA0\xAF\xAA\xE3 \xAF\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xEB.\r\n";
+            text +=
+                "\x93\xE1\xE2\xA0\xAD\xAE\xA2\xAA\xA0: \xE0\xA0\xE1\xAF\xA0\xAA\xE3\xA9\xE2\xA5 "
+                "\xA0\xE0\xE5\xA8\xA2 \xA2 \xAF\xA0\xAF\xAA\xE3 \xAF\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xEB.\r\n";
         break;
     default:
-        while (text.size() < glintra::kDetectorSampleBytes) text += "Fu\xDF" "ball f\xFCr Anf\xE4nger, gr\xF6\xDF" "er als je.\n";
+        while (text.size() < glintra::kDetectorSampleBytes) text +=
+            "Fu\xDF"
+            "ball f\xFCr Anf\xE4nger, gr\xF6\xDF"
+            "er als je.\n";
     }
     text.resize(glintra::kDetectorSampleBytes);
     const char* names[] = {"cp437 art", "utf-8", "cp866", "latin1"};
@@ -149,7 +154,8 @@ void BM_DetectEncoding(benchmark::State& state) {
 void BM_PaintEncoded(benchmark::State& state) {
     EncodingApp();
     const auto choice = glintra::kEncodingChoices[state.range(0)];
-    const int kind = choice == EncodingChoice::Utf8 ? 1 : choice == EncodingChoice::Utf16 ? 2 : 0;
+    const int kind = choice == EncodingChoice::Utf8 ? 1 : choice == EncodingChoice::Utf16 ? 2
+                                                                                          : 0;
     glintra::TMemo memo;
     memo.resize(724, 373);
     memo.SetEncoding(choice);

@@ -30,7 +30,7 @@ std::string MadeFolder(const char* variable, int entries) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0) {
         const std::string cmd = "python3 '" GLINTRA_GEN_NFO "' folder '" + dir + "' --entries " +
-                                std::to_string(entries) + " >/dev/null";
+            std::to_string(entries) + " >/dev/null";
         if (std::system(cmd.c_str()) != 0) std::abort();
     }
     return dir;

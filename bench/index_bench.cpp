@@ -37,7 +37,7 @@ namespace {
 struct Kind {
     const char* file;
     const char* arguments;  // to gen_nfo.py, before the path
-    const char* extra;  // after it
+    const char* extra;      // after it
 };
 const Kind kKinds[] = {
     {"nfo-100M.nfo", "file", "--size 100M"},

@@ -36,8 +36,11 @@ struct Fixture {
     const char* size;
 };
 const Fixture kFixtures[] = {
-    {"16K", "file", "16K"}, {"1M", "file", "1M"}, {"10M", "file", "10M"},
-    {"100M", "file", "100M"}, {"line50M", "longline", "50M"},
+    {"16K", "file", "16K"},
+    {"1M", "file", "1M"},
+    {"10M", "file", "10M"},
+    {"100M", "file", "100M"},
+    {"line50M", "longline", "50M"},
 };
 
 bool Exists(const std::string& path) {
@@ -93,7 +96,7 @@ void BM_ReadBaseline(benchmark::State& state) {
         for (ssize_t n; got < size && (n = ::read(fd, data.get() + got, size - got)) > 0;) got += static_cast<std::size_t>(n);
         ::close(fd);
         std::vector<std::uint32_t> starts{0};
-        for (const char* p = data.get(); (p = static_cast<const char*>(std::memchr(p, '\n', got - static_cast<std::size_t>(p - data.get())))); )
+        for (const char* p = data.get(); (p = static_cast<const char*>(std::memchr(p, '\n', got - static_cast<std::size_t>(p - data.get()))));)
             starts.push_back(static_cast<std::uint32_t>(++p - data.get()));
         benchmark::DoNotOptimize(starts.data());
         benchmark::DoNotOptimize(data.get());
@@ -198,11 +201,13 @@ void BM_PaintScreen(benchmark::State& state) {
     glintra::TextPos pos;
     if (text.LineCount() > 2) {
         const std::size_t last = text.LineCount() - 1;
-        pos.line = where == 0 ? 0 : where == 1 ? last / 2 : last;
+        pos.line = where == 0 ? 0 : where == 1 ? last / 2
+                                               : last;
         memo->SetSelection(glintra::TextPos{}, glintra::TextPos{});
     } else {
         const std::size_t length = text.Line(0).size();
-        pos.col = where == 0 ? 0 : where == 1 ? length / 2 : length;
+        pos.col = where == 0 ? 0 : where == 1 ? length / 2
+                                              : length;
     }
     memo->SetSelection(pos, pos);
     QImage image(memo->viewport()->size(), QImage::Format_ARGB32_Premultiplied);

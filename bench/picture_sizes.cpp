@@ -32,7 +32,7 @@ struct Picture {
     std::uint32_t width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> palette;  // empty when there are more than 256 colours
-    std::size_t written = 0;  // the program's own file
+    std::size_t written = 0;             // the program's own file
 };
 
 struct Way {

@@ -68,8 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The automatic choice: a candidate, whatever the bytes.
     const Detection detected = DetectEncoding(in);
     switch (detected.choice) {
-    case EncodingChoice::Cp437: case EncodingChoice::Cp866: case EncodingChoice::Cp1251: case EncodingChoice::Koi8r:
-    case EncodingChoice::Latin1: case EncodingChoice::Cp1252: case EncodingChoice::Utf8: case EncodingChoice::Utf16:
+    case EncodingChoice::Cp437:
+    case EncodingChoice::Cp866:
+    case EncodingChoice::Cp1251:
+    case EncodingChoice::Koi8r:
+    case EncodingChoice::Latin1:
+    case EncodingChoice::Cp1252:
+    case EncodingChoice::Utf8:
+    case EncodingChoice::Utf16:
         break;
     default:
         std::abort();

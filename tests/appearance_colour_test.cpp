@@ -186,7 +186,7 @@ TEST_F(BackgroundCommand, theBoxesAreFilledFromTheListAtEveryOpening) {
     custom[3].value = "800000";
     Background([](QColorDialog* d) {
         EXPECT_EQ(QColorDialog::customColor(1), QColor(0, 255, 0));
-        EXPECT_EQ(QColorDialog::customColor(2), QColor(Qt::white));  // empty reads as -1
+        EXPECT_EQ(QColorDialog::customColor(2), QColor(Qt::white));   // empty reads as -1
         EXPECT_EQ(QColorDialog::customColor(3), QColor(0, 0, 0x80));  // 0x00BBGGRR: navy
         Press(d, QDialogButtonBox::Ok);
     });
@@ -227,8 +227,7 @@ TEST(CustomColorText, hexOfAtLeastSixDigitsUpperCase_andBack) {
         TColor value;
         const char* text;
     };
-    const Row rows[] = {{0, "000000"}, {clRed, "0000FF"}, {0x123ABC, "123ABC"}, {-1, "FFFFFFFF"},
-                        {0x01000000, "1000000"}};
+    const Row rows[] = {{0, "000000"}, {clRed, "0000FF"}, {0x123ABC, "123ABC"}, {-1, "FFFFFFFF"}, {0x01000000, "1000000"}};
     for (const Row& row : rows) {
         EXPECT_EQ(CustomColorText(row.value), row.text);
         EXPECT_EQ(CustomColorValue(row.text), row.value);

@@ -100,22 +100,13 @@ struct OkRow {
 TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
     const auto pickSansMono = [](FontChooserWindow* d) { ClickInList(Faces(d), "DejaVu Sans Mono"); };
     const std::vector<OkRow> rows = {
-        {"untouched: the chooser's font, not the view's", {}, [](FontChooserWindow*) {}, "MSI Console", -12, 0,
-         OEM_CHARSET, clLime},
-        {"another script", {}, [](FontChooserWindow* d) { PickInCombo(Scripts(d), "Кириллица"); }, "MSI Console", -12,
-         0, RUSSIAN_CHARSET, clLime},
-        {"the shown script selected again", {}, [](FontChooserWindow* d) { PickInCombo(Scripts(d), "OEM/DOS"); },
-         "MSI Console", -12, 0, OEM_CHARSET, clLime},
+        {"untouched: the chooser's font, not the view's", {}, [](FontChooserWindow*) {}, "MSI Console", -12, 0, OEM_CHARSET, clLime},
+        {"another script", {}, [](FontChooserWindow* d) { PickInCombo(Scripts(d), "Кириллица"); }, "MSI Console", -12, 0, RUSSIAN_CHARSET, clLime},
+        {"the shown script selected again", {}, [](FontChooserWindow* d) { PickInCombo(Scripts(d), "OEM/DOS"); }, "MSI Console", -12, 0, OEM_CHARSET, clLime},
         {"another fixed-pitch face keeps OEM", {}, pickSansMono, "DejaVu Sans Mono", -12, 0, OEM_CHARSET, clLime},
-        {"another proportional face takes the script it shows", {},
-         [](FontChooserWindow* d) { ClickInList(Faces(d), "DejaVu Sans"); }, "DejaVu Sans", -12, 0, ANSI_CHARSET,
-         clLime},
-        {"a proportional face typed in full", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "dejavu sans"); }, "DejaVu Sans", -12, 0,
-         ANSI_CHARSET, clLime},
-        {"the same face in another case", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "msi CONSOLE"); }, "msi CONSOLE", -12, 0,
-         OEM_CHARSET, clLime},
+        {"another proportional face takes the script it shows", {}, [](FontChooserWindow* d) { ClickInList(Faces(d), "DejaVu Sans"); }, "DejaVu Sans", -12, 0, ANSI_CHARSET, clLime},
+        {"a proportional face typed in full", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "dejavu sans"); }, "DejaVu Sans", -12, 0, ANSI_CHARSET, clLime},
+        {"the same face in another case", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "FaceEdit"), "msi CONSOLE"); }, "msi CONSOLE", -12, 0, OEM_CHARSET, clLime},
         {"back to the starting face: the shown script is not taken", pickSansMono,
          [](FontChooserWindow* d) {
              ClickInList(Faces(d), "DejaVu Sans");
@@ -130,36 +121,25 @@ TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
              PickInCombo(Scripts(d), "Западноевропейский");
          },
          "DejaVu Sans Mono", -12, 0, ANSI_CHARSET, clLime},
-        {"a colour selected", {}, [](FontChooserWindow* d) { PickInCombo(Colours(d), "Красный"); }, "MSI Console", -12,
-         0, OEM_CHARSET, clRed},
-        {"bold", {}, [](FontChooserWindow* d) { ClickInList(Child<QListWidget>(d, "StyleList"), "Полужирный"); },
-         "MSI Console", -12, fsBold, OEM_CHARSET, clLime},
-        {"bold italic, underline, strike-out", {},
-         [](FontChooserWindow* d) {
+        {"a colour selected", {}, [](FontChooserWindow* d) { PickInCombo(Colours(d), "Красный"); }, "MSI Console", -12, 0, OEM_CHARSET, clRed},
+        {"bold", {}, [](FontChooserWindow* d) { ClickInList(Child<QListWidget>(d, "StyleList"), "Полужирный"); }, "MSI Console", -12, fsBold, OEM_CHARSET, clLime},
+        {"bold italic, underline, strike-out", {}, [](FontChooserWindow* d) {
              ClickInList(Child<QListWidget>(d, "StyleList"), "Полужирный курсив");
              QTest::mouseClick(Child<QCheckBox>(d, "Underline"), Qt::LeftButton);
              QTest::mouseClick(Child<QCheckBox>(d, "StrikeOut"), Qt::LeftButton);
          },
-         "MSI Console", -12, fsBold | fsItalic | fsUnderline | fsStrikeOut, OEM_CHARSET, clLime},
-        {"size typed", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "14"); },
-         "MSI Console", -19, 0, OEM_CHARSET, clLime},
-        {"size picked in the list", {}, [](FontChooserWindow* d) { ClickInList(Child<QListWidget>(d, "SizeList"), "12"); },
-         "MSI Console", -16, 0, OEM_CHARSET, clLime},
-        {"a size far beyond the list", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "300"); }, "MSI Console", -400, 0,
-         OEM_CHARSET, clLime},
-        {"the largest size the view draws", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "750"); }, "MSI Console", -1000, 0,
-         OEM_CHARSET, clLime},
-        {"a size the view cannot draw takes the largest it can", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "751"); }, "MSI Console", -1000, 0,
-         OEM_CHARSET, clLime},
-        {"a size that would draw empty boxes", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "49153"); }, "MSI Console", -1000, 0,
-         OEM_CHARSET, clLime},
-        {"a size of a million", {},
-         [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "1000000"); }, "MSI Console", -1000,
-         0, OEM_CHARSET, clLime},
+         "MSI Console",
+         -12,
+         fsBold | fsItalic | fsUnderline | fsStrikeOut,
+         OEM_CHARSET,
+         clLime},
+        {"size typed", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "14"); }, "MSI Console", -19, 0, OEM_CHARSET, clLime},
+        {"size picked in the list", {}, [](FontChooserWindow* d) { ClickInList(Child<QListWidget>(d, "SizeList"), "12"); }, "MSI Console", -16, 0, OEM_CHARSET, clLime},
+        {"a size far beyond the list", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "300"); }, "MSI Console", -400, 0, OEM_CHARSET, clLime},
+        {"the largest size the view draws", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "750"); }, "MSI Console", -1000, 0, OEM_CHARSET, clLime},
+        {"a size the view cannot draw takes the largest it can", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "751"); }, "MSI Console", -1000, 0, OEM_CHARSET, clLime},
+        {"a size that would draw empty boxes", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "49153"); }, "MSI Console", -1000, 0, OEM_CHARSET, clLime},
+        {"a size of a million", {}, [](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "1000000"); }, "MSI Console", -1000, 0, OEM_CHARSET, clLime},
     };
     for (const OkRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -274,17 +254,8 @@ TEST_F(FontCommand, Labels_showTheProgramsLanguage) {
                                       {"Курсив", "Italic"},
                                       {"Полужирный", "Bold"},
                                       {"Полужирный курсив", "Bold Italic"}});
-    const QStringList colours = shown({{"Черный", "Black"}, {"Бордовый", "Maroon"}, {"Зеленый", "Green"},
-                                       {"Оливковый", "Olive"}, {"Темно-синий", "Navy"}, {"Фиолетовый", "Purple"},
-                                       {"Сине-зеленый", "Teal"}, {"Серый", "Gray"}, {"Серебряный", "Silver"},
-                                       {"Красный", "Red"}, {"Лайм", "Lime"}, {"Желтый", "Yellow"},
-                                       {"Синий", "Blue"}, {"Фуксия", "Fuchsia"}, {"Морская волна", "Aqua"},
-                                       {"Белый", "White"}});
-    const QStringList scripts = shown({{"Западноевропейский", "Western"}, {"OEM/DOS", "OEM/DOS"},
-                                       {"Кириллица", "Cyrillic"}, {"Центральноевропейский", "Central European"},
-                                       {"Греческий", "Greek"}, {"Турецкий", "Turkish"}, {"Иврит", "Hebrew"},
-                                       {"Арабский", "Arabic"}, {"Балтийский", "Baltic"},
-                                       {"Вьетнамский", "Vietnamese"}, {"Тайский", "Thai"}});
+    const QStringList colours = shown({{"Черный", "Black"}, {"Бордовый", "Maroon"}, {"Зеленый", "Green"}, {"Оливковый", "Olive"}, {"Темно-синий", "Navy"}, {"Фиолетовый", "Purple"}, {"Сине-зеленый", "Teal"}, {"Серый", "Gray"}, {"Серебряный", "Silver"}, {"Красный", "Red"}, {"Лайм", "Lime"}, {"Желтый", "Yellow"}, {"Синий", "Blue"}, {"Фуксия", "Fuchsia"}, {"Морская волна", "Aqua"}, {"Белый", "White"}});
+    const QStringList scripts = shown({{"Западноевропейский", "Western"}, {"OEM/DOS", "OEM/DOS"}, {"Кириллица", "Cyrillic"}, {"Центральноевропейский", "Central European"}, {"Греческий", "Greek"}, {"Турецкий", "Turkish"}, {"Иврит", "Hebrew"}, {"Арабский", "Arabic"}, {"Балтийский", "Baltic"}, {"Вьетнамский", "Vietnamese"}, {"Тайский", "Thai"}});
     const auto texts = [](auto widgets, auto text) {
         QStringList list;
         for (auto* w : widgets) list << text(w);
@@ -321,8 +292,7 @@ TEST_F(FontCommand, Labels_showTheProgramsLanguage) {
         Press(d, QDialogButtonBox::Ok);
         Press(d, QDialogButtonBox::Cancel);
     });
-    EXPECT_EQ(notice, test::Shown({"Размер шрифта должен быть целым числом больше нуля.",
-                                   "The font size must be a whole number greater than zero."}));
+    EXPECT_EQ(notice, test::Shown({"Размер шрифта должен быть целым числом больше нуля.", "The font size must be a whole number greater than zero."}));
 }
 
 TEST_F(FontCommand, theChooserIsModalToTheProgram_placedOnTheMainMonitor_andGivesFocusBack) {

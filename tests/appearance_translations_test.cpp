@@ -84,7 +84,7 @@ TEST(UiLanguage, theDesktopsFirstLanguageDecides_CAndPosixAreRussian) {
 
 TEST(UiLanguage, underCOrPosixLanguageIsIgnoredAsGettextDoes) {
     const struct {
-        const char* messages;  // LC_ALL, else LC_MESSAGES, else LANG
+        const char* messages;   // LC_ALL, else LC_MESSAGES, else LANG
         QStringList languages;  // Qt's list: LANGUAGE first
         UiLanguage expected;
     } cases[] = {

@@ -198,8 +198,7 @@ TEST_F(WindowCommands, theConfirmationBox_yesNoOnly_yesDefault_noIcon_noOtherWay
 // What the window manager has recorded, as another X client sees it.
 QString NetWmState(QWidget* window) {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE")});
     xprop.waitForFinished(5000);
     return QString::fromLatin1(xprop.readAllStandardOutput());
 }

@@ -32,11 +32,20 @@ TEST(Ascii, hexadecimalDigitsAndValues) {
         const char* p = std::char_traits<char>::find(digits, 16, AsciiLower(c));
         EXPECT_EQ(HexDigitValue(c), p ? static_cast<int>(p - digits) : -1) << b;
     }
-    struct Row { const char* text; std::optional<std::uint32_t> value; };
+    struct Row {
+        const char* text;
+        std::optional<std::uint32_t> value;
+    };
     const Row rows[] = {
-        {"0", 0u},          {"fF00", 0xFF00u},       {"FFFFFFFF", 0xFFFFFFFFu},
-        {"000000000FF", 0xFFu}, {"100000000", std::nullopt}, {"", std::nullopt},
-        {"12g", std::nullopt}, {" 1", std::nullopt},   {"-1", std::nullopt},
+        {"0", 0u},
+        {"fF00", 0xFF00u},
+        {"FFFFFFFF", 0xFFFFFFFFu},
+        {"000000000FF", 0xFFu},
+        {"100000000", std::nullopt},
+        {"", std::nullopt},
+        {"12g", std::nullopt},
+        {" 1", std::nullopt},
+        {"-1", std::nullopt},
     };
     for (const Row& row : rows) EXPECT_EQ(HexValue32(row.text), row.value) << row.text;
 }

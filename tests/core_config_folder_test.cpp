@@ -8,7 +8,10 @@
 using namespace glintra;
 
 TEST(ConfigFolder, xdgRulesAndThePasswordDatabase) {
-    struct Row { const char *xdg, *home, *passwd, *folder; bool asksDatabase; };
+    struct Row {
+        const char *xdg, *home, *passwd, *folder;
+        bool asksDatabase;
+    };
     const Row rows[] = {
         {"/x/conf", "/home/u", "/home/p", "/x/conf", false},
         {"/x/conf/", nullptr, "/home/p", "/x/conf/", false},

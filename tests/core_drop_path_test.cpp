@@ -10,7 +10,9 @@
 using namespace glintra;
 
 TEST(DropExtension, isTheTextFromTheLastDotWhenNoSlashFollows) {
-    struct Row { std::string path, extension; };
+    struct Row {
+        std::string path, extension;
+    };
     const Row rows[] = {
         {"/tmp/readme.nfo", ".nfo"},
         {"/tmp/file.id.diz", ".diz"},
@@ -30,20 +32,35 @@ TEST(DropExtension, isTheTextFromTheLastDotWhenNoSlashFollows) {
 }
 
 TEST(DropQualifies, onlyLowerCaseNfoAndDizByteForByte) {
-    struct Row { std::string path; bool qualifies; };
+    struct Row {
+        std::string path;
+        bool qualifies;
+    };
     const Row rows[] = {
-        {"/tmp/a.nfo", true},        {"/tmp/a.diz", true},      {"/tmp/.nfo", true},
-        {"/tmp/.diz", true},         {"/tmp/Readme.NFO", false}, {"/tmp/a.Diz", false},
-        {"/tmp/a.nfo.txt", false},   {"/tmp/a.nfo ", false},    {"/tmp/a.nf", false},
-        {"/tmp/anfo", false},        {"/tmp/x.nfo/", false},    {"/tmp/x.nfo/a", false},
-        {"/tmp/a.nfo~", false},      {"/tmp/a..nfo", true},     {std::string("/tmp/a.nfo\0", 11), false},
+        {"/tmp/a.nfo", true},
+        {"/tmp/a.diz", true},
+        {"/tmp/.nfo", true},
+        {"/tmp/.diz", true},
+        {"/tmp/Readme.NFO", false},
+        {"/tmp/a.Diz", false},
+        {"/tmp/a.nfo.txt", false},
+        {"/tmp/a.nfo ", false},
+        {"/tmp/a.nf", false},
+        {"/tmp/anfo", false},
+        {"/tmp/x.nfo/", false},
+        {"/tmp/x.nfo/a", false},
+        {"/tmp/a.nfo~", false},
+        {"/tmp/a..nfo", true},
+        {std::string("/tmp/a.nfo\0", 11), false},
         {"/tmp/\xC0\xAF.nfo", true},
     };
     for (const auto& r : rows) EXPECT_EQ(DropQualifies(r.path), r.qualifies) << r.path;
 }
 
 TEST(LocalPathFromFileUri, decodesToTheExactBytes) {
-    struct Row { std::string uri, path; };
+    struct Row {
+        std::string uri, path;
+    };
     const Row rows[] = {
         {"file:///tmp/a.nfo", "/tmp/a.nfo"},
         {"file://localhost/tmp/a.nfo", "/tmp/a.nfo"},
@@ -58,7 +75,7 @@ TEST(LocalPathFromFileUri, decodesToTheExactBytes) {
         {"file:///tmp/raw\xC0\xAF.nfo", "/tmp/raw\xC0\xAF.nfo"},  // unencoded bytes stay bytes
         {"file:///tmp/a%2Enfo", "/tmp/a.nfo"},
         {"file:///tmp/%23hash%3F.nfo", "/tmp/#hash?.nfo"},
-        {"file:///tmp/100%.nfo", "/tmp/100%.nfo"},   // a stray "%" is itself
+        {"file:///tmp/100%.nfo", "/tmp/100%.nfo"},  // a stray "%" is itself
         {"file:///tmp/a%2", "/tmp/a%2"},
         {"file:///tmp/a%zz.nfo", "/tmp/a%zz.nfo"},
         {"file:///tmp/a.nfo?query", "/tmp/a.nfo"},
@@ -93,7 +110,10 @@ TEST(LocalPathFromFileUri, namesNoLocalFileForOtherUris) {
 }
 
 TEST(FirstDroppedPath, takesOnlyTheFirstItemOfTheList) {
-    struct Row { std::string list; std::optional<std::string> path; };
+    struct Row {
+        std::string list;
+        std::optional<std::string> path;
+    };
     const Row rows[] = {
         {"file:///tmp/a.nfo\r\nfile:///tmp/b.nfo\r\n", "/tmp/a.nfo"},
         {"file:///tmp/a.txt\r\nfile:///tmp/b.nfo\r\n", "/tmp/a.txt"},

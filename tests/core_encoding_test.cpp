@@ -31,12 +31,20 @@ TEST(EncodingKeys, roundTripAndUnknownIsAuto) {
 }
 
 TEST(EncodingDetection, markAndZeroBytes) {
-    struct Row { std::string bytes; TextEncoding mark; std::size_t markLength; TextEncoding byZeros; };
+    struct Row {
+        std::string bytes;
+        TextEncoding mark;
+        std::size_t markLength;
+        TextEncoding byZeros;
+    };
     const Row rows[] = {
         {"\xEF\xBB\xBFx", TextEncoding::Utf8, 3, TextEncoding::SingleByte},
         {"\xEF\xBB\xBF", TextEncoding::Utf8, 3, TextEncoding::SingleByte},
         {"\xEF\xBB", TextEncoding::SingleByte, 0, TextEncoding::SingleByte},
-        {B("\xFF\xFE" "A\0", 4), TextEncoding::Utf16LE, 2, TextEncoding::SingleByte},
+        {B("\xFF\xFE"
+           "A\0",
+           4),
+         TextEncoding::Utf16LE, 2, TextEncoding::SingleByte},
         {B("\xFE\xFF\0A", 4), TextEncoding::Utf16BE, 2, TextEncoding::SingleByte},
         {"\xFF\xFE", TextEncoding::Utf16LE, 2, TextEncoding::SingleByte},
         {"\xFF", TextEncoding::SingleByte, 0, TextEncoding::SingleByte},
@@ -45,8 +53,8 @@ TEST(EncodingDetection, markAndZeroBytes) {
         {B("H\0\xE9\0l\0l\0", 8), TextEncoding::SingleByte, 0, TextEncoding::Utf16LE},
         // Cyrillic without a mark has too few zero bytes to leave no doubt.
         {B("\x1F\x04\x40\x04\x38\x04 \0", 8), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},
-        {B("H\0", 2), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},     // one zero proves nothing
-        {B("ABC\0", 4), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},   // a text ended by its zero
+        {B("H\0", 2), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},    // one zero proves nothing
+        {B("ABC\0", 4), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},  // a text ended by its zero
         {B("ABCDEFGH\0\0\0\0", 12), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},
         {B("A\0\0B", 4), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},  // zeros on both sides
         {B("\0\0\0\0", 4), TextEncoding::SingleByte, 0, TextEncoding::SingleByte},
@@ -68,21 +76,26 @@ TEST(EncodingDetection, markAndZeroBytes) {
 }
 
 TEST(EncodingDetection, utf8CountsWhatAReplacingDecoderGives) {
-    struct Row { std::string bytes; std::size_t units; bool valid; bool multiByte; };
+    struct Row {
+        std::string bytes;
+        std::size_t units;
+        bool valid;
+        bool multiByte;
+    };
     const Row rows[] = {
         {"plain ascii text, longer than eight", 35, true, false},
-        {"\xE2\x94\x80\xE2\x94\x80", 2, true, true},            // ──
-        {"\xF0\x9F\x98\x80", 2, true, true},                    // a pair of surrogates
-        {"\xD0\x9F\xD1\x80\xD0\xB8", 3, true, true},            // При
-        {"\xDB\xDB\xDB\xDB", 4, false, false},                  // CP437 art: each byte one replacement
-        {"\xDB\xDB\xDB\xB1\xB2", 4, false, true},               // ...though a pair may read as one
-        {"\xC0\x80", 2, false, false},                          // overlong zero
-        {"\xE0\x80\x80", 3, false, false},                      // overlong
-        {"\xED\xA0\x80", 3, false, false},                      // a surrogate
-        {"\xF4\x90\x80\x80", 4, false, false},                  // past U+10FFFF
+        {"\xE2\x94\x80\xE2\x94\x80", 2, true, true},  // ──
+        {"\xF0\x9F\x98\x80", 2, true, true},          // a pair of surrogates
+        {"\xD0\x9F\xD1\x80\xD0\xB8", 3, true, true},  // При
+        {"\xDB\xDB\xDB\xDB", 4, false, false},        // CP437 art: each byte one replacement
+        {"\xDB\xDB\xDB\xB1\xB2", 4, false, true},     // ...though a pair may read as one
+        {"\xC0\x80", 2, false, false},                // overlong zero
+        {"\xE0\x80\x80", 3, false, false},            // overlong
+        {"\xED\xA0\x80", 3, false, false},            // a surrogate
+        {"\xF4\x90\x80\x80", 4, false, false},        // past U+10FFFF
         {"\xF8\x88\x80\x80\x80", 5, false, false},
-        {"\xE2\x94", 2, false, false},                          // cut short
-        {"\xE2\xE2\x94\x80", 2, false, true},                   // stray lead, then a good one
+        {"\xE2\x94", 2, false, false},         // cut short
+        {"\xE2\xE2\x94\x80", 2, false, true},  // stray lead, then a good one
         {"\x80", 1, false, false},
         {"", 0, true, false},
     };

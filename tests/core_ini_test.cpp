@@ -38,18 +38,53 @@ struct IntCase {
 
 TEST(IntegerText, conversionTable) {
     const IntCase rows[] = {
-        {"65280", 65280},       {"+65280", 65280},      {"$FF00", 65280},        {"0xff00", 65280},
-        {"x0000FF00", 65280},   {"X0000ff00", 65280},   {"0XFF00", 65280},       {"  65280", 65280},
-        {"\t-12", -12},         {"-0x10", -16},         {"+$10", 16},            {"0", 0},
-        {"007", 7},             {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"$FFFFFFFF", -1},      {"$80000000", -2147483647 - 1}, {"$000000001", 1},
-        {"255", 255},           {"$FF", 255},           {"0xFF", 255},
+        {"65280", 65280},
+        {"+65280", 65280},
+        {"$FF00", 65280},
+        {"0xff00", 65280},
+        {"x0000FF00", 65280},
+        {"X0000ff00", 65280},
+        {"0XFF00", 65280},
+        {"  65280", 65280},
+        {"\t-12", -12},
+        {"-0x10", -16},
+        {"+$10", 16},
+        {"0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$FFFFFFFF", -1},
+        {"$80000000", -2147483647 - 1},
+        {"$000000001", 1},
+        {"255", 255},
+        {"$FF", 255},
+        {"0xFF", 255},
         // Failures: the caller's default is used.
-        {"65280;", {}},  {"12ab", {}},   {"", {}},     {"-", {}},     {"+", {}},    {"0x", {}},
-        {"0X", {}},      {"$", {}},      {"x", {}},    {"-$", {}},    {"65280 ", {}}, {"- 5", {}},
-        {"2147483648", {}}, {"-2147483649", {}}, {"99999999999999999999", {}}, {"$100000000", {}},
-        {"0x1G", {}},    {"$-5", {}},    {"0x-5", {}}, {"1e3", {}},   {"12.0", {}}, {"--1", {}},
-        {"0x$5", {}},    {"١٢", {}},     {" ", {}},
+        {"65280;", {}},
+        {"12ab", {}},
+        {"", {}},
+        {"-", {}},
+        {"+", {}},
+        {"0x", {}},
+        {"0X", {}},
+        {"$", {}},
+        {"x", {}},
+        {"-$", {}},
+        {"65280 ", {}},
+        {"- 5", {}},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"99999999999999999999", {}},
+        {"$100000000", {}},
+        {"0x1G", {}},
+        {"$-5", {}},
+        {"0x-5", {}},
+        {"1e3", {}},
+        {"12.0", {}},
+        {"--1", {}},
+        {"0x$5", {}},
+        {"١٢", {}},
+        {" ", {}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(StrToIntOrNothing(row.text), row.value) << '"' << row.text << '"';
@@ -296,7 +331,8 @@ TEST_F(IniFile, integersAreWrittenAsPlainDecimal) {
 TEST_F(IniFile, aWriteThatChangesNothingLeavesTheFileAlone) {
     TIniFile ini = Ini();
     ini.WriteInteger("Options", "FontSize", 9);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(path_.c_str(), &before), 0);
     ini.WriteInteger("Options", "FontSize", 9);
     ASSERT_EQ(::stat(path_.c_str(), &after), 0);
@@ -486,7 +522,8 @@ TEST_F(IniFile, killedWriterLeavesAWholeFile) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
         ++interrupted;
         const std::string after = ReadBytes(path_);
-        EXPECT_TRUE(whole.count(after) || firstSave.count(after)) << "round " << round << ":\n" << after;
+        EXPECT_TRUE(whole.count(after) || firstSave.count(after)) << "round " << round << ":\n"
+                                                                  << after;
         // A temporary name exists only between link and rename; clear any.
         for (const std::string& name : Entries(folder_))
             if (name != "Glintra_v1.0.ini") ::unlink((folder_ + "/" + name).c_str());

@@ -16,7 +16,7 @@ namespace {
 struct LinkCase {
     const char* name;
     std::u16string line;
-    std::vector<std::u16string> urls;  // what each found address opens, in order
+    std::vector<std::u16string> urls;        // what each found address opens, in order
     std::vector<std::u16string> texts = {};  // the text each covers, when not the url itself
 };
 
@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"https_and_ftp", u"https://a.org ftp://files.b.net/pub", {u"https://a.org", u"ftp://files.b.net/pub"}},
         LinkCase{"scheme_case_kept", u"HTTP://Example.COM", {u"HTTP://Example.COM"}},
         LinkCase{"www_opens_as_http", u"[www.group.org]", {u"http://www.group.org"}, {u"www.group.org"}},
-        LinkCase{"mail", u"mail me: joe.doe+nfo@mail.example.ru.", {u"mailto:joe.doe+nfo@mail.example.ru"},
-                 {u"joe.doe+nfo@mail.example.ru"}},
+        LinkCase{"mail", u"mail me: joe.doe+nfo@mail.example.ru.", {u"mailto:joe.doe+nfo@mail.example.ru"}, {u"joe.doe+nfo@mail.example.ru"}},
         LinkCase{"trailing_sentence_marks", u"see http://a.com/x.html, or http://b.com!?.", {u"http://a.com/x.html", u"http://b.com"}},
         LinkCase{"quotes_end_it", u"'http://a.com/q' \"www.b.com\"", {u"http://a.com/q", u"http://www.b.com"}, {u"http://a.com/q", u"www.b.com"}},
         LinkCase{"closing_bracket_outside", u"(http://a.com/wiki)", {u"http://a.com/wiki"}},
@@ -60,24 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"scheme_alone", u"http://   https://.  ftp://-", {}},
         LinkCase{"no_tld", u"http://localhost/ http://a.1", {}},
         LinkCase{"inside_a_word", u"xhttp://a.com swww.b.com", {}},
-        LinkCase{"box_and_block_end_it", u"\u2551http://a.com\u2551\u2588www.b.org\u2593", {u"http://a.com", u"http://www.b.org"},
-                 {u"http://a.com", u"www.b.org"}},
+        LinkCase{"box_and_block_end_it", u"\u2551http://a.com\u2551\u2588www.b.org\u2593", {u"http://a.com", u"http://www.b.org"}, {u"http://a.com", u"www.b.org"}},
         LinkCase{"control_ends_it", u"http://a.com\u0007x", {u"http://a.com"}},
-        LinkCase{"cyrillic_around", u"Сайт группы:www.group.ru, почта:crew@group.ru.", {u"http://www.group.ru", u"mailto:crew@group.ru"},
-                 {u"www.group.ru", u"crew@group.ru"}},
+        LinkCase{"cyrillic_around", u"Сайт группы:www.group.ru, почта:crew@group.ru.", {u"http://www.group.ru", u"mailto:crew@group.ru"}, {u"www.group.ru", u"crew@group.ru"}},
         LinkCase{"ascii_only", u"www.пример.рф адрес@почта.рф http://пример.рф", {}},
-        LinkCase{"first_non_ascii_ends_it", u"\u03B5www.scene.org\u03B5 \u00DF@group.com \u00E9crew@group.com\u00E9 http://a.com/caf\u00E9",
-                 {u"http://www.scene.org", u"mailto:crew@group.com", u"http://a.com/caf"}, {u"www.scene.org", u"crew@group.com", u"http://a.com/caf"}},
-        LinkCase{"irc", u"#scene on irc://irc.efnet.org/#scene or IRCS://irc.libera.chat:6697/#art.",
-                 {u"irc://irc.efnet.org/#scene", u"IRCS://irc.libera.chat:6697/#art"}},
+        LinkCase{"first_non_ascii_ends_it", u"\u03B5www.scene.org\u03B5 \u00DF@group.com \u00E9crew@group.com\u00E9 http://a.com/caf\u00E9", {u"http://www.scene.org", u"mailto:crew@group.com", u"http://a.com/caf"}, {u"www.scene.org", u"crew@group.com", u"http://a.com/caf"}},
+        LinkCase{"irc", u"#scene on irc://irc.efnet.org/#scene or IRCS://irc.libera.chat:6697/#art.", {u"irc://irc.efnet.org/#scene", u"IRCS://irc.libera.chat:6697/#art"}},
         LinkCase{"no_other_scheme", u"gopher://a.com news://a.com ircx://a.com telnet://a.com xirc://a.com", {}},
         LinkCase{"port_at_most_65535", u"http://127.0.0.1:99999/ http://a.com:65536 http://a.com:65535/x", {u"http://a.com:65535/x"}},
-        LinkCase{"marks_no_address_holds_end_it", u"http://a.com/{}| http://b.com/x^y http://c.com/`z` http://d.com/\\e http://e.com/<f>",
-                 {u"http://a.com/", u"http://b.com/x", u"http://c.com/", u"http://d.com/", u"http://e.com/"}},
+        LinkCase{"marks_no_address_holds_end_it", u"http://a.com/{}| http://b.com/x^y http://c.com/`z` http://d.com/\\e http://e.com/<f>", {u"http://a.com/", u"http://b.com/x", u"http://c.com/", u"http://d.com/", u"http://e.com/"}},
         LinkCase{"escapes_whole_or_none", u"http://a.com/%zz http://b.com/%4 www.c.com/100% http://d.com/%41%2f", {u"http://d.com/%41%2f"}},
         LinkCase{"one_at_sign", u"http://a@b@c.com/ a@b@c.com x@y.com@z.com http://u:p@d.com/", {u"http://u:p@d.com/"}},
-        LinkCase{"www_has_no_user_part", u"www.bank.com@evil.org/x www.a.org/@b", {u"mailto:www.bank.com@evil.org", u"http://www.a.org/@b"},
-                 {u"www.bank.com@evil.org", u"www.a.org/@b"}},
+        LinkCase{"www_has_no_user_part", u"www.bank.com@evil.org/x www.a.org/@b", {u"mailto:www.bank.com@evil.org", u"http://www.a.org/@b"}, {u"www.bank.com@evil.org", u"www.a.org/@b"}},
         LinkCase{"mail_escapes", u"a%zz@b.com a%41@b.com", {u"mailto:a%41@b.com"}, {u"a%41@b.com"}},
         LinkCase{"cyrillic_text_is_no_address", u"Привет.мир и т.д.", {}},
         LinkCase{"ipv4", u"ftp://10.0.0.1/pub ftp://999.1.1.1", {u"ftp://10.0.0.1/pub"}},

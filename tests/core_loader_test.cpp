@@ -123,7 +123,11 @@ TEST_F(Loader, bytesArriveUnchangedUpToTheFirstZero) {
         {"only_ff", std::string(4096, '\xff'), 4096, 1},
         {"every_byte", all, 255, 3},  // 0x0A and 0x0D (lone) each end a line
         {"zero_stops", std::string("ab\r\ncd\0", 7) + std::string(1 << 20, 'z'), 6, 2},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string("\0\0", 2), 7, 1},
+        {"binary", std::string("\x7f"
+                               "ELF\x02\x01\x01",
+                               7) +
+             std::string("\0\0", 2),
+         7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

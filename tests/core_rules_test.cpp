@@ -13,12 +13,25 @@
 using namespace glintra;
 
 TEST(MulDiv, roundsHalvesAwayFromZero) {
-    struct Row { int a, b, c, expected; };
+    struct Row {
+        int a, b, c, expected;
+    };
     const Row rows[] = {
-        {9, 96, 72, 12},  {14, 96, 72, 19},   {-12, 72, 96, -9}, {-19, 72, 96, -14},
-        {1, 3, 2, 2},     {-1, 3, 2, -2},     {1, -3, 2, -2},    {5, 1, 2, 3},
-        {7, 1, 3, 2},     {8, 1, 3, 3},       {-10, 72, 96, -8}, {13, 72, 96, 10},
-        {0, 5, 7, 0},     {1, 1, 0, -1},      {2147483647, 2, 1, -1},
+        {9, 96, 72, 12},
+        {14, 96, 72, 19},
+        {-12, 72, 96, -9},
+        {-19, 72, 96, -14},
+        {1, 3, 2, 2},
+        {-1, 3, 2, -2},
+        {1, -3, 2, -2},
+        {5, 1, 2, 3},
+        {7, 1, 3, 2},
+        {8, 1, 3, 3},
+        {-10, 72, 96, -8},
+        {13, 72, 96, 10},
+        {0, 5, 7, 0},
+        {1, 1, 0, -1},
+        {2147483647, 2, 1, -1},
         {2147483647, 2, 2, 2147483647},
     };
     for (const auto& r : rows) EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expected) << r.a << "*" << r.b << "/" << r.c;
@@ -61,13 +74,22 @@ TEST(TFont, nameCutIsBoundedInBytesWhateverTheBytes) {
         for (int i = 0; i < n; ++i) out += s;
         return out;
     };
-    struct Row { const char* what; std::string in, out; };
+    struct Row {
+        const char* what;
+        std::string in, out;
+    };
     const Row rows[] = {
         {"stray continuation bytes", std::string(1000000, '\x80'), std::string(31, '\x80')},
         {"a lead with too many followers", "\xC3" + std::string(100, '\xA9'), "\xC3\xA9" + std::string(30, '\xA9')},
         {"four-byte characters", times("\xF0\x9F\x98\x80", 40), times("\xF0\x9F\x98\x80", 31)},
         {"bytes that never lead", std::string(40, '\xFF'), std::string(31, '\xFF')},
-        {"a cut sequence then ASCII", times("\xE2\x82" "a", 40), times("\xE2\x82" "a", 15) + "\xE2\x82"},
+        {"a cut sequence then ASCII", times("\xE2\x82"
+                                            "a",
+                                            40),
+         times("\xE2\x82"
+               "a",
+               15) +
+             "\xE2\x82"},
     };
     for (const Row& row : rows) {
         TFont font;
@@ -87,12 +109,19 @@ TEST(TColor, componentsAndSystemColours) {
 }
 
 TEST(ApplicationTitle, fromProgramFileName) {
-    struct Row { const char* path; const char* title; };
+    struct Row {
+        const char* path;
+        const char* title;
+    };
     const Row rows[] = {
-        {"/opt/MyView.EXE", "Myview"}, {"/usr/bin/VIEWER.EXE", "Viewer"},
-        {"/x/my.tool.exe", "my"},      {"/usr/bin/glintra", "Glintra"},
-        {"/usr/bin/GLINTRA", "Glintra"}, {"noslash", "Noslash"},
-        {"/dir.with.dots/App", "App"}, {"/a/.hidden", ""},
+        {"/opt/MyView.EXE", "Myview"},
+        {"/usr/bin/VIEWER.EXE", "Viewer"},
+        {"/x/my.tool.exe", "my"},
+        {"/usr/bin/glintra", "Glintra"},
+        {"/usr/bin/GLINTRA", "Glintra"},
+        {"noslash", "Noslash"},
+        {"/dir.with.dots/App", "App"},
+        {"/a/.hidden", ""},
     };
     for (const auto& r : rows) {
         std::string expected = r.title;
@@ -102,12 +131,23 @@ TEST(ApplicationTitle, fromProgramFileName) {
 }
 
 TEST(ErrorBoxText, fullStopRule) {
-    struct Row { const char* in; const char* out; };
+    struct Row {
+        const char* in;
+        const char* out;
+    };
     const Row rows[] = {
-        {"Disk full", "Disk full."},  {"Error 42", "Error 42."}, {"Why?", "Why?."},
-        {"Ends:", "Ends:."},          {"Done.", "Done."},        {"Stop!", "Stop!"},
-        {"(x)", "(x)"},               {"a,", "a,"},              {"a-", "a-"},
-        {"say \"x\"", "say \"x\""},   {"blank ", "blank "},      {"", ""},
+        {"Disk full", "Disk full."},
+        {"Error 42", "Error 42."},
+        {"Why?", "Why?."},
+        {"Ends:", "Ends:."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"(x)", "(x)"},
+        {"a,", "a,"},
+        {"a-", "a-"},
+        {"say \"x\"", "say \"x\""},
+        {"blank ", "blank "},
+        {"", ""},
         {"\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0", "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0."},
     };
     for (const auto& r : rows) EXPECT_EQ(ErrorBoxText(r.in), r.out) << r.in;
@@ -149,15 +189,26 @@ TEST(CodePages, everyTableMatchesTheSystemConverter) {
     const char16_t dosControls[32] = {
         u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',
         u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼'};
-    struct Page { const char* iconvName; const CodePageTable& table; bool dos; };
+    struct Page {
+        const char* iconvName;
+        const CodePageTable& table;
+        bool dos;
+    };
     const Page pages[] = {
-        {"CP437", tables::kCp437, true},   {"CP866", tables::kCp866, true},
-        {"CP850", tables::kCp850, true},   {"ISO-8859-1", tables::kLatin1, false},
-        {"CP1250", tables::kCp1250, false}, {"CP1251", tables::kCp1251, false},
-        {"CP1252", tables::kCp1252, false}, {"CP1253", tables::kCp1253, false},
-        {"CP1254", tables::kCp1254, false}, {"CP1255", tables::kCp1255, false},
-        {"CP1256", tables::kCp1256, false}, {"CP1257", tables::kCp1257, false},
-        {"CP1258", tables::kCp1258, false}, {"CP874", tables::kCp874, false},
+        {"CP437", tables::kCp437, true},
+        {"CP866", tables::kCp866, true},
+        {"CP850", tables::kCp850, true},
+        {"ISO-8859-1", tables::kLatin1, false},
+        {"CP1250", tables::kCp1250, false},
+        {"CP1251", tables::kCp1251, false},
+        {"CP1252", tables::kCp1252, false},
+        {"CP1253", tables::kCp1253, false},
+        {"CP1254", tables::kCp1254, false},
+        {"CP1255", tables::kCp1255, false},
+        {"CP1256", tables::kCp1256, false},
+        {"CP1257", tables::kCp1257, false},
+        {"CP1258", tables::kCp1258, false},
+        {"CP874", tables::kCp874, false},
     };
     for (const Page& p : pages) {
         for (int b = 0; b < 256; ++b) {
@@ -178,14 +229,25 @@ TEST(CodePages, everyTableMatchesTheSystemConverter) {
 }
 
 TEST(CodePages, charsetsChooseTheirPage) {
-    struct Row { std::uint8_t charset; int page; unsigned char byte; char16_t ch; };
+    struct Row {
+        std::uint8_t charset;
+        int page;
+        unsigned char byte;
+        char16_t ch;
+    };
     const Row rows[] = {
-        {OEM_CHARSET, 437, 0xDB, u'\u2588'},     {ANSI_CHARSET, 1252, 0x80, u'\u20AC'},
-        {DEFAULT_CHARSET, 1252, 0xE9, u'\u00E9'}, {RUSSIAN_CHARSET, 1251, 0xC0, u'\u0410'},
-        {EASTEUROPE_CHARSET, 1250, 0x8A, u'\u0160'}, {GREEK_CHARSET, 1253, 0xC1, u'\u0391'},
-        {TURKISH_CHARSET, 1254, 0xF0, u'\u011F'}, {HEBREW_CHARSET, 1255, 0xE0, u'\u05D0'},
-        {ARABIC_CHARSET, 1256, 0xC7, u'\u0627'},  {BALTIC_CHARSET, 1257, 0xE0, u'\u0105'},
-        {VIETNAMESE_CHARSET, 1258, 0xC3, u'\u0102'}, {THAI_CHARSET, 874, 0xA1, u'\u0E01'},
+        {OEM_CHARSET, 437, 0xDB, u'\u2588'},
+        {ANSI_CHARSET, 1252, 0x80, u'\u20AC'},
+        {DEFAULT_CHARSET, 1252, 0xE9, u'\u00E9'},
+        {RUSSIAN_CHARSET, 1251, 0xC0, u'\u0410'},
+        {EASTEUROPE_CHARSET, 1250, 0x8A, u'\u0160'},
+        {GREEK_CHARSET, 1253, 0xC1, u'\u0391'},
+        {TURKISH_CHARSET, 1254, 0xF0, u'\u011F'},
+        {HEBREW_CHARSET, 1255, 0xE0, u'\u05D0'},
+        {ARABIC_CHARSET, 1256, 0xC7, u'\u0627'},
+        {BALTIC_CHARSET, 1257, 0xE0, u'\u0105'},
+        {VIETNAMESE_CHARSET, 1258, 0xC3, u'\u0102'},
+        {THAI_CHARSET, 874, 0xA1, u'\u0E01'},
         {ANSI_CHARSET, 1252, 0x81, u'\u0081'},
     };
     for (const auto& r : rows) {

@@ -27,9 +27,9 @@ std::string Record(int comments = 0, const std::string& title = "Test title") {
     r += Padded("Author", 20);
     r += Padded("Group", 20);
     r += "20261225";
-    r += std::string("\x39\x05\x00\x00", 4);  // 1337
-    r += '\x01';  // character data
-    r += '\x00';  // ASCII
+    r += std::string("\x39\x05\x00\x00", 4);                  // 1337
+    r += '\x01';                                              // character data
+    r += '\x00';                                              // ASCII
     r += std::string("\x50\x00\x19\x00\x00\x00\x00\x00", 8);  // 80 columns, 25 lines
     r += static_cast<char>(comments);
     r += '\x01';  // non-blink mode
@@ -63,7 +63,7 @@ TEST_F(Sauce, aValidRecordIsCutOffAndAnythingElseShowsAsToday) {
     const struct {
         const char* name;
         std::string bytes;
-        std::string shown;  // the text joined by CR LF
+        std::string shown;                     // the text joined by CR LF
         std::optional<std::uint64_t> textEnd;  // where a record says the text ends
         std::size_t comments;
     } cases[] = {

@@ -57,7 +57,12 @@ protected:
 // Bytes x encoding -> the text as read (line breaks as they are).
 TEST_F(Encodings, everyEncodingReadsItsBytes) {
     using E = EncodingChoice;
-    struct Row { const char* name; std::string bytes; E choice; std::u16string text; };
+    struct Row {
+        const char* name;
+        std::string bytes;
+        E choice;
+        std::u16string text;
+    };
     const Row rows[] = {
         {"CP437 art", "\xC9\xCD\xBB\r\n\xDB\xB1", E::Auto, u"╔═╗\r\n█▒"},
         {"UTF-8 art", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n", E::Auto, u"╔═╗\n"},
@@ -66,15 +71,27 @@ TEST_F(Encodings, everyEncodingReadsItsBytes) {
         {"UTF-8 mark only", "\xEF\xBB\xBF", E::Auto, u""},
         {"UTF-8 mark, then bad bytes", "\xEF\xBB\xBF\xDB!", E::Auto, u"\uFFFD!"},
         {"one bad byte keeps CP437", "\xC3\xA9\xDB", E::Auto, u"├⌐█"},
-        {"UTF-16 LE mark", B("\xFF\xFE" "H\0i\0\r\0\n\0\x10\x04", 12), E::Auto, u"Hi\r\nА"},
+        {"UTF-16 LE mark", B("\xFF\xFE"
+                             "H\0i\0\r\0\n\0\x10\x04",
+                             12),
+         E::Auto, u"Hi\r\nА"},
         {"UTF-16 BE mark", B("\xFE\xFF\0H\0i\0\n\x04\x11", 10), E::Auto, u"Hi\nБ"},
         {"UTF-16 LE told by zeros", B("H\0i\0!\0", 6), E::Auto, u"Hi!"},
         {"UTF-16 BE told by zeros", B("\0H\0i\0!", 6), E::Auto, u"Hi!"},
         {"UTF-16 chosen, no mark", B("\x1F\x04\x40\x04", 4), E::Utf16, u"Пр"},
         {"UTF-16 chosen, BE zeros", B("\0O\0K", 4), E::Utf16, u"OK"},
-        {"UTF-16 zero unit cuts", B("\xFF\xFE" "A\0\0\0B\0", 8), E::Auto, u"A"},
-        {"UTF-16 odd last byte", B("\xFF\xFE" "A\0B", 5), E::Auto, u"A\uFFFD"},
-        {"UTF-16 lone surrogate", B("\xFF\xFE\x00\xD8" "A\0", 6), E::Auto, std::u16string(1, char16_t(0xD800)) + u"A"},
+        {"UTF-16 zero unit cuts", B("\xFF\xFE"
+                                    "A\0\0\0B\0",
+                                    8),
+         E::Auto, u"A"},
+        {"UTF-16 odd last byte", B("\xFF\xFE"
+                                   "A\0B",
+                                   5),
+         E::Auto, u"A\uFFFD"},
+        {"UTF-16 lone surrogate", B("\xFF\xFE\x00\xD8"
+                                    "A\0",
+                                    6),
+         E::Auto, std::u16string(1, char16_t(0xD800)) + u"A"},
         {"UTF-16 mark only", "\xFF\xFE", E::Auto, u""},
         {"UTF-16 mark, one byte", "\xFE\xFF\x41", E::Auto, u"\uFFFD"},
         {"CP437 chosen", "\x8F\xE0\xA8", E::Cp437, u"Åα¿"},
@@ -86,7 +103,10 @@ TEST_F(Encodings, everyEncodingReadsItsBytes) {
         {"CP1251", "\xCF\xF0\xE8 \xDB", E::Cp1251, u"При Ы"},
         {"CP1252", "\x80 \xE9", E::Cp1252, u"€ é"},
         {"UTF-8 chosen on a mark", "\xEF\xBB\xBF\xC3\xA9", E::Utf8, u"é"},
-        {"UTF-8 forced, bad bytes", "a\xC0\x80" "b\xE2\x94\nc\xFF", E::Utf8, u"a\uFFFD\uFFFDb\uFFFD\uFFFD\nc\uFFFD"},
+        {"UTF-8 forced, bad bytes",
+         "a\xC0\x80"
+         "b\xE2\x94\nc\xFF",
+         E::Utf8, u"a\uFFFD\uFFFDb\uFFFD\uFFFD\nc\uFFFD"},
         {"UTF-8 forced, overlong and past the range", "\xE0\x80\x80|\xF4\x90\x80\x80|\xED\xA0\x80", E::Utf8,
          u"\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD"},
         {"UTF-8 forced on CP437 art", "\xDB\xDB", E::Utf8, u"\uFFFD\uFFFD"},
@@ -103,7 +123,7 @@ TEST_F(Encodings, everyEncodingReadsItsBytes) {
         EXPECT_EQ(memo.SelectedText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
         // The capacity counts characters, a break two.
         const std::uint64_t normalised = static_cast<std::uint64_t>(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size()) +
-                                         static_cast<std::uint64_t>(text.count(u'\n') + text.count(u'\r') - text.count(QStringLiteral("\r\n")));
+            static_cast<std::uint64_t>(text.count(u'\n') + text.count(u'\r') - text.count(QStringLiteral("\r\n")));
         EXPECT_EQ(memo.Text().NormalisedLength(), normalised);
     }
 }
@@ -139,7 +159,11 @@ TEST_F(Encodings, capacityCountsCharactersNotBytes) {
     Load("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n", EncodingChoice::Auto);  // 11 bytes, 5 characters
     EXPECT_EQ(memo.LineText(0), QStringLiteral("╔═╗"));
     EXPECT_THROW(Load("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97!\r\n", EncodingChoice::Auto), EOutOfMemo);
-    EXPECT_THROW(Load(B("\xFF\xFE" "a\0b\0c\0d\0e\0f\0", 14), EncodingChoice::Auto), EOutOfMemo);
+    EXPECT_THROW(Load(B("\xFF\xFE"
+                        "a\0b\0c\0d\0e\0f\0",
+                        14),
+                      EncodingChoice::Auto),
+                 EOutOfMemo);
     EXPECT_EQ(memo.LineText(0), QStringLiteral("╔═╗"));  // a failed load keeps the shown text
 }
 
@@ -194,7 +218,8 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
         QString expected;
         if (memo.Text().Encoding() == TextEncoding::SingleByte) {
             const EncodingChoice picked = memo.Text().Picked();
-            ++(picked == EncodingChoice::Cp866 ? cyrillic : picked == EncodingChoice::Cp437 ? dos : western);
+            ++(picked == EncodingChoice::Cp866 ? cyrillic : picked == EncodingChoice::Cp437 ? dos
+                                                                                            : western);
             const CodePageTable& page = memo.Text().DetectedTable() ? *memo.Text().DetectedTable() : tables::kCp437;
             for (const char c : bytes) {
                 const auto b = static_cast<unsigned char>(c);

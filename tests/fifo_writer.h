@@ -21,10 +21,10 @@
 namespace glintra::test {
 
 struct FifoFeed {
-    std::vector<std::string> pieces;      // written in order
-    std::chrono::milliseconds pause{0};   // after each piece
-    bool endless = false;                 // the pieces again and again, until stopped
-    bool holdOpen = false;                // once written, open and silent until stopped
+    std::vector<std::string> pieces;     // written in order
+    std::chrono::milliseconds pause{0};  // after each piece
+    bool endless = false;                // the pieces again and again, until stopped
+    bool holdOpen = false;               // once written, open and silent until stopped
 };
 
 class FifoWriter {

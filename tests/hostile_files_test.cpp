@@ -39,8 +39,8 @@ using namespace glintra;
 // --- Stepping in between --------------------------------------------------
 
 namespace {
-std::string g_deleteAfterStat;      // unlinked right after its existence test
-ino_t g_truncateInode = 0;          // the file to cut short while it is read
+std::string g_deleteAfterStat;  // unlinked right after its existence test
+ino_t g_truncateInode = 0;      // the file to cut short while it is read
 off_t g_truncateTo = 0;
 std::size_t g_readChunk = 1 << 20;  // reads of that file return at most this
 }  // namespace
@@ -459,7 +459,8 @@ TEST_F(HostileFiles, folderOfManyEntriesIsListedInFull) {
     int nfo = 0, diz = 0;
     for (int i = 0; i < kManyEntries; ++i) {
         char name[32];
-        const char* ext = i % 3 == 0 ? "nfo" : i % 3 == 1 ? "DIZ" : "txt";
+        const char* ext = i % 3 == 0 ? "nfo" : i % 3 == 1 ? "DIZ"
+                                                          : "txt";
         std::snprintf(name, sizeof name, "f%07d.%s", i, ext);
         const int fd = ::openat(dirFd, name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0) << name;

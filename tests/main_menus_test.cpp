@@ -42,10 +42,10 @@ using test::Shown;
 using test::Text;
 
 struct MenuRow {
-    const char* name;     // the item's name
-    Text caption;         // a separator's is "-"
+    const char* name;  // the item's name
+    Text caption;      // a separator's is "-"
     Text hint;
-    int picture;          // -1: none
+    int picture;  // -1: none
 };
 
 struct MenuTable {
@@ -58,22 +58,9 @@ MenuRow Separator(const char* name) { return {name, {"-", "-"}, {"", ""}, -1}; }
 
 // The same menus in the program's two languages.
 const std::vector<MenuTable> kMenus = {
-    {"N1", {"Файл", "File"},
-     {{"N19", {"Открыть", "Open..."}, {"Открыть файл", "Open File"}, 8},
-      Separator("N20"),
-      {"N23", {"Выход", "Exit"}, {"Выйти", "Exit"}, 3}}},
-    {"N40", {"Вид", "View"},
-     {{"N43", {"Увеличить шрифт", "Larger Text"}, {"Увеличить шрифт", "Larger Text"}, 9},
-      {"N44", {"Уменьшить шрифт", "Smaller Text"}, {"Уменьшить шрифт", "Smaller Text"}, 0},
-      Separator("N10"),
-      {"N11", {"Следующий файл", "Next File"}, {"Следующий файл", "Next File"}, 7},
-      {"N21", {"Предыдущий файл", "Previous File"}, {"Предыдущий файл", "Previous File"}, 1}}},
-    {"N2", {"Опции", "Options"},
-     {{"N6", {"Шрифт", "Font..."}, {"Выбрать шрифт", "Choose Font"}, 4},
-      Separator("N7"),
-      {"N8", {"Фон", "Background..."}, {"Выбрать фон", "Choose Background"}, 2},
-      Separator("N9"),
-      {"N12", {"По умолчанию", "Defaults"}, {"", ""}, 10}}},
+    {"N1", {"Файл", "File"}, {{"N19", {"Открыть", "Open..."}, {"Открыть файл", "Open File"}, 8}, Separator("N20"), {"N23", {"Выход", "Exit"}, {"Выйти", "Exit"}, 3}}},
+    {"N40", {"Вид", "View"}, {{"N43", {"Увеличить шрифт", "Larger Text"}, {"Увеличить шрифт", "Larger Text"}, 9}, {"N44", {"Уменьшить шрифт", "Smaller Text"}, {"Уменьшить шрифт", "Smaller Text"}, 0}, Separator("N10"), {"N11", {"Следующий файл", "Next File"}, {"Следующий файл", "Next File"}, 7}, {"N21", {"Предыдущий файл", "Previous File"}, {"Предыдущий файл", "Previous File"}, 1}}},
+    {"N2", {"Опции", "Options"}, {{"N6", {"Шрифт", "Font..."}, {"Выбрать шрифт", "Choose Font"}, 4}, Separator("N7"), {"N8", {"Фон", "Background..."}, {"Выбрать фон", "Choose Background"}, 2}, Separator("N9"), {"N12", {"По умолчанию", "Defaults"}, {"", ""}, 10}}},
     {"N3", {"Справка", "Help"}, {{"N37", {"О программе", "About"}, {"О программе", "About"}, 6}}},
 };
 
@@ -206,7 +193,10 @@ TEST(ImageList, holdsElevenCrispPicturesWithGreyedLooks) {
 
 namespace {
 
-enum class Hue { Blue, Green, Red, Orange };
+enum class Hue { Blue,
+                 Green,
+                 Red,
+                 Orange };
 
 // The hue that most strongly coloured pixels of a picture share.
 Hue DominantHue(const QImage& image) {
@@ -253,8 +243,7 @@ TEST(ImageList, picturesMatchTheirDescriptions) {
     const struct {
         int index;
         Hue hue;
-    } colours[] = {{0, Hue::Blue},  {1, Hue::Green}, {3, Hue::Red},   {6, Hue::Blue},
-                   {7, Hue::Green}, {8, Hue::Orange}, {9, Hue::Blue}, {10, Hue::Orange}};
+    } colours[] = {{0, Hue::Blue}, {1, Hue::Green}, {3, Hue::Red}, {6, Hue::Blue}, {7, Hue::Green}, {8, Hue::Orange}, {9, Hue::Blue}, {10, Hue::Orange}};
     for (const auto& c : colours) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(DominantHue(Picture(form, c.index)), c.hue);
@@ -346,9 +335,9 @@ TEST(ImageList, theProgramIconIsTheTextSheet) {
             const bool sheetRow = y >= 3 && y <= 27;
             for (int x : {0, 16, 31}) EXPECT_EQ(qAlpha(icon.pixel(x, y)) == 255, sheetRow) << x << "," << y;
         }
-        EXPECT_EQ(icon.pixel(0, 3), qRgb(0, 0, 0));       // the black frame
-        EXPECT_EQ(icon.pixel(5, 15), qRgb(0, 0, 255));    // the blue i
-        EXPECT_EQ(icon.pixel(15, 10), qRgb(0, 0, 0));     // a text line
+        EXPECT_EQ(icon.pixel(0, 3), qRgb(0, 0, 0));     // the black frame
+        EXPECT_EQ(icon.pixel(5, 15), qRgb(0, 0, 255));  // the blue i
+        EXPECT_EQ(icon.pixel(15, 10), qRgb(0, 0, 0));   // a text line
         EXPECT_EQ(icon.pixel(25, 11), qRgb(255, 255, 255));
     }
 }
@@ -454,8 +443,7 @@ TEST(About, showsTheNameTheSystemTheNoticeAndTheIcon) {
     EXPECT_EQ(seen.owner, &form);
     EXPECT_TRUE(seen.modal);
     EXPECT_EQ(seen.system, QSysInfo::prettyProductName());
-    EXPECT_EQ(seen.notice, Shown({"Glintra " GLINTRA_VERSION " — просмотр NFO и DIZ. © 2026 разработчики Glintra",
-                                  "Glintra " GLINTRA_VERSION " — NFO and DIZ viewer. © 2026 the Glintra developers"}));
+    EXPECT_EQ(seen.notice, Shown({"Glintra " GLINTRA_VERSION " — просмотр NFO и DIZ. © 2026 разработчики Glintra", "Glintra " GLINTRA_VERSION " — NFO and DIZ viewer. © 2026 the Glintra developers"}));
     const QImage expected = QApplication::windowIcon()
                                 .pixmap(QSize(32, 32), 1.0)
                                 .toImage()

@@ -230,7 +230,10 @@ TEST(ErrorBox, catchesWhatEscapesAnEventHandler) {
 }
 
 TEST(ErrorBox, fullStopRuleOnTheBox) {
-    struct Row { const char* message; const char* shown; };
+    struct Row {
+        const char* message;
+        const char* shown;
+    };
     for (const Row r : {Row{"Ends in a letter", "Ends in a letter."}, Row{"Ends in 7", "Ends in 7."},
                         Row{"Done.", "Done."}, Row{"Stop!", "Stop!"}, Row{"(x)", "(x)"}, Row{"", ""}}) {
         SeenBox seen;

@@ -193,13 +193,16 @@ TEST_F(MemoCommands, automaticEncodingItemNamesWhatItPicked) {
         return std::make_pair(encodings->actions().front()->text(), spoken);
     };
     EXPECT_EQ(automatic().first, test::Shown({"Автоматически", "Automatic"}));  // no file yet
-    struct Row { const char* name; std::string bytes; test::Text caption; };
+    struct Row {
+        const char* name;
+        std::string bytes;
+        test::Text caption;
+    };
     const Row rows[] = {
         {"CP437 art", "\xC9\xCD\xBB \xDB\xB2\xB1 Release\r\n", {"Автоматически: DOS (CP437)", "Automatic: DOS (CP437)"}},
         {"UTF-8", "Sk\xC3\xB6vde\n", {"Автоматически: UTF-8", "Automatic: UTF-8"}},
         {"CP866", "\x92\xA5\xE2\xE0\xA8\xE1 v2.0", {"Автоматически: DOS, кириллица (CP866)", "Automatic: DOS, Cyrillic (CP866)"}},
-        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4 \xD7\xD3\xC5\xCD",
-         {"Автоматически: Unix, кириллица (KOI8-R)", "Automatic: Unix, Cyrillic (KOI8-R)"}},
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4 \xD7\xD3\xC5\xCD", {"Автоматически: Unix, кириллица (KOI8-R)", "Automatic: Unix, Cyrillic (KOI8-R)"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

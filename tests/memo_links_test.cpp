@@ -69,7 +69,7 @@ TEST_F(Links, drawnUnderlinedInTheTextColourWithAHandOverThem) {
         return false;
     };
     EXPECT_TRUE(solidRow(6, 21));
-    EXPECT_FALSE(solidRow(0, 5));   // "visit" is no address
+    EXPECT_FALSE(solidRow(0, 5));  // "visit" is no address
     EXPECT_FALSE(solidRow(22, 25));
     QTest::mouseMove(memo.viewport(), Cell({0, 10}));
     EXPECT_EQ(memo.viewport()->cursor().shape(), Qt::PointingHandCursor);
@@ -80,9 +80,9 @@ TEST_F(Links, drawnUnderlinedInTheTextColourWithAHandOverThem) {
 TEST_F(Links, aSingleClickOpensOnceNoSecondClickFollows) {
     if (Xcb()) GTEST_SKIP() << "the desktop handler test runs here";
     Show("art www.___.___ http:// | mail crew@group.net | site http://a.org/x).");
-    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 8}));     // art
-    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 18}));    // a scheme alone
-    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 2}));     // plain text
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 8}));   // art
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 18}));  // a scheme alone
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 2}));   // plain text
     PastDoubleClick();
     EXPECT_TRUE(recorder.opened.isEmpty());
     QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, Cell({0, 34}));

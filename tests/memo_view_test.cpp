@@ -106,11 +106,11 @@ TEST(FontMatching, oemFontsGetAFixedPitchFaceOthersKeepTheirs) {
         const char* family;
     };
     const Case cases[] = {
-        {"MSI Console", OEM_CHARSET, "DejaVu Sans Mono"},    // missing
-        {"Terminal", OEM_CHARSET, "DejaVu Sans Mono"},       // an alias of another face
-        {"DejaVu Sans", OEM_CHARSET, "DejaVu Sans Mono"},    // proportional
+        {"MSI Console", OEM_CHARSET, "DejaVu Sans Mono"},  // missing
+        {"Terminal", OEM_CHARSET, "DejaVu Sans Mono"},     // an alias of another face
+        {"DejaVu Sans", OEM_CHARSET, "DejaVu Sans Mono"},  // proportional
         {"DejaVu Sans Mono", OEM_CHARSET, "DejaVu Sans Mono"},
-        {"DejaVu Sans", ANSI_CHARSET, "DejaVu Sans"},         // kept for other character sets
+        {"DejaVu Sans", ANSI_CHARSET, "DejaVu Sans"},  // kept for other character sets
         {"No Such Face", RUSSIAN_CHARSET, "DejaVu Sans Mono"},
     };
     for (const Case& c : cases) {
@@ -221,7 +221,7 @@ TEST_F(Memo, keysMoveTheCaretAndShiftExtendsTheSelection) {
         {Qt::Key_Right, none, {1, 0}, {1, 0}},   // past the end to the next line
         {Qt::Key_Left, none, {0, 14}, {0, 14}},  // and back
         {Qt::Key_Home, none, {0, 0}, {0, 0}},
-        {Qt::Key_Right, ctrl, {0, 4}, {0, 4}},   // word by word
+        {Qt::Key_Right, ctrl, {0, 4}, {0, 4}},  // word by word
         {Qt::Key_Right, ctrl, {0, 9}, {0, 9}},
         {Qt::Key_Right, ctrl, {0, 14}, {0, 14}},
         {Qt::Key_Right, ctrl, {1, 0}, {1, 0}},
@@ -384,7 +384,7 @@ TEST_F(Memo, contextMenuOffersWhatAReadOnlyFieldCanDo) {
     const std::vector<QString> labels{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
     const std::vector<std::vector<bool>> states{
         {false, false, false, false, false, true},  // nothing selected
-        {false, false, true, false, false, true},  // a part selected
+        {false, false, true, false, false, true},   // a part selected
         {false, false, true, false, false, false},  // all selected
     };
     for (int i = 0; i < 3; ++i) {

@@ -22,9 +22,9 @@ namespace {
 
 struct Seen {
     bool shown = false;
-    QString text;          // what the box shows
-    bool plain = false;    // shown as plain text, not read as formatting
-    QRect frame;           // the box, frame included
+    QString text;        // what the box shows
+    bool plain = false;  // shown as plain text, not read as formatting
+    QRect frame;         // the box, frame included
     bool buttonsOnScreen = false;
 };
 
@@ -38,8 +38,7 @@ Seen Show(const std::function<void()>& open) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         // What a reader sees: zero-width spaces (places to wrap) show as nothing.
         seen.text = label ? label->text().remove(QChar(0x200B)) : QString();
-        seen.plain = label && (label->textFormat() == Qt::PlainText ||
-                               (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())));
+        seen.plain = label && (label->textFormat() == Qt::PlainText || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())));
         seen.frame = box->frameGeometry();
         const QRect screen = box->screen()->availableGeometry();
         seen.buttonsOnScreen = !box->buttons().isEmpty();
@@ -74,8 +73,8 @@ protected:
 
 TEST_F(Boxes, showTheirTextsAsPlainText) {
     for (const QString& name : {QStringLiteral("<u>missing&amp;gone.nfo"), QStringLiteral("<b>bold</b>.nfo"),
-                               QStringLiteral("a&amp;b.nfo"), QStringLiteral("<img src=\"x.png\">.nfo"),
-                               QStringLiteral("<a href=\"http://example.org\">link</a>.nfo")}) {
+                                QStringLiteral("a&amp;b.nfo"), QStringLiteral("<img src=\"x.png\">.nfo"),
+                                QStringLiteral("<a href=\"http://example.org\">link</a>.nfo")}) {
         for (const auto& [kind, open] : Kinds(name)) {
             const Seen seen = Show(open);
             ASSERT_TRUE(seen.shown) << kind;

@@ -59,8 +59,7 @@ TEST_F(FolderScan, ListsMatchingFilesOfEachPassInEnumerationOrder) {
     ASSERT_EQ(nfo, 4);
     ASSERT_EQ(got.size(), 6u);
     const std::set<std::string> nfoSet(got.begin(), got.begin() + nfo);
-    EXPECT_EQ(nfoSet, (std::set<std::string>{dir + "/one.nfo", dir + "/two.nfo", dir + "/Readme.NFO",
-                                             dir + "/.hidden.nfo"}));
+    EXPECT_EQ(nfoSet, (std::set<std::string>{dir + "/one.nfo", dir + "/two.nfo", dir + "/Readme.NFO", dir + "/.hidden.nfo"}));
     const std::set<std::string> dizSet(got.begin() + nfo, got.end());
     EXPECT_EQ(dizSet, (std::set<std::string>{dir + "/file_id.diz", dir + "/x.DiZ"}));
 
@@ -142,7 +141,7 @@ TEST_F(FolderScan, EnumerationIsClosedOnEveryWayOut) {
     FindFiles(dir + "/missing", "*.nfo", list);
     // Stopped by a newer command, and left by an error.
     FindFiles(dir, "*.nfo", list, [] { return false; });
-    EXPECT_THROW(FindFiles(dir, "*.nfo", list, [] () -> bool { throw EOutOfResources("Unable to insert a line"); }),
+    EXPECT_THROW(FindFiles(dir, "*.nfo", list, []() -> bool { throw EOutOfResources("Unable to insert a line"); }),
                  EOutOfResources);
     EXPECT_EQ(OpenDescriptors(), before);
 }

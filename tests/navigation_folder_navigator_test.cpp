@@ -51,7 +51,7 @@ protected:
 TEST_F(FolderNavigatorTest, stepsShowTheNeighboursAndSwitchTheButtonsOnlyAtTheEnds) {
     struct Step {
         int command;  // +1 Next, -1 Previous
-        int shown;  // the entry shown, or -1 for none
+        int shown;    // the entry shown, or -1 for none
         int position;
         bool next, previous;  // the buttons' enabled state afterwards
     };

@@ -9,7 +9,8 @@ using test::Touch;
 
 constexpr int kSame = -2;  // the view keeps what it showed
 
-enum class Command { Next, Previous };
+enum class Command { Next,
+                     Previous };
 
 struct Row {
     Command command;

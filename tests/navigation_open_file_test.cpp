@@ -15,13 +15,13 @@
 namespace glintra {
 namespace {
 
-using test::NavigationTest;
-using test::Touch;
-using test::WhenModalAppears;
 using test::AsFileDialog;
 using test::Cancel;
+using test::NavigationTest;
+using test::Touch;
 using test::TypeAndConfirm;
 using test::WaitForFolderListing;
+using test::WhenModalAppears;
 
 // The Open dialog's second filter.
 constexpr test::Text kAllFiles = {"Все файлы (*.*)", "All files (*.*)"};
@@ -252,9 +252,7 @@ TEST_F(OpenFileTest, DialogMatchesPatternsRegardlessOfCase) {
     });
     form->N19Click();
     listed->sort();
-    EXPECT_EQ(*listed, (QStringList{QStringLiteral("LOUD.NFO"), QStringLiteral("Mixed.Diz"), QStringLiteral("file_id.diz"),
-                                    QStringLiteral("one.nfo"), QStringLiteral("three.nfo"), QStringLiteral("two.nfo"),
-                                    QStringLiteral("x.DIZ")}));
+    EXPECT_EQ(*listed, (QStringList{QStringLiteral("LOUD.NFO"), QStringLiteral("Mixed.Diz"), QStringLiteral("file_id.diz"), QStringLiteral("one.nfo"), QStringLiteral("three.nfo"), QStringLiteral("two.nfo"), QStringLiteral("x.DIZ")}));
 }
 
 TEST_F(OpenFileTest, DoubleClickOnTheViewRunsTheOpenCommand) {

@@ -25,7 +25,8 @@ protected:
         big = bigDir->path().toStdString();
         // A third .nfo, a third .diz, the rest other names; all empty but the first.
         for (int i = 0; i < kBigEntries; ++i) {
-            const char* ext = i % 3 == 0 ? ".nfo" : i % 3 == 1 ? ".DIZ" : ".txt";
+            const char* ext = i % 3 == 0 ? ".nfo" : i % 3 == 1 ? ".DIZ"
+                                                               : ".txt";
             const std::string path = big + "/e" + std::to_string(i) + ext;
             const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
             ASSERT_GE(fd, 0);

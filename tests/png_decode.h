@@ -20,7 +20,7 @@ struct DecodedPng {
     int bitDepth = 0, colourType = 0;
     std::size_t paletteSize = 0;
     std::map<std::string, std::string> texts;  // tEXt and iTXt keyword -> text
-    std::string error;  // empty when it decoded
+    std::string error;                         // empty when it decoded
 };
 
 // Decodes `png`, handing each row to `row` (may be empty). Checks the CRCs.

@@ -144,7 +144,7 @@ struct ThumbnailCase {
     const char* name;
     std::string text;
     std::size_t columns;  // of the widest line (no tabs)
-    std::size_t lines;  // the empty one after the last line break too
+    std::size_t lines;    // the empty one after the last line break too
 };
 
 std::string Lines(int count, const std::string& line) {
@@ -342,8 +342,8 @@ std::vector<std::string> HostileTexts() {
     std::string all;
     for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
     texts.push_back(all);
-    texts.push_back("\xEF\xBB\xBF" + bytes(999, 128, 255));  // a UTF-8 mark over broken sequences
-    texts.push_back("\xFF\xFE" + bytes(1001, 0, 255));  // UTF-16 LE of an odd length
+    texts.push_back("\xEF\xBB\xBF" + bytes(999, 128, 255));                        // a UTF-8 mark over broken sequences
+    texts.push_back("\xFF\xFE" + bytes(1001, 0, 255));                             // UTF-16 LE of an odd length
     texts.push_back(std::string("\xFE\xFF\xD8\x00\xDC\x00\x00\x41\xDB\xFF", 10));  // UTF-16 BE, lone surrogates
     texts.push_back(std::string("a\0b\0c\0\r\0\n\0", 10) + bytes(300, 0, 255));
     texts.push_back(std::string(5000, '\t') + "x\r\n\t\t\t");

@@ -29,7 +29,8 @@ TEST(StatusLine, underscoreIsDrawnAndThePanelMeetsTheGrip) {
     form.show();
     QApplication::processEvents();
     const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+        : 1.0;
     ASSERT_DOUBLE_EQ(form.devicePixelRatio(), scale);
     TStatusBar* bar = form.StatusBar1;
 
@@ -73,6 +74,7 @@ TEST(StatusLine, atScalesOneOneAndAHalfAndTwo) {
                     {QStringLiteral("--gtest_filter=StatusLine.underscoreIsDrawnAndThePanelMeetsTheGrip")});
         ASSERT_TRUE(child.waitForFinished(60000)) << scale;
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << scale;
-        EXPECT_EQ(child.exitCode(), 0) << scale << "\n" << child.readAll().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << scale << "\n"
+                                       << child.readAll().toStdString();
     }
 }

@@ -23,9 +23,9 @@ void WhenModalAppears(std::function<void(QWidget*)> answer, int timeoutMs = 5000
 
 // What a modal window showed.
 struct SeenModal {
-    QString name;   // its object name: "ErrorBox", "MessageBox", "ConfirmBox", ...
+    QString name;  // its object name: "ErrorBox", "MessageBox", "ConfirmBox", ...
     QString title;
-    QString text;   // a message box's text; empty for any other window
+    QString text;  // a message box's text; empty for any other window
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool isBox = false;  // a message box
     bool IsErrorBox() const { return name == QLatin1String("ErrorBox"); }
@@ -37,7 +37,8 @@ struct SeenModal {
 // to a WhenModalAppears that drives them.
 class ModalWatch {
 public:
-    enum class Others { Cancel, Leave };
+    enum class Others { Cancel,
+                        Leave };
     explicit ModalWatch(Others others = Others::Cancel, std::function<void(const SeenModal&)> onSeen = {});
     ModalWatch(const ModalWatch&) = delete;
     ModalWatch& operator=(const ModalWatch&) = delete;

@@ -2,6 +2,7 @@
 #include "core/codepages.h"
 
 namespace glintra::tables {
+// clang-format off
 
 const CodePageTable kCp437 = {{
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -528,4 +529,5 @@ const CodePageTable kKoi8r = {{
     0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
 }};
 
+// clang-format on
 }  // namespace glintra::tables

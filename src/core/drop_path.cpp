@@ -74,7 +74,7 @@ std::string FileUriFromPath(std::string_view path) {
     for (const char c : path) {
         const auto b = static_cast<unsigned char>(c);
         const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-                           b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
+            b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
         if (plain) {
             uri.push_back(c);
         } else {

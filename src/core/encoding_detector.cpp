@@ -66,24 +66,24 @@ TextEncoding ByPattern(std::string_view b, bool le) {
 // rule: 0 for Latin and the symbols beside it, else a block number.
 int ForeignBlock(unsigned cp) {
     if (cp < 0x250) return 0;
-    if (cp < 0x370) return 1;  // IPA, modifiers, combining marks
-    if (cp < 0x400) return 2;  // Greek
-    if (cp < 0x530) return 3;  // Cyrillic
-    if (cp < 0x590) return 4;  // Armenian
-    if (cp < 0x600) return 5;  // Hebrew
+    if (cp < 0x370) return 1;                                                     // IPA, modifiers, combining marks
+    if (cp < 0x400) return 2;                                                     // Greek
+    if (cp < 0x530) return 3;                                                     // Cyrillic
+    if (cp < 0x590) return 4;                                                     // Armenian
+    if (cp < 0x600) return 5;                                                     // Hebrew
     if (cp < 0x700) return (cp >= 0x660 && cp <= 0x669) || cp >= 0x6F0 ? 13 : 6;  // Arabic (its digits apart)
-    if (cp < 0x750) return 7;  // Syriac
-    if (cp < 0x780) return 6;  // Arabic supplement
-    if (cp < 0x7C0) return 8;  // Thaana
-    return 9;  // N'Ko
+    if (cp < 0x750) return 7;                                                     // Syriac
+    if (cp < 0x780) return 6;                                                     // Arabic supplement
+    if (cp < 0x7C0) return 8;                                                     // Thaana
+    return 9;                                                                     // N'Ko
 }
 
 // ---- Cyrillic pages ------------------------------------------------------
 
 struct CyrillicPage {
     std::array<std::int8_t, 256> letter{};  // 1..33 small, -1..-33 capital, 0 none
-    std::bitset<256> punct;  // a quote, dash, blank or sign that may end a word
-    std::bitset<256> neutral;  // box pieces and symbols that say nothing either way
+    std::bitset<256> punct;                 // a quote, dash, blank or sign that may end a word
+    std::bitset<256> neutral;               // box pieces and symbols that say nothing either way
 };
 
 int RussianIndex(char16_t ch) {

@@ -50,20 +50,20 @@ Detection DetectEncoding(std::string_view bytes);
 // What the weighing found, for tests and for tuning (DetectSingleBytePage
 // decides on these).
 struct CyrillicEvidence {
-    int goodWords = 0;  // words of two letters or more that read as Russian
+    int goodWords = 0;    // words of two letters or more that read as Russian
     int goodLetters = 0;  // letters in the words that read as Russian
-    int badLetters = 0;  // letters in runs that do not
-    int stray = 0;  // other bytes past ASCII that are no box piece, blank or punctuation
-    long score = 0;  // Russian letter-pair evidence of the good words
+    int badLetters = 0;   // letters in runs that do not
+    int stray = 0;        // other bytes past ASCII that are no box piece, blank or punctuation
+    long score = 0;       // Russian letter-pair evidence of the good words
     long bestWord = 0;
     int distinct = 0;  // different letters in the good words
 };
 CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice);
 
 struct LatinEvidence {
-    int latin = 0;  // for Latin-1 (and 1252)
-    int dos = 0;  // for CP437
-    int windows = 0;  // 1252's quotes, dashes and apostrophes
+    int latin = 0;     // for Latin-1 (and 1252)
+    int dos = 0;       // for CP437
+    int windows = 0;   // 1252's quotes, dashes and apostrophes
     int controls = 0;  // bytes 0x80-0x9F that 1252 does not explain either
     bool ansi = false;
 };

@@ -26,7 +26,10 @@ std::string AbsolutePath(const std::string& path) {
     if (full.empty() || full[0] != '/') {
         std::vector<char> cwd(4096);
         while (!::getcwd(cwd.data(), cwd.size())) {
-            if (errno != ERANGE) { cwd.assign(1, '\0'); break; }
+            if (errno != ERANGE) {
+                cwd.assign(1, '\0');
+                break;
+            }
             cwd.resize(cwd.size() * 2);
         }
         std::string base = cwd.data();
@@ -165,9 +168,9 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     Bytes bytes(static_cast<std::size_t>(wanted));
     sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
-    bool utf16 = false;         // reading on past zero bytes, up to a zero unit
-    bool cut = false;           // the text ended at a zero byte before the file did
-    std::size_t scanned = 0;    // bytes of a UTF-16 text searched for a zero unit
+    bool utf16 = false;       // reading on past zero bytes, up to a zero unit
+    bool cut = false;         // the text ended at a zero byte before the file did
+    std::size_t scanned = 0;  // bytes of a UTF-16 text searched for a zero unit
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
         // In slices: the first zero ends the text, so a huge file of zeros

@@ -150,8 +150,8 @@ void CountBreaksTail(const char* base, std::size_t i, std::size_t size, bool crB
 // What the index needs to know of 64 bytes, one bit a byte.
 struct BlockMasks {
     std::uint64_t cr, lf;
-    std::uint64_t high;  // 0x80 and above
-    std::uint64_t cont;  // continuation bytes, 0x80-0xBF
+    std::uint64_t high;   // 0x80 and above
+    std::uint64_t cont;   // continuation bytes, 0x80-0xBF
     std::uint64_t lead4;  // leads of four-byte sequences and above, 0xF0-0xFF
 };
 constexpr std::size_t kBlock = 64;
@@ -160,7 +160,7 @@ constexpr std::size_t kChunkBlocks = 64;  // a chunk of masks stays in the first
 // The state a classifier carries from one chunk to the next.
 struct Utf8State {
     alignas(32) unsigned char prev[32] = {};  // the last 32 bytes seen
-    bool incomplete = false;  // they end inside a sequence
+    bool incomplete = false;                  // they end inside a sequence
     bool error = false;
 };
 
@@ -211,8 +211,8 @@ template <bool kCheckBytes, typename Classifier>
     starts.push_back(offset);
     bool multiByte = false;
     std::size_t lineStart = 0;  // byte offset of the current line
-    std::size_t lineChar = 0;  // its character offset
-    std::size_t units = 0;  // characters before the current block
+    std::size_t lineChar = 0;   // its character offset
+    std::size_t units = 0;      // characters before the current block
     std::size_t longestBytes = 0, longestUnits = 0, crlf = 0;
     std::size_t checked = 0;  // kCheckBytes: the bytes checked as UTF-8
     Utf8State state;
@@ -349,7 +349,7 @@ struct Sse2Classifier {
     static void Chunk(const char* p, std::size_t n, bool /*validate*/, BlockMasks* out, Utf8State& /*state*/) {
         const __m128i crs = _mm_set1_epi8('\r');
         const __m128i lfs = _mm_set1_epi8('\n');
-        const __m128i contTop = _mm_set1_epi8(-64);  // below it: 0x80-0xBF
+        const __m128i contTop = _mm_set1_epi8(-64);   // below it: 0x80-0xBF
         const __m128i lead4Low = _mm_set1_epi8(-17);  // above it: 0xF0-0xFF, and ASCII
         alignas(16) char tail[kBlock];
         for (std::size_t at = 0; at < n; at += kBlock, ++out) {

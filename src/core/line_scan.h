@@ -106,13 +106,13 @@ private:
 };
 
 struct ByteScan {
-    LineIndex starts;  // byte offsets of the line starts, plus `offset`
-    LineIndex charStarts;  // character offsets of the line starts: utf8 with multiByte only
-    bool utf8 = false;  // counted as UTF-8 to the end
-    bool valid = false;  // and every byte bore UTF-8 out
-    bool multiByte = false;  // a valid sequence of two or more bytes occurred
-    std::size_t chars = 0;  // UTF-16 units of the whole text, breaks included (utf8)
-    std::size_t crlf = 0;  // CR LF pairs among the breaks
+    LineIndex starts;              // byte offsets of the line starts, plus `offset`
+    LineIndex charStarts;          // character offsets of the line starts: utf8 with multiByte only
+    bool utf8 = false;             // counted as UTF-8 to the end
+    bool valid = false;            // and every byte bore UTF-8 out
+    bool multiByte = false;        // a valid sequence of two or more bytes occurred
+    std::size_t chars = 0;         // UTF-16 units of the whole text, breaks included (utf8)
+    std::size_t crlf = 0;          // CR LF pairs among the breaks
     std::size_t longestBytes = 0;  // longest line in bytes
     std::size_t longestUnits = 0;  // and in UTF-16 units (utf8)
 };

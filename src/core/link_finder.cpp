@@ -27,9 +27,29 @@ bool IsHostChar(char16_t c) { return IsAsciiAlnum(c) || c == u'-' || c == u'.'; 
 bool IsUrlChar(char16_t c) {
     if (IsAsciiAlnum(c)) return true;
     switch (c) {
-    case u'-': case u'.': case u'_': case u'~': case u':': case u'/': case u'?': case u'#':
-    case u'[': case u']': case u'@': case u'!': case u'$': case u'&': case u'\'': case u'(':
-    case u')': case u'*': case u'+': case u',': case u';': case u'=': case u'%':
+    case u'-':
+    case u'.':
+    case u'_':
+    case u'~':
+    case u':':
+    case u'/':
+    case u'?':
+    case u'#':
+    case u'[':
+    case u']':
+    case u'@':
+    case u'!':
+    case u'$':
+    case u'&':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u',':
+    case u';':
+    case u'=':
+    case u'%':
         return true;
     default:
         return false;

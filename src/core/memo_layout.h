@@ -78,8 +78,8 @@ struct MemoGeometry {
     int cellHeight = 12;
     int viewWidth = 0;
     int viewHeight = 0;
-    std::int64_t scrollX = 0;      // pixels the picture is shifted to the left
-    std::size_t firstLine = 0;     // line shown in the top row
+    std::int64_t scrollX = 0;   // pixels the picture is shifted to the left
+    std::size_t firstLine = 0;  // line shown in the top row
     // Centred as a whole: the width of the text's block, which every line
     // starts at the left edge of; -1 centres each line by itself.
     std::int64_t blockWidth = -1;

@@ -17,7 +17,7 @@ inline constexpr std::uint64_t kMaxStripBytes = std::uint64_t{256} << 20;
 inline constexpr std::int64_t kMaxImageSide = 32767;
 
 struct PicturePlan {
-    std::int64_t width = 0;  // columns x cell width
+    std::int64_t width = 0;   // columns x cell width
     std::int64_t height = 0;  // lines x cell height
     std::size_t linesPerStrip = 1;
     std::int64_t maxWidth = kMaxPaintableWidth;  // for these cells

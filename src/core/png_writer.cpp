@@ -10,7 +10,7 @@ namespace glintra {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;  // bytes of compressed data per IDAT
+constexpr std::size_t kChunkSize = 1 << 16;   // bytes of compressed data per IDAT
 constexpr std::uint32_t kUsed = 0xFF000000u;  // marks a filled slot of the colour table
 
 void PutBigEndian(unsigned char* at, std::uint32_t v) {
@@ -96,7 +96,7 @@ PngRowWriter::PngRowWriter(Sink sink, std::uint32_t width, std::uint32_t height,
     PutBigEndian(header.data(), width);
     PutBigEndian(header.data() + 4, height);
     header[8] = static_cast<unsigned char>(bits_);  // bits per sample
-    header[9] = palette.empty() ? 2 : 3;  // truecolour or indexed
+    header[9] = palette.empty() ? 2 : 3;            // truecolour or indexed
     Chunk("IHDR", header.data(), header.size());
     if (!palette.empty()) {
         std::vector<unsigned char> entries;

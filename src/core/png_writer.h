@@ -21,7 +21,7 @@ struct PngOptions {
     int level = 9;  // zlib's compression level
     int strategy = Z_DEFAULT_STRATEGY;
     int filter = 0;  // the row filter: 0 none, 1 sub, 2 up, 3 average, 4 Paeth
-    int bits = 0;  // of an indexed pixel; 0 for the fewest that hold the palette
+    int bits = 0;    // of an indexed pixel; 0 for the fewest that hold the palette
     // zlib's search: deflateTune's good, lazy and nice lengths and longest chain; 0 for the level's own.
     int good = 0, lazy = 0, nice = 0, chain = 0;
     // Texts before the image data: keyword and text, the text Latin-1 (a

@@ -29,10 +29,10 @@ struct SauceDate {
 // What the record says. Texts are the record's bytes (CP437) without the
 // blanks and zero bytes that pad them.
 struct SauceRecord {
-    std::string title;  // 35 bytes in the record
+    std::string title;   // 35 bytes in the record
     std::string author;  // 20
-    std::string group;  // 20
-    std::string date;  // CCYYMMDD as written
+    std::string group;   // 20
+    std::string date;    // CCYYMMDD as written
     std::uint32_t fileSize = 0;
     std::uint8_t dataType = 0;
     std::uint8_t fileType = 0;

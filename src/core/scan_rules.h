@@ -19,8 +19,8 @@ class TScanRules {
 public:
     // What is due once the outermost scan has ended.
     struct Due {
-        bool close = false;      // a close waited: it follows, and no step runs
-        std::vector<int> steps;  // otherwise the steps that waited, in order
+        bool close = false;       // a close waited: it follows, and no step runs
+        std::vector<int> steps;   // otherwise the steps that waited, in order
         unsigned generation = 0;  // the list the steps are meant for
     };
     using EndHandler = std::function<void(Due)>;
@@ -76,8 +76,8 @@ private:
     void End();
 
     EndHandler onEnd_;
-    int depth_ = 0;               // running scans, nested
-    unsigned generation_ = 0;     // bumped by every open
+    int depth_ = 0;            // running scans, nested
+    unsigned generation_ = 0;  // bumped by every open
     bool closeRequested_ = false;
     std::vector<int> steps_;
 };

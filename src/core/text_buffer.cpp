@@ -49,9 +49,9 @@ Plan MakePlan(std::string_view b, EncodingChoice choice, AutoRule rule, bool cut
     switch (choice) {
     case EncodingChoice::Auto: {
         if (mark.length) return {mark.encoding, mark.length, false};
-        const TextEncoding byZeros = cut                         ? TextEncoding::SingleByte
-                                     : rule == AutoRule::Weighed ? Utf16ByPattern(b)
-                                                                 : Utf16ByZeroBytes(b);
+        const TextEncoding byZeros = cut ? TextEncoding::SingleByte
+            : rule == AutoRule::Weighed  ? Utf16ByPattern(b)
+                                         : Utf16ByZeroBytes(b);
         if (byZeros != TextEncoding::SingleByte) return {byZeros, 0, false};
         return {TextEncoding::SingleByte, 0, true};
     }
@@ -188,7 +188,8 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
             expected = static_cast<std::size_t>(static_cast<double>(head.breaks) * size / sample * 1.25) + 64;
         }
     }
-    const Utf8Counting mode = utf8Forced ? Utf8Counting::Forced : utf8Candidate ? Utf8Counting::IfValid : Utf8Counting::None;
+    const Utf8Counting mode = utf8Forced ? Utf8Counting::Forced : utf8Candidate ? Utf8Counting::IfValid
+                                                                                : Utf8Counting::None;
     ByteScan scan = ScanBytes(base, size, static_cast<std::uint32_t>(markLength_), expected, mode);
     const std::size_t breaks = scan.starts.size() - 1;
     const std::size_t breakBytes = breaks + scan.crlf;

@@ -112,7 +112,9 @@ private:
     void IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced, AutoRule rule);
     void IndexUtf16(std::uint64_t capacity);
     // How characters map to bytes: one each, through charStarts_, or two each.
-    enum class Counting { Bytes, Offsets, Pairs };
+    enum class Counting { Bytes,
+                          Offsets,
+                          Pairs };
     Counting Units() const {
         if (encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE) return Counting::Pairs;
         return charStarts_.empty() ? Counting::Bytes : Counting::Offsets;

@@ -37,7 +37,7 @@ public:
 };
 
 enum class CursorMove {
-    CharLeft,  // to the previous line's end from a line's start
+    CharLeft,   // to the previous line's end from a line's start
     CharRight,  // to the next line's start from a line's end
     WordLeft,
     WordRight,

@@ -12,17 +12,27 @@
 namespace glintra {
 
 // The user's choice, in the order the choices are offered.
-enum class EncodingChoice : std::uint8_t { Auto, Cp437, Cp866, Cp850, Latin1, Cp1251, Cp1252, Koi8r, Utf8, Utf16 };
+enum class EncodingChoice : std::uint8_t { Auto,
+                                           Cp437,
+                                           Cp866,
+                                           Cp850,
+                                           Latin1,
+                                           Cp1251,
+                                           Cp1252,
+                                           Koi8r,
+                                           Utf8,
+                                           Utf16 };
 inline constexpr EncodingChoice kEncodingChoices[] = {
-    EncodingChoice::Auto,   EncodingChoice::Cp437,  EncodingChoice::Cp866, EncodingChoice::Cp850,
+    EncodingChoice::Auto, EncodingChoice::Cp437, EncodingChoice::Cp866, EncodingChoice::Cp850,
     EncodingChoice::Latin1, EncodingChoice::Cp1251, EncodingChoice::Cp1252, EncodingChoice::Koi8r,
-    EncodingChoice::Utf8,   EncodingChoice::Utf16};
+    EncodingChoice::Utf8, EncodingChoice::Utf16};
 
 // How Auto decides. Weighed, with the view font on the DOS character set: the
 // mark, UTF-16, UTF-8 and the single-byte page told by the encoding detector.
 // FontPage, with any other character set: the mark, UTF-16 by its zero bytes,
 // valid UTF-8, and otherwise the page of the font's character set.
-enum class AutoRule : std::uint8_t { Weighed, FontPage };
+enum class AutoRule : std::uint8_t { Weighed,
+                                     FontPage };
 
 // The settings-file spelling ("auto", "cp437", ..., "koi8-r", "utf-16"), and back:
 // anything unknown or empty is Auto.
@@ -34,7 +44,10 @@ const CodePageTable* ChoiceTable(EncodingChoice choice);
 
 // How the bytes of a loaded text are read. SingleByte goes through a table: the
 // chosen page, or the one of the view font's character set.
-enum class TextEncoding : std::uint8_t { SingleByte, Utf8, Utf16LE, Utf16BE };
+enum class TextEncoding : std::uint8_t { SingleByte,
+                                         Utf8,
+                                         Utf16LE,
+                                         Utf16BE };
 
 struct ByteOrderMark {
     TextEncoding encoding = TextEncoding::SingleByte;

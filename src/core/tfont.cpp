@@ -17,7 +17,8 @@ std::string CutToCharacters(const std::string& utf8, std::size_t maxChars) {
         // The continuation bytes the lead byte's pattern asks for belong to it;
         // any other byte, a stray continuation byte too, is a character alone.
         std::size_t follow = lead >= 0xF0u && lead < 0xF8u ? 3 : lead >= 0xE0u && lead < 0xF0u ? 2
-                             : lead >= 0xC0u && lead < 0xE0u ? 1 : 0;
+            : lead >= 0xC0u && lead < 0xE0u                                                    ? 1
+                                                                                               : 0;
         while (follow > 0 && i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0u) == 0x80u) {
             ++i;
             --follow;

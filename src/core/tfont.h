@@ -24,7 +24,9 @@ inline constexpr std::uint8_t THAI_CHARSET = 222;
 inline constexpr std::uint8_t EASTEUROPE_CHARSET = 238;
 inline constexpr std::uint8_t OEM_CHARSET = 255;
 
-enum class TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
+enum class TFontPitch : std::uint8_t { fpDefault,
+                                       fpVariable,
+                                       fpFixed };
 
 // Style bits; a style is any combination.
 enum TFontStyle : unsigned {

@@ -20,7 +20,9 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-enum class LineKind { Other, Header, Key };
+enum class LineKind { Other,
+                      Header,
+                      Key };
 
 // One line of the file. Offsets are into the whole text.
 struct Line {
@@ -210,7 +212,9 @@ std::string ProfileWithValue(std::string_view text, std::string_view section, st
 
 namespace {
 
-enum class ReadStatus { Read, Missing, Failed };
+enum class ReadStatus { Read,
+                        Missing,
+                        Failed };
 
 // Reads a regular file whole. A FIFO or device at the path is not opened for
 // reading (it could block or never end).

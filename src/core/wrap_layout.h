@@ -20,7 +20,7 @@ class TextBuffer;
 struct WrapPiece {
     std::size_t begin = 0;  // characters [begin, end) of the line
     std::size_t end = 0;
-    std::size_t next = 0;   // where the following piece starts (end, or end + 1 after a blank)
+    std::size_t next = 0;  // where the following piece starts (end, or end + 1 after a blank)
     bool operator==(const WrapPiece&) const = default;
 };
 

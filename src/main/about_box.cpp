@@ -30,8 +30,7 @@ QLabel* AddLine(QVBoxLayout* lines, const QString& text, const char* name) {
 
 void TForm1::ShowAbout() {
     const QString name = QStringLiteral("Glintra v1.0");
-    QDialog box(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QDialog box(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setObjectName(QStringLiteral("AboutBox"));
     box.setWindowTitle(name);
     box.setFont(QApplication::font("QMessageBox"));

@@ -32,7 +32,9 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 
 // Where the program stands, for the termination signals.
-enum class Stage { Starting, Running, Ending };
+enum class Stage { Starting,
+                   Running,
+                   Ending };
 Stage g_stage = Stage::Starting;
 // A termination signal came while start-up ran (a start-up box was up).
 bool g_endedDuringStartUp = false;
@@ -112,7 +114,8 @@ void RouteSessionEnd(TApplication& app) {
     // Queued: while the request is handled, Qt does not let a closed last
     // window end the program.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager&) {
-        QMetaObject::invokeMethod(&app, [] { OnTermination(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [] { OnTermination(); }, Qt::QueuedConnection);
     });
 }
 

@@ -15,10 +15,17 @@ namespace {
 
 // The pictures by index; the menus and the toolbar use the same indexes.
 const char* const kPictureFiles[] = {
-    ":/icons/img00-minus.svg",    ":/icons/img01-left.svg",   ":/icons/img02-picture.svg",
-    ":/icons/img03-power.svg",    ":/icons/img04-font.svg",   ":/icons/img05-window.svg",
-    ":/icons/img06-info.svg",     ":/icons/img07-right.svg",  ":/icons/img08-folder.svg",
-    ":/icons/img09-plus.svg",     ":/icons/img10-defaults.svg",
+    ":/icons/img00-minus.svg",
+    ":/icons/img01-left.svg",
+    ":/icons/img02-picture.svg",
+    ":/icons/img03-power.svg",
+    ":/icons/img04-font.svg",
+    ":/icons/img05-window.svg",
+    ":/icons/img06-info.svg",
+    ":/icons/img07-right.svg",
+    ":/icons/img08-folder.svg",
+    ":/icons/img09-plus.svg",
+    ":/icons/img10-defaults.svg",
 };
 
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {

@@ -41,63 +41,63 @@ public:
     // Components, in the order of their design. Menu items and menus show
     // their caption; a button runs the command of the menu item named, whose
     // hint is its tooltip; a separator is as wide as it says.
-    TMemo* Memo1 = nullptr;  // the text view
-    QMenuBar* MainMenu1 = nullptr;  // the menu bar
-    TOpenDialog* OpenDialog1 = nullptr;  // the file chooser of Open
-    QMenu* N1 = nullptr;  // "Файл"
-    QMenu* N2 = nullptr;  // "Опции"
-    QMenu* N3 = nullptr;  // "Справка"
-    QAction* N6 = nullptr;  // "Шрифт"
-    QAction* N7 = nullptr;  // "-"
-    QAction* N8 = nullptr;  // "Фон"
-    QAction* N9 = nullptr;  // "-"
-    QAction* N12 = nullptr;  // "По умолчанию"
+    TMemo* Memo1 = nullptr;                // the text view
+    QMenuBar* MainMenu1 = nullptr;         // the menu bar
+    TOpenDialog* OpenDialog1 = nullptr;    // the file chooser of Open
+    QMenu* N1 = nullptr;                   // "Файл"
+    QMenu* N2 = nullptr;                   // "Опции"
+    QMenu* N3 = nullptr;                   // "Справка"
+    QAction* N6 = nullptr;                 // "Шрифт"
+    QAction* N7 = nullptr;                 // "-"
+    QAction* N8 = nullptr;                 // "Фон"
+    QAction* N9 = nullptr;                 // "-"
+    QAction* N12 = nullptr;                // "По умолчанию"
     TColorDialog* ColorDialog1 = nullptr;  // the colour chooser of Background
-    TFontDialog* FontDialog1 = nullptr;  // the font chooser of Font
-    QToolBar* ToolBar1 = nullptr;  // the toolbar
-    QToolButton* ToolButton1 = nullptr;  // N19 "Открыть"
-    QWidget* ToolButton4 = nullptr;  // separator, 8
-    QAction* N19 = nullptr;  // "Открыть"
-    QAction* N20 = nullptr;  // "-"
-    QAction* N23 = nullptr;  // "Выход"
-    TStatusBar* StatusBar1 = nullptr;  // the status line
-    QToolButton* ToolButton6 = nullptr;  // N43 "Увеличить шрифт"
-    QAction* N37 = nullptr;  // "О программе"
-    QWidget* ToolButton7 = nullptr;  // separator, 8
-    QToolButton* ToolButton8 = nullptr;  // N44 "Уменьшить шрифт"
-    QToolButton* ToolButton9 = nullptr;  // N21 "Предыдущий файл"
-    QWidget* ToolButton10 = nullptr;  // separator, 8
-    QMenu* N40 = nullptr;  // "Вид"
-    QAction* N43 = nullptr;  // "Увеличить шрифт"
-    QAction* N44 = nullptr;  // "Уменьшить шрифт"
-    QAction* N10 = nullptr;  // "-"
-    QAction* N11 = nullptr;  // "Следующий файл"
-    QAction* N21 = nullptr;  // "Предыдущий файл"
-    TImageList* ImageList1 = nullptr;  // the pictures of the menus and the toolbar
-    QToolButton* ToolButton11 = nullptr;  // N11 "Следующий файл"
-    QToolButton* ToolButton12 = nullptr;  // N6 "Шрифт"
-    QToolButton* ToolButton13 = nullptr;  // N8 "Фон"
-    QToolButton* ToolButton14 = nullptr;  // N37 "О программе"
-    QToolButton* ToolButton16 = nullptr;  // N23 "Выход"
-    QWidget* ToolButton2 = nullptr;  // separator, 31
-    QWidget* ToolButton5 = nullptr;  // separator, 31
-    QWidget* ToolButton18 = nullptr;  // separator, 31
-    QWidget* ToolButton19 = nullptr;  // separator, 31
-    QWidget* ToolButton22 = nullptr;  // separator, 8
-    QWidget* ToolButton23 = nullptr;  // separator, 8
-    QWidget* ToolButton24 = nullptr;  // separator, 8
-    QWidget* ToolButton28 = nullptr;  // separator, 8
-    QWidget* ToolButton30 = nullptr;  // separator, 8
-    QWidget* ToolButton32 = nullptr;  // separator, 8
-    QWidget* ToolButton35 = nullptr;  // separator, 8
-    QWidget* ToolButton3 = nullptr;  // separator, 33
+    TFontDialog* FontDialog1 = nullptr;    // the font chooser of Font
+    QToolBar* ToolBar1 = nullptr;          // the toolbar
+    QToolButton* ToolButton1 = nullptr;    // N19 "Открыть"
+    QWidget* ToolButton4 = nullptr;        // separator, 8
+    QAction* N19 = nullptr;                // "Открыть"
+    QAction* N20 = nullptr;                // "-"
+    QAction* N23 = nullptr;                // "Выход"
+    TStatusBar* StatusBar1 = nullptr;      // the status line
+    QToolButton* ToolButton6 = nullptr;    // N43 "Увеличить шрифт"
+    QAction* N37 = nullptr;                // "О программе"
+    QWidget* ToolButton7 = nullptr;        // separator, 8
+    QToolButton* ToolButton8 = nullptr;    // N44 "Уменьшить шрифт"
+    QToolButton* ToolButton9 = nullptr;    // N21 "Предыдущий файл"
+    QWidget* ToolButton10 = nullptr;       // separator, 8
+    QMenu* N40 = nullptr;                  // "Вид"
+    QAction* N43 = nullptr;                // "Увеличить шрифт"
+    QAction* N44 = nullptr;                // "Уменьшить шрифт"
+    QAction* N10 = nullptr;                // "-"
+    QAction* N11 = nullptr;                // "Следующий файл"
+    QAction* N21 = nullptr;                // "Предыдущий файл"
+    TImageList* ImageList1 = nullptr;      // the pictures of the menus and the toolbar
+    QToolButton* ToolButton11 = nullptr;   // N11 "Следующий файл"
+    QToolButton* ToolButton12 = nullptr;   // N6 "Шрифт"
+    QToolButton* ToolButton13 = nullptr;   // N8 "Фон"
+    QToolButton* ToolButton14 = nullptr;   // N37 "О программе"
+    QToolButton* ToolButton16 = nullptr;   // N23 "Выход"
+    QWidget* ToolButton2 = nullptr;        // separator, 31
+    QWidget* ToolButton5 = nullptr;        // separator, 31
+    QWidget* ToolButton18 = nullptr;       // separator, 31
+    QWidget* ToolButton19 = nullptr;       // separator, 31
+    QWidget* ToolButton22 = nullptr;       // separator, 8
+    QWidget* ToolButton23 = nullptr;       // separator, 8
+    QWidget* ToolButton24 = nullptr;       // separator, 8
+    QWidget* ToolButton28 = nullptr;       // separator, 8
+    QWidget* ToolButton30 = nullptr;       // separator, 8
+    QWidget* ToolButton32 = nullptr;       // separator, 8
+    QWidget* ToolButton35 = nullptr;       // separator, 8
+    QWidget* ToolButton3 = nullptr;        // separator, 33
     // The commands on the view, offered in its context menu (main/view_commands.cpp).
-    QAction* WordWrapItem = nullptr;  // "Переносить длинные строки"
-    QAction* CentreAsWholeItem = nullptr;  // "Центрировать текст целиком"
-    QAction* SavePictureItem = nullptr;  // "Сохранить как изображение…"
-    QAction* CopyPictureItem = nullptr;  // "Копировать как изображение"
+    QAction* WordWrapItem = nullptr;         // "Переносить длинные строки"
+    QAction* CentreAsWholeItem = nullptr;    // "Центрировать текст целиком"
+    QAction* SavePictureItem = nullptr;      // "Сохранить как изображение…"
+    QAction* CopyPictureItem = nullptr;      // "Копировать как изображение"
     QAction* FileInformationItem = nullptr;  // "Сведения о файле…", while the file has a SAUCE record
-    QActionGroup* EncodingItems = nullptr;  // the submenu "Кодировка"
+    QActionGroup* EncodingItems = nullptr;   // the submenu "Кодировка"
 
     // Event handlers.
     void FormCreate();
@@ -157,10 +157,10 @@ private:
     // Construction, one step per part of the window.
     void CreateMemo();
     void CreateStatusBar();
-    void CreateMenus();  // main/menus.cpp
-    void CreateToolBar();  // main/menus.cpp
-    void CreateOpenDialog();  // navigation/open_file.cpp
-    void CreateChoosers();  // appearance/commands.cpp
+    void CreateMenus();         // main/menus.cpp
+    void CreateToolBar();       // main/menus.cpp
+    void CreateOpenDialog();    // navigation/open_file.cpp
+    void CreateChoosers();      // appearance/commands.cpp
     void CreateViewCommands();  // main/view_commands.cpp
     void UpdateViewCommands();
     void RegisterDropTarget();  // shell/drop_target.cpp
@@ -171,8 +171,8 @@ private:
     // First placement and the window state (main/window_placement.h).
     TWindowPlacement* placement_ = nullptr;
     bool acceptsDrops_ = false;
-    bool encodingChosen_ = false;  // the user chose an encoding in this run
-    bool wordWrapUsed_ = false;  // the user used wrapping's item in this run
+    bool encodingChosen_ = false;     // the user chose an encoding in this run
+    bool wordWrapUsed_ = false;       // the user used wrapping's item in this run
     bool centreAsWholeUsed_ = false;  // the user used centring's item in this run
 
     // The folder list's life, and the navigator that rebuilds it and steps

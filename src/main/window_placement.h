@@ -56,7 +56,7 @@ private:
     struct StateCommands {
         int sent = 0;
         bool lendMaximize = true;
-        unsigned lendGeneration = 0;  // of the latest loan of the maximise function
+        unsigned lendGeneration = 0;         // of the latest loan of the maximise function
         bool awaitingWindowManager = false;  // a command is less than the grace time old
     } commands_;
 };

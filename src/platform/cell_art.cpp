@@ -65,6 +65,7 @@ void AddBox(const Cell& c, unsigned char byte, Spans& out) {
 
     switch (byte) {
     // Single lines.
+    // clang-format off
     case 0xB3: V(T, B); break;                          // │
     case 0xC4: H(L, R); break;                          // ─
     case 0xB4: V(T, B), H(L, cx + s); break;            // ┤
@@ -121,17 +122,18 @@ void AddBox(const Cell& c, unsigned char byte, Spans& out) {
     case 0xD7: H(L, R), VL(T, B), VR(T, B); break;                  // ╫
     default: break;
     }
+    // clang-format on
 }
 
 // Solid geometry of every art byte but the shades.
 void AddSolid(const Cell& c, unsigned char byte, Spans& out) {
     switch (byte) {
-    case 0xDB: out.Add(c.L, c.T, c.R, c.B); break;        // █
-    case 0xDC: out.Add(c.L, c.midY, c.R, c.B); break;     // ▄
-    case 0xDD: out.Add(c.L, c.T, c.midX, c.B); break;     // ▌
-    case 0xDE: out.Add(c.midX, c.T, c.R, c.B); break;     // ▐
-    case 0xDF: out.Add(c.L, c.T, c.R, c.midY); break;     // ▀
-    case 0xFE: {                                          // ■, a square of 5/8 of the width
+    case 0xDB: out.Add(c.L, c.T, c.R, c.B); break;     // █
+    case 0xDC: out.Add(c.L, c.midY, c.R, c.B); break;  // ▄
+    case 0xDD: out.Add(c.L, c.T, c.midX, c.B); break;  // ▌
+    case 0xDE: out.Add(c.midX, c.T, c.R, c.B); break;  // ▐
+    case 0xDF: out.Add(c.L, c.T, c.R, c.midY); break;  // ▀
+    case 0xFE: {                                       // ■, a square of 5/8 of the width
         const int w = c.R - c.L, h = c.B - c.T;
         const int side = std::min(h, std::max(1, static_cast<int>(std::lround(w * 0.625))));
         const int x = c.L + (w - side) / 2, y = c.T + (h - side) / 2;

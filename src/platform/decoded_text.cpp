@@ -24,9 +24,9 @@ QString DecodedBytes(std::string_view bytes, TextEncoding encoding, const CodePa
     }
     // Each part on its own, stateless: a sequence cut short at the end of a
     // line is a replacement, and a mark inside a line is kept as a character.
-    const auto decoding = encoding == TextEncoding::Utf8      ? QStringDecoder::Utf8
-                          : encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE
-                                                              : QStringDecoder::Utf16BE;
+    const auto decoding = encoding == TextEncoding::Utf8 ? QStringDecoder::Utf8
+        : encoding == TextEncoding::Utf16LE              ? QStringDecoder::Utf16LE
+                                                         : QStringDecoder::Utf16BE;
     // An odd last byte of UTF-16 is one replacement character.
     const bool odd = decoding != QStringDecoder::Utf8 && atEnd && bytes.size() % 2;
     QStringDecoder decoder(decoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);

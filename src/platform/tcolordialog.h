@@ -9,7 +9,6 @@
 
 #include "core/tcolor.h"
 
-
 namespace glintra {
 
 struct CustomColor {

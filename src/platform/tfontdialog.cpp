@@ -159,6 +159,7 @@ public:
         setAccessibleName(text_);
         update();
     }
+
 protected:
     void paintEvent(QPaintEvent* e) override {
         QFrame::paintEvent(e);
@@ -186,8 +187,7 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
 }  // namespace
 
 FontChooserWindow::FontChooserWindow(QWidget* parent, const TFont& start)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       start_(start) {
     setObjectName(QStringLiteral("FontDialog"));
     setWindowTitle(tr("Шрифт"));

@@ -155,7 +155,7 @@ public:
     struct PictureGrid {
         std::int64_t width = 0;  // pixels
         std::size_t lines = 0;
-        int cellWidth = 1;       // of the widest character, for a proportional face too
+        int cellWidth = 1;  // of the widest character, for a proportional face too
         int cellHeight = 1;
     };
     PictureGrid PictureGridAt(int scale);
@@ -230,7 +230,7 @@ private:
         std::size_t line = 0;
         std::size_t begin = 0;  // characters [begin, end) of the line shown in the row
         std::size_t end = 0;
-        std::size_t next = 0;   // where the line's next row starts
+        std::size_t next = 0;  // where the line's next row starts
     };
     std::uint64_t RowCount() const;
     std::uint64_t FirstVisibleRow() const;
@@ -239,9 +239,9 @@ private:
     // The characters and columns of a row around a place of it: the whole row
     // (a short line, a piece of a wrapped one), or a window of a long line.
     struct RowLayout {
-        std::shared_ptr<const void> keep;  // what `columns` and `chars` read
+        std::shared_ptr<const void> keep;      // what `columns` and `chars` read
         const LineColumns* columns = nullptr;  // index 0 is character `first` of the line
-        std::u16string_view chars;  // columns->Bytes() characters from `first`
+        std::u16string_view chars;             // columns->Bytes() characters from `first`
         std::size_t first = 0;
         std::size_t End() const { return first + chars.size(); }
         // The column of character `col` of the line, first <= col <= End().

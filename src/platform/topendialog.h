@@ -24,12 +24,12 @@ public:
     // and its patterns. "*.*" matches every name, as it always has on the
     // platforms this format comes from; matching ignores case.
     QString Filter;
-    int FilterIndex = 1;      // 1-based; the choice selected at the next use
-    std::string DefaultExt;   // without the full stop; added to a typed name without one
-    std::string InitialDir;   // empty: the dialog chooses
-    std::string FileName;     // after a confirmed use: the chosen full path
-    QString Title;            // empty: the dialog's own title
-    unsigned Options = 0;     // TOpenOption bits
+    int FilterIndex = 1;     // 1-based; the choice selected at the next use
+    std::string DefaultExt;  // without the full stop; added to a typed name without one
+    std::string InitialDir;  // empty: the dialog chooses
+    std::string FileName;    // after a confirmed use: the chosen full path
+    QString Title;           // empty: the dialog's own title
+    unsigned Options = 0;    // TOpenOption bits
 
     // Shows the dialog modally to the whole program. On OK sets FileName and
     // FilterIndex and returns true; on Cancel changes nothing and returns false.

@@ -51,10 +51,10 @@ protected:
         auto* drag = new QDrag(this);
         drag->setMimeData(new RawUriList(list_));
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
-        const char* name = action == Qt::CopyAction   ? "copy"
-                           : action == Qt::MoveAction ? "move"
-                           : action == Qt::LinkAction ? "link"
-                                                      : "ignore";
+        const char* name = action == Qt::CopyAction ? "copy"
+            : action == Qt::MoveAction              ? "move"
+            : action == Qt::LinkAction              ? "link"
+                                                    : "ignore";
         std::printf("%s\n", name);
         std::fflush(stdout);
         // The target fetches the data after the drop: stay until it has had
