@@ -26,6 +26,7 @@ TEST_PACKAGES=(
   libxml2-utils
   clang libclang-rt-14-dev valgrind
   clang-tidy  # scripts/tidy.sh
+  clang-format  # scripts/format-check.sh
   # the Debian package: its build, lintian, hardening-check (devscripts), the manual page, its autopkgtest
   debhelper lintian devscripts man-db autopkgtest
   # the Wayland test: a headless compositor, Qt's Wayland plugin, the accessibility bus and a reader

@@ -24,6 +24,9 @@ build() {
   echo "BUILD FAILED: $1"; build_failures=$((build_failures + 1)); return 1
 }
 
+step "formatting"
+bash scripts/format-check.sh || { echo "FORMAT CHECK FAILED"; build_failures=$((build_failures + 1)); }
+
 step "build without GoogleTest and Google Benchmark"
 # What a packager builds: the program alone, which must neither need the test libraries
 # nor leave anything out of the build that it needs.
