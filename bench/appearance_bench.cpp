@@ -11,23 +11,14 @@
 #include "core/tfont.h"
 #include "main/tform1.h"
 #include "platform/tmemo.h"
+#include "bench_app.h"
 
 namespace {
-
-QApplication& AppearanceApp() {
-    static int argc = 1;
-    static char name[] = "glintra_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Defaults from a proportional face, on 8 MiB of words in lines of 300
 // characters, wrapped.
 void BM_RestoreDefaultsWrapped(benchmark::State& state) {
-    AppearanceApp();
+    glintra::bench::BenchApp();
     glintra::TForm1 form;
     form.resize(732, 480);
     form.show();

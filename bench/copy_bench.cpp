@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "platform/tmemo.h"
+#include "bench_app.h"
 
 namespace {
 
@@ -21,19 +22,9 @@ const char* const kFiles[] = {"nfo-100M.nfo", "utf8-100M.nfo", "cyrillic-100M.nf
 const char* const kArguments[] = {"file", "utf8", "utf8", "utf16"};
 const char* const kExtra[] = {"", "", " --cyrillic", ""};
 
-QApplication& CopyApp() {
-    static int argc = 1;
-    static char name[] = "glintra_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A view holding the whole file of `kind`, all of it selected.
 glintra::TMemo& Selected(int kind) {
-    CopyApp();
+    glintra::bench::BenchApp();
     static std::map<int, std::unique_ptr<glintra::TMemo>> memos;
     auto& memo = memos[kind];
     if (memo) return *memo;

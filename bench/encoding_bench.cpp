@@ -15,20 +15,11 @@
 #include "core/codepages.h"
 #include "core/encoding_detector.h"
 #include "platform/tmemo.h"
+#include "bench_app.h"
 
 namespace {
 
 using glintra::EncodingChoice;
-
-QApplication& EncodingApp() {
-    static int argc = 1;
-    static char name[] = "glintra_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // CP437 art and text lines, CR LF, about `size` bytes, always the same.
 std::string Cp437Text(std::size_t size) {
@@ -86,7 +77,7 @@ std::string EncodedFile(int kind, int megabytes) {
 
 // Open, read, detect, index, take the text: what comes before the first paint.
 void BM_LoadEncoding(benchmark::State& state) {
-    EncodingApp();
+    glintra::bench::BenchApp();
     const std::string path = EncodedFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     glintra::TMemo memo;
     memo.resize(724, 373);
@@ -107,7 +98,7 @@ void BM_LoadEncoding(benchmark::State& state) {
 // (other characters), or between Automatic and CP437 (the same characters:
 // caret and scroll stay).
 void BM_SwitchEncoding(benchmark::State& state) {
-    EncodingApp();
+    glintra::bench::BenchApp();
     glintra::TMemo memo;
     memo.resize(724, 373);
     memo.LoadFromFile(EncodedFile(0, static_cast<int>(state.range(0))));
@@ -152,7 +143,7 @@ void BM_DetectEncoding(benchmark::State& state) {
 // One screen of the 1 MiB file painted, in the middle, in each of the ten
 // choices (UTF-8 and UTF-16 on the file in that encoding).
 void BM_PaintEncoded(benchmark::State& state) {
-    EncodingApp();
+    glintra::bench::BenchApp();
     const auto choice = glintra::kEncodingChoices[state.range(0)];
     const int kind = choice == EncodingChoice::Utf8 ? 1 : choice == EncodingChoice::Utf16 ? 2
                                                                                           : 0;

@@ -19,20 +19,11 @@
 #include "core/codepages.h"
 #include "core/text_buffer.h"
 #include "platform/tmemo.h"
+#include "bench_app.h"
 
 namespace {
 
 constexpr std::size_t kLineBytes = 50u << 20;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "glintra_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 const char* DataDir() {
     const char* env = std::getenv("GLINTRA_BENCH_DATA");
@@ -117,7 +108,7 @@ void Name(benchmark::State& state, bool words, int encoding) {
 // Loading the text into a shown view and painting it once, as at launch.
 // Arguments: art with words (1) or bare blocks (0); encoding 0 CP437, 1 UTF-8, 2 UTF-16.
 void BM_LongLineFirstPaint(benchmark::State& state) {
-    App();
+    glintra::bench::BenchApp();
     const bool words = state.range(0) != 0;
     const int encoding = static_cast<int>(state.range(1));
     const std::string& bytes = LineBytes(words, encoding);
@@ -140,7 +131,7 @@ void BM_LongLineFirstPaint(benchmark::State& state) {
 // scrolled to it. Arguments: words, encoding, where (0 start, 1 middle, 2 end),
 // wrapped (1) or not.
 void BM_LongLinePaint(benchmark::State& state) {
-    App();
+    glintra::bench::BenchApp();
     const bool words = state.range(0) != 0;
     const int encoding = static_cast<int>(state.range(1));
     const int where = static_cast<int>(state.range(2));

@@ -189,13 +189,7 @@ void TMemo::UpdateMetrics() { MakeMetrics(viewport()->devicePixelRatioF()); }
 void TMemo::ScaleChanged() {
     if (viewport()->devicePixelRatioF() == dpr_) return;
     UpdateMetrics();
-    if (wordWrap_ && WrapColumns() != wrap_.Width()) {
-        const RowSpan top = SpanOfRow(FirstVisibleRow());
-        Rewrap();
-        ShowTopRow(RowOfPos(TextPos{top.line, top.begin}));
-    } else {
-        UpdateScrollBars();
-    }
+    FitToWidth();
     viewport()->update();
 }
 
@@ -724,6 +718,10 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMemo::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    FitToWidth();
+}
+
+void TMemo::FitToWidth() {
     if (wordWrap_ && WrapColumns() != wrap_.Width()) {
         const RowSpan top = SpanOfRow(FirstVisibleRow());
         Rewrap();

@@ -215,6 +215,9 @@ private:
     void MakeMetrics(qreal scale);  // drawing resources for `scale` device pixels per pixel
     // Follows a move to a screen of another scale.
     void ScaleChanged();
+    // After a change of the view's width in columns: wrapped rows made again from the same top
+    // row, or only the scroll bars' ranges.
+    void FitToWidth();
     void UpdateScrollBars();
     MemoGeometry Geometry() const;  // in device pixels
     QPoint DevicePointOf(TextPos pos) const;
