@@ -59,7 +59,7 @@ TEST(CopyText, sameAsTheDecodedCharactersForEveryEncoding) {
         {"utf16le_mark", "\xFF\xFE" + Utf16Le(wide), EncodingChoice::Auto},
         {"utf16be_mark", "\xFE\xFF" + Utf16Be(wide), EncodingChoice::Auto},
         {"utf16_odd_byte", Utf16Le(u"ab\r\ncd") + "x", EncodingChoice::Utf16},
-        {"utf16_lone_halves", Utf16Le(u"a") + "\x00\xD8" + Utf16Le(u"b\r\n") + "\x00\xDC", EncodingChoice::Utf16},
+        {"utf16_lone_halves", Utf16Le(u"a") + std::string("\x00\xD8", 2) + Utf16Le(u"b\r\n") + std::string("\x00\xDC", 2), EncodingChoice::Utf16},
     };
     std::mt19937 random(4);
     for (const Sample& s : samples) {

@@ -93,8 +93,8 @@ TextBuffer::HeldBytes Allocate(std::size_t size) {
 // Faults in the pages of [p, p + n) of a buffer from Allocate at once.
 void Populate(char* p, std::size_t n) {
     if (n < kAlignedFrom) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{kPage - 1};
-    ::madvise(reinterpret_cast<void*>(begin), reinterpret_cast<std::uintptr_t>(p) + n - begin, MADV_POPULATE_WRITE);
+    char* const begin = p - (reinterpret_cast<std::uintptr_t>(p) & (kPage - 1));
+    ::madvise(begin, static_cast<std::size_t>(p + n - begin), MADV_POPULATE_WRITE);
 }
 
 // A growable byte buffer that never value-initialises what it allocates.

@@ -185,7 +185,7 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
         } else {
             // Room for a quarter more than the sample promises: what is not
             // used is never touched, so it costs no memory.
-            expected = static_cast<std::size_t>(static_cast<double>(head.breaks) * size / sample * 1.25) + 64;
+            expected = static_cast<std::size_t>(static_cast<double>(head.breaks) * static_cast<double>(size) / static_cast<double>(sample) * 1.25) + 64;
         }
     }
     const Utf8Counting mode = utf8Forced ? Utf8Counting::Forced : utf8Candidate ? Utf8Counting::IfValid

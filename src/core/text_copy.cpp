@@ -33,7 +33,7 @@ char* Put(char* out, char32_t c) {
 }
 
 char* PutReplacement(char* out) {
-    std::memcpy(out, kReplacement, 3);
+    std::copy_n(kReplacement, 3, out);
     return out + 3;
 }
 

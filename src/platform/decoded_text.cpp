@@ -85,9 +85,12 @@ QByteArray Utf8OfRange(const TextBuffer& text, TextRange range, const CodePageTa
     // A large copy is written into huge pages where the system gives them:
     // faulting in 4 KiB pages would cost more than the conversion.
     constexpr std::uintptr_t kHuge = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(out.data()) + static_cast<std::uintptr_t>(out.size())) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    char* const data = out.data();
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t to = from + static_cast<std::uintptr_t>(out.size());
+    char* const begin = data + ((kHuge - (from & (kHuge - 1))) & (kHuge - 1));  // the first huge-page boundary
+    char* const end = data + (to - from) - (to & (kHuge - 1));                  // the last one
+    if (end > begin) ::madvise(begin, static_cast<std::size_t>(end - begin), MADV_HUGEPAGE);
     out.truncate(static_cast<qsizetype>(WriteUtf8(text, range, PageOf(text, fontTable), out.data()) - out.data()));
     return out;
 }
