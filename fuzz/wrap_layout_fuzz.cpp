@@ -68,11 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(index.PieceCount(line) == pieces.size());
         for (std::size_t k = 0; k < pieces.size(); ++k) {
             CHECK(index.LineOfRow(rows + k) == std::make_pair(line, k));
-            // Each lookup walks up to a checkpoint's worth of pieces: a sample of
-            // them (the first ones, those around each checkpoint, the last) keeps
-            // a run fast on a line of thousands of pieces.
-            const std::size_t phase = k % WrapIndex::kCheckpointEvery;
-            if (k < 16 || phase < 2 || phase + 2 > WrapIndex::kCheckpointEvery || k % 97 == 0 || k + 1 == pieces.size()) {
+            // Each lookup walks up to a checkpoint's worth of characters: a sample
+            // of the pieces (the first ones, those near each checkpoint's distance,
+            // the last) keeps a run fast on a line of thousands of pieces.
+            const std::size_t phase = pieces[k].begin % WrapIndex::kCheckpointChars;
+            const bool nearCheckpoint = phase < 2 * width + 2 || phase + 2 * width + 2 > WrapIndex::kCheckpointChars;
+            if (k < 16 || nearCheckpoint || k % 97 == 0 || k + 1 == pieces.size()) {
                 CHECK(index.Piece(chars, line, k) == pieces[k]);
                 CHECK(index.PieceOfColumn(chars, line, pieces[k].begin) == k);
                 CHECK(index.PieceOfColumn(chars, line, pieces[k].end - (pieces[k].end > pieces[k].begin)) == k);
