@@ -2,7 +2,7 @@
 // files at scale 1: each file the program writes is read back, and its pixels
 // are written again in each other way (the plain PNG the program wrote before:
 // truecolour, no filter, zlib level 1; indexed with each row filter, level and
-// strategy; truecolour at level 9). One row per way: the median, least and
+// strategy; truecolour at level 9; indexed and compressed whole by libdeflate). One row per way: the median, least and
 // largest size over the old one's, and the time of its encoding over the old
 // one's. The last row: the program's own files (their texts included).
 //   glintra_picture_sizes [CORPUS_FOLDER]   (default: ../shared/corpus beside the sources)
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -142,6 +143,14 @@ int main(int argc, char** argv) {
         PngOptions o;
         o.filter = filter;
         ways.push_back({nullptr, false, o});
+    }
+    // Indexed, every picture held whole and compressed by libdeflate.
+    static const char* const wholeNames[] = {"indexed, whole, libdeflate level 10", "indexed, whole, libdeflate level 11",
+                                             "indexed, whole, libdeflate level 12"};
+    for (int level : {10, 11, 12}) {
+        PngOptions o;
+        o.whole = {{SIZE_MAX, level}};
+        ways.push_back({wholeNames[level - 10], true, o});
     }
     std::vector<std::size_t> base;
     double baseTime = 0;

@@ -63,6 +63,33 @@ TEST(PngWriter, readsBackToTheSamePixelsAtEachDepthAndFilter) {
         }
 }
 
+// A picture held whole for libdeflate reads back as the streamed one does,
+// also when its data spans several IDAT chunks (noise barely compresses), and
+// a picture one byte past the tier streams.
+TEST(PngWriter, aPictureCompressedWholeReadsBackAsStreamed) {
+    const std::uint32_t width = 301, height = 280;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    std::uint32_t seed = 12345;
+    for (std::uint32_t& p : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        p = 0xFF000000u | ((seed >> 16) & 0xFFu) * 0x010101u;
+    }
+    PaletteBuilder colours;
+    ASSERT_TRUE(colours.Add(pixels.data(), pixels.size()));
+    const std::size_t filtered = static_cast<std::size_t>(height) * (1 + width);
+    for (const std::size_t tier : {filtered, filtered - 1, std::size_t{0}}) {
+        PngOptions options;
+        options.palette = colours.Colours();
+        if (tier) options.whole = {{tier, 12}};
+        const std::string png = Write(pixels, width, height, options);
+        EXPECT_GT(png.size(), std::size_t{1} << 16) << "the data should take more than one chunk";
+        std::vector<std::uint32_t> read;
+        const test::DecodedPng decoded = test::DecodePng(png, [&](std::uint32_t, const std::uint32_t* row) { read.insert(read.end(), row, row + width); });
+        ASSERT_EQ(decoded.error, "") << tier;
+        EXPECT_EQ(read, pixels) << tier;
+    }
+}
+
 TEST(PngWriter, aColourOutsideThePaletteIsRefused) {
     std::string out;
     PngOptions options;

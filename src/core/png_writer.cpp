@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <libdeflate.h>
+
+#include <memory>
 #include <string>
 
 #include "core/errors.h"
@@ -66,9 +69,6 @@ PngRowWriter::PngRowWriter(Sink sink, std::uint32_t width, std::uint32_t height,
         throw Exception("Invalid picture size " + std::to_string(width) + " x " + std::to_string(height));
     const std::vector<std::uint32_t>& palette = options_.palette;
     if (palette.size() > 256) throw Exception("A palette holds at most 256 colours");
-    if (deflateInit2(&z_, options_.level, Z_DEFLATED, 15, 9, options_.strategy) != Z_OK) throw Exception("Out of memory");
-    zReady_ = true;
-    if (options_.chain > 0) deflateTune(&z_, options_.good, options_.lazy, options_.nice, options_.chain);
     std::size_t rowBytes;
     if (palette.empty()) {
         rowBytes = static_cast<std::size_t>(width) * 3;
@@ -89,6 +89,19 @@ PngRowWriter::PngRowWriter(Sink sink, std::uint32_t width, std::uint32_t height,
     raw_.assign(rowBytes, 0);
     prior_.assign(rowBytes, 0);
     filtered_.resize(1 + rowBytes);
+    const std::uint64_t filteredBytes = static_cast<std::uint64_t>(height) * (1 + rowBytes);
+    for (const PngOptions::Whole& tier : options_.whole)
+        if (filteredBytes <= tier.bytes) {
+            wholeLevel_ = std::clamp(tier.level, 1, 12);
+            break;
+        }
+    if (wholeLevel_) {
+        held_.reserve(static_cast<std::size_t>(filteredBytes));
+    } else {
+        if (deflateInit2(&z_, options_.level, Z_DEFLATED, 15, 9, options_.strategy) != Z_OK) throw Exception("Out of memory");
+        zReady_ = true;
+        if (options_.chain > 0) deflateTune(&z_, options_.good, options_.lazy, options_.nice, options_.chain);
+    }
     out_.reserve(kChunkSize);
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     sink_(kSignature, sizeof kSignature);
@@ -151,6 +164,17 @@ void PngRowWriter::Deflate(const unsigned char* data, std::size_t size, int flus
             out_.clear();
         }
     } while (z_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+}
+
+void PngRowWriter::CompressHeld() {
+    const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(wholeLevel_), libdeflate_free_compressor);
+    if (!compressor) throw Exception("Out of memory");
+    std::vector<unsigned char> packed(libdeflate_zlib_compress_bound(compressor.get(), held_.size()));
+    packed.resize(libdeflate_zlib_compress(compressor.get(), held_.data(), held_.size(), packed.data(), packed.size()));
+    if (packed.empty()) throw Exception("Picture compression failed");
+    std::vector<unsigned char>().swap(held_);
+    for (std::size_t at = 0; at < packed.size(); at += kChunkSize) Chunk("IDAT", packed.data() + at, std::min(kChunkSize, packed.size() - at));
 }
 
 bool PngRowWriter::Index(std::uint32_t rgb, unsigned& index) {
@@ -218,7 +242,10 @@ bool PngRowWriter::WriteRow(const std::uint32_t* pixels) {
         break;
     default: std::copy(r, r + n, f + 1); break;
     }
-    Deflate(filtered_.data(), filtered_.size(), Z_NO_FLUSH);
+    if (wholeLevel_)
+        held_.insert(held_.end(), filtered_.begin(), filtered_.end());
+    else
+        Deflate(filtered_.data(), filtered_.size(), Z_NO_FLUSH);
     if (options_.filter >= 2) std::swap(raw_, prior_);
     ++rows_;
     return true;
@@ -227,7 +254,10 @@ bool PngRowWriter::WriteRow(const std::uint32_t* pixels) {
 void PngRowWriter::Finish() {
     if (finished_) return;
     if (rows_ != height_) throw Exception("Picture has fewer rows than its size");
-    Deflate(nullptr, 0, Z_FINISH);
+    if (wholeLevel_)
+        CompressHeld();
+    else
+        Deflate(nullptr, 0, Z_FINISH);
     if (!out_.empty()) Chunk("IDAT", out_.data(), out_.size());
     out_.clear();
     Chunk("IEND", nullptr, 0);

@@ -2,7 +2,8 @@
 // A PNG written row by row, so that a picture of any height costs the memory
 // of one row, not of the whole image: truecolour (8-bit RGB), or indexed
 // through a palette of at most 256 colours at the fewest bits a pixel that
-// hold it. Bytes go to a sink, which throws when it cannot take them.
+// hold it. Bytes go to a sink, which throws when it cannot take them. A small
+// picture may instead be held whole and compressed at once (`wholeBytes`).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,15 @@ struct PngOptions {
     int bits = 0;    // of an indexed pixel; 0 for the fewest that hold the palette
     // zlib's search: deflateTune's good, lazy and nice lengths and longest chain; 0 for the level's own.
     int good = 0, lazy = 0, nice = 0, chain = 0;
+    // A picture whose filtered rows fit the bytes of a tier is held whole
+    // and compressed at the end by libdeflate at the first such tier's level
+    // (1 to 12): shorter codes than zlib's streaming finds at any level, but
+    // all the input at once. No tiers: always streamed.
+    struct Whole {
+        std::size_t bytes;
+        int level;
+    };
+    std::vector<Whole> whole;
     // Texts before the image data: keyword and text, the text Latin-1 (a
     // tEXt chunk) or, with `utf8`, UTF-8 (an iTXt chunk).
     struct Text {
@@ -73,6 +83,7 @@ public:
 
 private:
     void Deflate(const unsigned char* data, std::size_t size, int flush);
+    void CompressHeld();
     void Chunk(const char type[4], const unsigned char* data, std::size_t size);
     bool Index(std::uint32_t rgb, unsigned& index);
 
@@ -83,7 +94,8 @@ private:
     std::size_t bytesPerPixel_ = 3;
     z_stream z_{};
     bool zReady_ = false;
-    std::vector<unsigned char> raw_, prior_, filtered_;
+    int wholeLevel_ = 0;  // rows gathered in `held_` for one compression at this level at the end
+    std::vector<unsigned char> raw_, prior_, filtered_, held_;
     std::vector<unsigned char> out_;
     // Colour to palette index: open addressing, keys with a set top byte.
     std::array<std::uint32_t, 1024> keys_{};

@@ -129,10 +129,14 @@ bool TMemo::WritePicture(const PicturePlan& plan, int scale, const PictureSink& 
     // edges), a third of the bytes before compression. As the bench of the
     // corpus's pictures measured: no row filter (each filter makes text art
     // larger), and zlib's level 8, within 1 % of level 9's size at a quarter
-    // of its time on repetitive art.
+    // of its time on repetitive art. A picture of up to half a mebibyte of
+    // rows (a DIZ, a short NFO) is compressed whole by libdeflate, 3-6 %
+    // smaller, at the strongest level that takes about 50 ms for its size;
+    // more would stall a save that can neither report nor stop meanwhile.
     PngOptions options;
     options.level = 8;
     options.filter = 0;
+    options.whole = {{std::size_t{128} << 10, 12}, {std::size_t{256} << 10, 11}, {std::size_t{512} << 10, 10}};
     options.texts.push_back({"Software", "Glintra " GLINTRA_VERSION});
     const std::string& path = Document().Path();
     if (!path.empty()) {
