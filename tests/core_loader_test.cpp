@@ -13,6 +13,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
+
 #include "core/errors.h"
 #include "core/file_loader.h"
 #include "fifo_writer.h"
@@ -190,6 +193,59 @@ TEST_F(Loader, regularFileOfSizeZeroThatNeverEndsGivesWhatArrived) {
     EXPECT_TRUE(ended) << "the read blocked";
     writer.Stop();  // the writer's close ends a blocked read too
     EXPECT_EQ(read.get().NormalisedText(), "<6>boot\r\n");
+}
+
+// A large file is read in pieces by several threads: whatever piece holds
+// the first zero byte, or whether the text reads past zero bytes (UTF-16), the
+// text is the one a single read gives.
+TEST_F(Loader, largeFilesReadInPiecesGiveTheSameText) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    std::string lines;
+    while (lines.size() < 40 * kMiB + 123) lines += "0123456789abcd\r\n";
+    lines.resize(40 * kMiB + 123);
+    const auto withZero = [&](std::size_t at) {
+        std::string bytes = lines;
+        bytes[at] = '\0';
+        return bytes;
+    };
+    // UTF-16 with a mark: zero high bytes throughout, the text ends at the zero unit.
+    std::string utf16 = "\xFF\xFE";
+    while (utf16.size() < 36 * kMiB) utf16 += std::string("a\0\r\0\n\0", 6);
+    const std::size_t unitAt = utf16.size();
+    utf16 += std::string("\0\0", 2) + std::string(4 * kMiB, 'b');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t size;  // of the text
+        EncodingChoice encoding;
+    };
+    const Case cases[] = {
+        {"whole", lines, lines.size(), EncodingChoice::Auto},
+        {"zero_in_the_first_piece", withZero(1000), 1000, EncodingChoice::Cp437},
+        {"zero_at_a_piece_edge", withZero(8 * kMiB), 8 * kMiB, EncodingChoice::Cp437},
+        {"zero_in_a_later_piece", withZero(30 * kMiB + 7), 30 * kMiB + 7, EncodingChoice::Auto},
+        {"zero_in_the_last_byte", withZero(lines.size() - 1), lines.size() - 1, EncodingChoice::Cp437},
+        {"utf16_past_zero_bytes", utf16, unitAt, EncodingChoice::Utf16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBuffer text = LoadTextFile(Write(c.name, c.bytes), kMemoCapacity, c.encoding);
+        ASSERT_EQ(text.ByteSize(), c.size);
+        EXPECT_TRUE(std::string_view(text.Data(), text.ByteSize()) == std::string_view(c.bytes).substr(0, c.size));
+        if (c.encoding != EncodingChoice::Utf16) {
+            const std::string_view read(c.bytes.data(), c.size);
+            std::size_t breaks = 0;
+            for (std::size_t at = read.find('\n'); at != std::string_view::npos; at = read.find('\n', at + 1)) ++breaks;
+            EXPECT_EQ(text.LineCount(), breaks + 1);
+        }
+    }
+    // A sparse file of zeros is read a piece at a time, not whole.
+    const std::string sparse = dir_.File("sparse.nfo");
+    const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+    ::close(fd);
+    EXPECT_EQ(LoadTextFile(sparse).ByteSize(), 0u);
 }
 
 TEST_F(Loader, endlessDevicesStopWithoutExhaustingMemory) {

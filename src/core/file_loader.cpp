@@ -1,6 +1,7 @@
 #include "core/file_loader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/app_rules.h"
@@ -113,6 +117,72 @@ struct Bytes {
     }
 };
 
+// In slices: the first zero ends the text, so a huge file of zeros (a sparse
+// one) costs one slice of memory rather than its size.
+constexpr std::size_t kReadSlice = 16u << 20;
+
+// A large regular file is read by several threads at once, each taking the
+// next piece in turn: from the cache, reading is bound by the page faults and
+// the copy one core can do, and four cores read 100 MiB in a third of the
+// time of one.
+constexpr std::size_t kPiece = 4u << 20;
+constexpr std::size_t kReadInParallelFrom = 32u << 20;
+constexpr unsigned kMostReaders = 8;
+
+struct Prefix {
+    std::size_t size = 0;  // bytes read without a gap from the start
+    std::size_t zero = 0;  // the first zero byte among them, or `size`
+};
+
+// Reads [0, size) of `fd` into `buffer` (from Allocate) in pieces. No piece
+// past a zero byte or a short read already met is begun, so a sparse file of
+// zeros costs a piece a thread.
+Prefix ReadPrefix(int fd, char* buffer, std::size_t size) {
+    const std::size_t pieces = (size + kPiece - 1) / kPiece;
+    std::vector<std::size_t> got(pieces, 0);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> end{size};  // nothing past here is needed
+    const auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < pieces; i = next.fetch_add(1)) {
+            // Pieces are taken in order: once one starts past the end, all later ones do.
+            const std::size_t from = i * kPiece;
+            if (from > end.load(std::memory_order_relaxed)) break;
+            const std::size_t n = std::min(kPiece, size - from);
+            Populate(buffer + from, n);
+            std::size_t done = 0;
+            while (done < n) {
+                const ssize_t r = ::pread(fd, buffer + from + done, n - done, static_cast<off_t>(from + done));
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) break;  // the sequential read after this meets the end or the error again
+                done += static_cast<std::size_t>(r);
+            }
+            got[i] = done;
+            std::size_t stop = done < n ? from + done : size;
+            if (const void* zero = std::memchr(buffer + from, 0, done)) stop = static_cast<std::size_t>(static_cast<const char*>(zero) - buffer);
+            for (std::size_t was = end.load(); stop < was && !end.compare_exchange_weak(was, stop);) {
+            }
+        }
+    };
+    const unsigned readers = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostReaders, pieces});
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < readers; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads; this one reads the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    Prefix prefix;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        prefix.size += got[i];
+        if (got[i] < std::min(kPiece, size - i * kPiece)) break;
+    }
+    prefix.zero = std::min(end.load(), prefix.size);
+    return prefix;
+}
+
 }  // namespace
 
 TextFile TextFile::Open(const std::string& path) {
@@ -166,6 +236,14 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     // text longer than the limit is an error, so more is never read.
     const std::uint64_t wanted = regular_ && size_ > 0 ? std::min(size_, limit + 1) + 1 : 64 * 1024;
     Bytes bytes(static_cast<std::size_t>(wanted));
+    // A large file's start, read in parallel, comes first in the loop below
+    // as one read whose zero byte is already sought; the loop goes on from
+    // where it ended.
+    Prefix ahead;
+    if (regular_ && wanted - 1 >= kReadInParallelFrom) {
+        ahead = ReadPrefix(fd_, bytes.data.get(), static_cast<std::size_t>(wanted - 1));
+        if (::lseek(fd_, static_cast<off_t>(ahead.size), SEEK_SET) < 0) ThrowOpenError(path_, errno);
+    }
     sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     bool utf16 = false;       // reading on past zero bytes, up to a zero unit
@@ -173,12 +251,10 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     std::size_t scanned = 0;  // bytes of a UTF-16 text searched for a zero unit
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
-        // In slices: the first zero ends the text, so a huge file of zeros
-        // (a sparse one) costs one slice of memory rather than its size.
-        constexpr std::size_t kReadSlice = 16u << 20;
+        const bool fromAhead = ahead.size > 0;
         const std::size_t slice = std::min(bytes.cap - bytes.size, kReadSlice);
-        Populate(bytes.data.get() + bytes.size, slice);
-        const ssize_t n = ::read(fd_, bytes.data.get() + bytes.size, slice);
+        if (!fromAhead) Populate(bytes.data.get() + bytes.size, slice);
+        const ssize_t n = fromAhead ? static_cast<ssize_t>(std::exchange(ahead.size, 0)) : ::read(fd_, bytes.data.get() + bytes.size, slice);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -198,7 +274,11 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
         // in its characters and ends at the first zero unit instead.
         const char* chunk = bytes.data.get() + bytes.size;
         if (!utf16) {
-            const void* zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
+            const void* zero = nullptr;
+            if (!fromAhead)
+                zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
+            else if (ahead.zero < static_cast<std::size_t>(n))
+                zero = chunk + ahead.zero;
             if (zero) {
                 const std::size_t zeroAt = bytes.size + static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
                 if (!ReadsPastZero(std::string_view(bytes.data.get(), bytes.size + static_cast<std::size_t>(n)), encoding, rule)) {
