@@ -130,6 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 got.multiByte != want.multiByte || got.chars != want.chars || got.longestBytes != want.longestBytes ||
                 got.longestUnits != want.longestUnits || got.crlf != want.crlf)
                 std::abort();
+            const ByteScan joined = ScanBytesInParts(in.data(), in.size(), 0, 1, mode, 1 + in.size() % 5, path);
+            if (joined.starts != want.starts || joined.charStarts != want.charStarts || joined.utf8 != want.utf8 ||
+                joined.valid != want.valid || joined.multiByte != want.multiByte || joined.chars != want.chars ||
+                joined.longestBytes != want.longestBytes || joined.longestUnits != want.longestUnits || joined.crlf != want.crlf)
+                std::abort();
         }
     }
     for (const bool bigEndian : {false, true}) {

@@ -33,6 +33,20 @@ void ExpectSameScan(const std::string& bytes, Utf8Counting mode, const char* wha
         EXPECT_EQ(got.longestBytes, want.longestBytes);
         EXPECT_EQ(got.longestUnits, want.longestUnits);
         EXPECT_EQ(got.crlf, want.crlf);
+        // Cut into parts at line feeds and joined: the same index.
+        for (const std::size_t parts : {2, 3, 7}) {
+            SCOPED_TRACE(std::to_string(parts) + " parts");
+            const ByteScan joined = ScanBytesInParts(bytes.data(), bytes.size(), 3, 1, mode, parts, path);
+            EXPECT_EQ(joined.starts, want.starts);
+            EXPECT_EQ(joined.charStarts, want.charStarts);
+            EXPECT_EQ(joined.utf8, want.utf8);
+            EXPECT_EQ(joined.valid, want.valid);
+            EXPECT_EQ(joined.multiByte, want.multiByte);
+            EXPECT_EQ(joined.chars, want.chars);
+            EXPECT_EQ(joined.longestBytes, want.longestBytes);
+            EXPECT_EQ(joined.longestUnits, want.longestUnits);
+            EXPECT_EQ(joined.crlf, want.crlf);
+        }
     }
 }
 

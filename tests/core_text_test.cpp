@@ -2,6 +2,11 @@
 // and the line index that stands for the normalised text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/text_buffer.h"
 
 using glintra::CutAtFirstZero;
@@ -84,3 +89,47 @@ TEST(TextBuffer, breaksCountTheSameAtEveryAlignment) {
         ASSERT_EQ(text.NormalisedText(), expected) << round;
     }
 }
+
+namespace {
+
+// A UTF-16 text of many lines, large enough to be indexed in parts by several
+// threads, in either byte order: every line start, the longest line and the
+// length are those a unit-by-unit look finds.
+TEST(TextBuffer, aLargeUtf16TextIndexedInPartsHasEveryLine) {
+    std::string units;  // little-endian units after the mark
+    std::vector<std::size_t> starts;
+    std::size_t longest = 0, line = 0, breakUnits = 0, breaks = 0;
+    std::uint32_t seed = 7;
+    // Mostly CR LF, so that a part cut between CR and LF shows.
+    const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n"};
+    while (units.size() < (std::size_t{20} << 20)) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::size_t length = 1 + (seed >> 24);  // 1 to 256 units: a lone CR is never followed by LF
+        for (std::size_t i = 0; i < length; ++i) units += i % 7 ? std::string("\x16\x04", 2) : std::string("a\0", 2);
+        longest = std::max(longest, length + line);
+        line = 0;
+        const std::string end = ends[(seed >> 8) % 8];
+        for (const char c : end) units += std::string{c, '\0'};
+        breakUnits += end.size();
+        ++breaks;
+        starts.push_back(units.size() / 2);  // in characters, the mark not counted
+    }
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        bytes += units;
+        if (bigEndian)
+            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+        const TextBuffer text = TextBuffer::FromBytes(bytes);
+        ASSERT_EQ(text.LineCount(), breaks + 1);
+        EXPECT_EQ(text.LineStart(0), 0u);
+        bool same = true;
+        for (std::size_t i = 0; i < starts.size() && same; ++i) same = text.LineStart(i + 1) == starts[i];
+        EXPECT_TRUE(same);
+        EXPECT_EQ(text.LongestLine(), longest);
+        EXPECT_EQ(text.CharCount(), units.size() / 2);
+        EXPECT_EQ(text.NormalisedLength(), units.size() / 2 - breakUnits + 2 * breaks);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/text_encoding.h"
 
@@ -653,8 +656,88 @@ ByteScan ScanBytes(const char* base, std::size_t size, std::uint32_t offset, std
     return ScanPortable(base, size, offset, expected, counting);
 }
 
+ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offset, std::size_t expected,
+                          Utf8Counting counting, std::size_t parts, ScanPath path) {
+    // Each cut falls just after the first line feed at or past its share of the text.
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t i = 1; i < parts; ++i) {
+        const std::size_t from = std::max(size / parts * i, cuts.back());
+        if (from >= size) break;
+        const void* lf = std::memchr(base + from, '\n', size - from);
+        if (!lf) break;
+        const std::size_t cut = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+        if (cut >= size) break;
+        if (cut > cuts.back()) cuts.push_back(cut);
+    }
+    cuts.push_back(size);
+    const std::size_t count = cuts.size() - 1;
+    if (count == 1) return ScanBytes(base, size, offset, expected, counting, path);
+    std::vector<ByteScan> scans(count);
+    const auto scan = [&](std::size_t i) {
+        scans[i] = ScanBytes(base + cuts[i], cuts[i + 1] - cuts[i], static_cast<std::uint32_t>(offset + cuts[i]), expected / count + 16,
+                             counting, path);
+    };
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    for (; started < count; ++started) {
+        try {
+            helpers.emplace_back(scan, started);
+        } catch (const std::system_error&) {
+            break;  // this thread scans what no helper took
+        }
+    }
+    scan(0);
+    for (std::size_t i = started; i < count; ++i) scan(i);
+    for (std::thread& helper : helpers) helper.join();
+
+    // Joined: each part's first line start is the previous part's last one.
+    ByteScan r;
+    r.utf8 = counting != Utf8Counting::None;
+    r.valid = r.utf8;
+    std::size_t lines = 1;
+    for (const ByteScan& part : scans) {
+        lines += part.starts.size() - 1;
+        r.utf8 = r.utf8 && part.utf8;
+        r.valid = r.valid && part.valid;
+        r.multiByte = r.multiByte || part.multiByte;
+        r.crlf += part.crlf;
+        r.longestBytes = std::max(r.longestBytes, part.longestBytes);
+    }
+    // Counting that stops at a fault stops for the whole text.
+    if (!r.utf8) r.valid = r.multiByte = false;
+    r.starts.Reserve(lines);
+    r.starts.push_back(offset);
+    if (r.multiByte) {
+        r.charStarts.Reserve(lines);
+        r.charStarts.push_back(0);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const ByteScan& part = scans[i];
+        const std::size_t n = part.starts.size() - 1;
+        std::memcpy(r.starts.data() + r.starts.size(), part.starts.data() + 1, n * 4);
+        if (r.multiByte) {
+            // A part without a multi-byte sequence has a character a byte.
+            const auto base32 = static_cast<std::uint32_t>(r.chars);
+            std::uint32_t* out = r.charStarts.data() + r.charStarts.size();
+            for (std::size_t k = 1; k <= n; ++k)
+                out[k - 1] = base32 + (part.multiByte ? part.charStarts[k] : part.starts[k] - part.starts[0]);
+            r.charStarts.Resize(r.charStarts.size() + n);
+        }
+        r.starts.Resize(r.starts.size() + n);
+        if (r.utf8) {
+            r.chars += part.chars;
+            r.longestUnits = std::max(r.longestUnits, part.longestUnits);
+        }
+    }
+    return r;
+}
+
 std::size_t FindZeroUnit(const char* base, std::size_t from, std::size_t size, ScanPath path) {
     return FindUnit(base, from, size, 0, 0, path);
+}
+
+std::size_t FindLineFeedUnit(const char* base, std::size_t from, std::size_t size, bool bigEndian, ScanPath path) {
+    return bigEndian ? FindUnit(base, from, size, 0x0A00, 0x0A00, path) : FindUnit(base, from, size, '\n', '\n', path);
 }
 
 std::size_t FindBreakUnit(const char* base, std::size_t from, std::size_t size, bool bigEndian, ScanPath path) {

@@ -120,9 +120,19 @@ struct ByteScan {
 ByteScan ScanBytes(const char* base, std::size_t size, std::uint32_t offset, std::size_t expected,
                    Utf8Counting counting, ScanPath path = BestScanPath());
 
+// The same index made by up to `parts` threads, each scanning a part of the
+// text that ends just after a line feed, so that no line, break or UTF-8
+// sequence is split; the parts are then joined. Fewer parts where the text
+// has too few line feeds to cut at.
+ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offset, std::size_t expected,
+                          Utf8Counting counting, std::size_t parts, ScanPath path = BestScanPath());
+
 // The offset of the first zero UTF-16 unit at or after `from` (an even
 // distance from `base`), or `size` when there is none.
 std::size_t FindZeroUnit(const char* base, std::size_t from, std::size_t size, ScanPath path = BestScanPath());
+// The first LF unit at or after `from`, or `size`.
+std::size_t FindLineFeedUnit(const char* base, std::size_t from, std::size_t size, bool bigEndian,
+                             ScanPath path = BestScanPath());
 // The first CR or LF unit at or after `from`, or `size` (`bigEndian` tells the byte order).
 std::size_t FindBreakUnit(const char* base, std::size_t from, std::size_t size, bool bigEndian,
                           ScanPath path = BestScanPath());

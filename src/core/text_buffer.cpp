@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/encoding_detector.h"
 #include "core/errors.h"
@@ -34,6 +37,15 @@ std::string_view CutAtFirstZero(std::string_view bytes) {
 }
 
 namespace {
+
+// A large text is indexed by several threads, a part of at least 8 MiB each:
+// below that, starting a thread costs more than it saves.
+std::size_t IndexParts(std::size_t size) {
+    constexpr std::size_t kLeastPart = 8u << 20;
+    constexpr std::size_t kMostParts = 8;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min({size / kLeastPart, cores, kMostParts}));
+}
 
 bool IsUtf16(TextEncoding e) { return e == TextEncoding::Utf16LE || e == TextEncoding::Utf16BE; }
 
@@ -190,7 +202,7 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
     }
     const Utf8Counting mode = utf8Forced ? Utf8Counting::Forced : utf8Candidate ? Utf8Counting::IfValid
                                                                                 : Utf8Counting::None;
-    ByteScan scan = ScanBytes(base, size, static_cast<std::uint32_t>(markLength_), expected, mode);
+    ByteScan scan = ScanBytesInParts(base, size, static_cast<std::uint32_t>(markLength_), expected, mode, IndexParts(size));
     const std::size_t breaks = scan.starts.size() - 1;
     const std::size_t breakBytes = breaks + scan.crlf;
     bool utf8 = scan.utf8;
@@ -222,34 +234,85 @@ void TextBuffer::IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf
     if (normalisedLength_ > capacity) throw EOutOfMemo("Text exceeds memo capacity");
 }
 
+namespace {
+
+// The line starts of [from, to) of a UTF-16 text, which starts a line.
+struct Utf16Scan {
+    std::vector<std::uint32_t> starts;  // after `from`
+    std::size_t breakUnits = 0;
+    std::size_t longest = 0;  // units
+};
+
+Utf16Scan ScanUtf16(const char* bytes, std::size_t from, std::size_t to, bool le) {
+    Utf16Scan r;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    auto unit = [&](std::size_t i) -> unsigned { return le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]; };
+    std::size_t lineStart = from;
+    for (std::size_t i = from;; i += 2) {
+        i = FindBreakUnit(bytes, i, to, !le);
+        if (i + 1 >= to) break;
+        const unsigned u = unit(i);
+        std::size_t length = 1;
+        if (u == '\r' && i + 3 < to && unit(i + 2) == '\n') length = 2;
+        r.longest = std::max(r.longest, (i - lineStart) / 2);
+        r.breakUnits += length;
+        i += 2 * (length - 1);
+        lineStart = i + 2;
+        r.starts.push_back(static_cast<std::uint32_t>(lineStart));
+    }
+    // An odd last byte reads as one replacement character.
+    r.longest = std::max(r.longest, (to - lineStart + 1) / 2);
+    return r;
+}
+
+}  // namespace
+
 void TextBuffer::IndexUtf16(std::uint64_t capacity) {
     // Every unit is a character at least.
     if ((size_ - markLength_) / 2 > capacity) throw EOutOfMemo("Text exceeds memo capacity");
+    const char* bytes = data_.get();
+    const bool le = encoding_ == TextEncoding::Utf16LE;
+    // A large text in parts, each ending just after a line feed unit, on
+    // threads of their own (see ScanBytesInParts).
+    const std::size_t parts = IndexParts(size_ - markLength_);
+    std::vector<std::size_t> cuts{markLength_};
+    for (std::size_t i = 1; i < parts; ++i) {
+        std::size_t from = std::max(markLength_ + (size_ - markLength_) / parts * i, cuts.back());
+        from += (from - markLength_) & 1;
+        const std::size_t lf = FindLineFeedUnit(bytes, from, size_, !le);
+        if (lf + 2 >= size_) break;
+        cuts.push_back(lf + 2);
+    }
+    cuts.push_back(size_);
+    std::vector<Utf16Scan> scans(cuts.size() - 1);
+    const auto scan = [&](std::size_t i) { scans[i] = ScanUtf16(bytes, cuts[i], cuts[i + 1], le); };
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    for (; started < scans.size(); ++started) {
+        try {
+            helpers.emplace_back(scan, started);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    scan(0);
+    for (std::size_t i = started; i < scans.size(); ++i) scan(i);
+    for (std::thread& helper : helpers) helper.join();
+    std::size_t lines = 1;
+    for (const Utf16Scan& part : scans) lines += part.starts.size();
     starts_.clear();
     charStarts_.clear();
+    starts_.Reserve(lines);
     starts_.push_back(static_cast<std::uint32_t>(markLength_));
-    const char* bytes = data_.get();
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    const bool le = encoding_ == TextEncoding::Utf16LE;
-    auto unit = [&](std::size_t i) -> unsigned { return le ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]; };
-    std::size_t breaks = 0, breakUnits = 0, lineStart = markLength_;
+    std::size_t breakUnits = 0;
     longest_ = 0;
-    for (std::size_t i = markLength_;; i += 2) {
-        i = FindBreakUnit(bytes, i, size_, !le);
-        if (i + 1 >= size_) break;
-        const unsigned u = unit(i);
-        std::size_t length = 1;
-        if (u == '\r' && i + 3 < size_ && unit(i + 2) == '\n') length = 2;
-        longest_ = std::max(longest_, (i - lineStart) / 2);
-        ++breaks;
-        breakUnits += length;
-        i += 2 * (length - 1);
-        lineStart = i + 2;
-        starts_.push_back(static_cast<std::uint32_t>(lineStart));
+    for (const Utf16Scan& part : scans) {
+        for (const std::uint32_t start : part.starts) starts_.push_back(start);
+        breakUnits += part.breakUnits;
+        longest_ = std::max(longest_, part.longest);
     }
-    // An odd last byte reads as one replacement character.
+    const std::size_t breaks = starts_.size() - 1;
     chars_ = (size_ - markLength_ + 1) / 2;
-    longest_ = std::max(longest_, (size_ - lineStart + 1) / 2);
     normalisedLength_ = chars_ - breakUnits + 2 * breaks;
     if (normalisedLength_ > capacity) throw EOutOfMemo("Text exceeds memo capacity");
 }
