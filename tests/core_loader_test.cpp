@@ -209,8 +209,10 @@ TEST_F(Loader, largeFilesReadInPiecesGiveTheSameText) {
         return bytes;
     };
     // UTF-16 with a mark: zero high bytes throughout, the text ends at the zero unit.
+    // Large enough that what follows the first piece is read in pieces too.
     std::string utf16 = "\xFF\xFE";
-    while (utf16.size() < 36 * kMiB) utf16 += std::string("a\0\r\0\n\0", 6);
+    while (utf16.size() < 70 * kMiB) utf16 += std::string("a\0\r\0\n\0", 6);
+    const std::string utf16Whole = utf16;
     const std::size_t unitAt = utf16.size();
     utf16 += std::string("\0\0", 2) + std::string(4 * kMiB, 'b');
     struct Case {
@@ -226,6 +228,7 @@ TEST_F(Loader, largeFilesReadInPiecesGiveTheSameText) {
         {"zero_in_a_later_piece", withZero(30 * kMiB + 7), 30 * kMiB + 7, EncodingChoice::Auto},
         {"zero_in_the_last_byte", withZero(lines.size() - 1), lines.size() - 1, EncodingChoice::Cp437},
         {"utf16_past_zero_bytes", utf16, unitAt, EncodingChoice::Utf16},
+        {"utf16_to_its_end", utf16Whole, utf16Whole.size(), EncodingChoice::Auto},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

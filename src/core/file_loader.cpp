@@ -129,15 +129,16 @@ constexpr std::size_t kPiece = 4u << 20;
 constexpr std::size_t kReadInParallelFrom = 32u << 20;
 constexpr unsigned kMostReaders = 8;
 
-struct Prefix {
+struct Pieces {
     std::size_t size = 0;  // bytes read without a gap from the start
-    std::size_t zero = 0;  // the first zero byte among them, or `size`
+    std::size_t zero = 0;  // the first zero byte (or zero unit) among them, or `size`
 };
 
-// Reads [0, size) of `fd` into `buffer` (from Allocate) in pieces. No piece
-// past a zero byte or a short read already met is begun, so a sparse file of
-// zeros costs a piece a thread.
-Prefix ReadPrefix(int fd, char* buffer, std::size_t size) {
+// Reads [from, from + size) of `fd` into `buffer` (from Allocate) in pieces,
+// and finds the first zero byte, or with `units` the first zero UTF-16 unit
+// (`from` is then at an even offset). No piece past a zero or a short read
+// already met is begun, so a sparse file of zeros costs a piece a thread.
+Pieces ReadPieces(int fd, char* buffer, std::size_t from, std::size_t size, bool units) {
     const std::size_t pieces = (size + kPiece - 1) / kPiece;
     std::vector<std::size_t> got(pieces, 0);
     std::atomic<std::size_t> next{0};
@@ -145,20 +146,26 @@ Prefix ReadPrefix(int fd, char* buffer, std::size_t size) {
     const auto work = [&] {
         for (std::size_t i = next.fetch_add(1); i < pieces; i = next.fetch_add(1)) {
             // Pieces are taken in order: once one starts past the end, all later ones do.
-            const std::size_t from = i * kPiece;
-            if (from > end.load(std::memory_order_relaxed)) break;
-            const std::size_t n = std::min(kPiece, size - from);
-            Populate(buffer + from, n);
+            const std::size_t start = i * kPiece;
+            if (start > end.load(std::memory_order_relaxed)) break;
+            const std::size_t n = std::min(kPiece, size - start);
+            char* const at = buffer + from + start;
+            Populate(at, n);
             std::size_t done = 0;
             while (done < n) {
-                const ssize_t r = ::pread(fd, buffer + from + done, n - done, static_cast<off_t>(from + done));
+                const ssize_t r = ::pread(fd, at + done, n - done, static_cast<off_t>(from + start + done));
                 if (r < 0 && errno == EINTR) continue;
                 if (r <= 0) break;  // the sequential read after this meets the end or the error again
                 done += static_cast<std::size_t>(r);
             }
             got[i] = done;
-            std::size_t stop = done < n ? from + done : size;
-            if (const void* zero = std::memchr(buffer + from, 0, done)) stop = static_cast<std::size_t>(static_cast<const char*>(zero) - buffer);
+            std::size_t stop = done < n ? start + done : size;
+            if (units) {
+                const std::size_t zero = FindZeroUnit(buffer, from + start, from + start + done);
+                if (zero + 1 < from + start + done) stop = zero - from;
+            } else if (const void* zero = std::memchr(at, 0, done)) {
+                stop = start + static_cast<std::size_t>(static_cast<const char*>(zero) - at);
+            }
             for (std::size_t was = end.load(); stop < was && !end.compare_exchange_weak(was, stop);) {
             }
         }
@@ -174,13 +181,13 @@ Prefix ReadPrefix(int fd, char* buffer, std::size_t size) {
     }
     work();
     for (std::thread& helper : helpers) helper.join();
-    Prefix prefix;
+    Pieces read;
     for (std::size_t i = 0; i < pieces; ++i) {
-        prefix.size += got[i];
+        read.size += got[i];
         if (got[i] < std::min(kPiece, size - i * kPiece)) break;
     }
-    prefix.zero = std::min(end.load(), prefix.size);
-    return prefix;
+    read.zero = std::min(end.load(), read.size);
+    return read;
 }
 
 }  // namespace
@@ -239,9 +246,9 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     // A large file's start, read in parallel, comes first in the loop below
     // as one read whose zero byte is already sought; the loop goes on from
     // where it ended.
-    Prefix ahead;
+    Pieces ahead;
     if (regular_ && wanted - 1 >= kReadInParallelFrom) {
-        ahead = ReadPrefix(fd_, bytes.data.get(), static_cast<std::size_t>(wanted - 1));
+        ahead = ReadPieces(fd_, bytes.data.get(), 0, static_cast<std::size_t>(wanted - 1), false);
         if (::lseek(fd_, static_cast<off_t>(ahead.size), SEEK_SET) < 0) ThrowOpenError(path_, errno);
     }
     sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
@@ -251,7 +258,16 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     std::size_t scanned = 0;  // bytes of a UTF-16 text searched for a zero unit
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
+        // A large UTF-16 text goes on past its zero bytes: the rest is read in
+        // pieces too, its zero unit sought on the way.
+        bool aheadUnits = false;
+        if (utf16 && regular_ && ahead.size == 0 && bytes.size % 2 == 0 && bytes.cap - 1 - bytes.size >= kReadInParallelFrom) {
+            ahead = ReadPieces(fd_, bytes.data.get(), bytes.size, bytes.cap - 1 - bytes.size, true);
+            if (::lseek(fd_, static_cast<off_t>(bytes.size + ahead.size), SEEK_SET) < 0) ThrowOpenError(path_, errno);
+            aheadUnits = ahead.size > 0;
+        }
         const bool fromAhead = ahead.size > 0;
+        const std::size_t aheadZero = ahead.zero;
         const std::size_t slice = std::min(bytes.cap - bytes.size, kReadSlice);
         if (!fromAhead) Populate(bytes.data.get() + bytes.size, slice);
         const ssize_t n = fromAhead ? static_cast<ssize_t>(std::exchange(ahead.size, 0)) : ::read(fd_, bytes.data.get() + bytes.size, slice);
@@ -277,8 +293,8 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
             const void* zero = nullptr;
             if (!fromAhead)
                 zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
-            else if (ahead.zero < static_cast<std::size_t>(n))
-                zero = chunk + ahead.zero;
+            else if (aheadZero < static_cast<std::size_t>(n))
+                zero = chunk + aheadZero;
             if (zero) {
                 const std::size_t zeroAt = bytes.size + static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
                 if (!ReadsPastZero(std::string_view(bytes.data.get(), bytes.size + static_cast<std::size_t>(n)), encoding, rule)) {
@@ -289,9 +305,14 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
                 utf16 = true;
             }
         }
+        const std::size_t chunkStart = bytes.size;
         bytes.size += static_cast<std::size_t>(n);
         if (utf16) {
-            const std::size_t zero = FindZeroUnit(bytes.data.get(), scanned, bytes.size);
+            std::size_t zero;
+            if (aheadUnits)
+                zero = aheadZero < static_cast<std::size_t>(n) ? chunkStart + aheadZero : bytes.size;
+            else
+                zero = FindZeroUnit(bytes.data.get(), scanned, bytes.size);
             if (zero < bytes.size) {
                 bytes.size = zero;
                 break;
