@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -186,6 +189,15 @@ int RunApplication(int argc, char** argv) {
     // Qt would take options like -style or -platform out of the command line;
     // the first argument is always a file to open, whatever it is named.
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // fontconfig reads its configuration and caches the first time a font is
+    // matched, some ten milliseconds: done on a thread of its own while Qt
+    // connects to the display, it is ready when the window's first text needs it.
+    std::jthread fontconfigReady;
+    try {
+        fontconfigReady = std::jthread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // then the first font match reads it
+    }
     static int qtArgc = 1;
     std::optional<DisplayOpening> opening(std::in_place);
     TApplication app(qtArgc, argv);
@@ -198,6 +210,7 @@ int RunApplication(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         TFont::SetPixelsPerInch(qRound(screen->logicalDotsPerInchY()));
 
+    if (fontconfigReady.joinable()) fontconfigReady.join();
     std::unique_ptr<TForm1> form;
     app.Guard([&] { form = std::make_unique<TForm1>(); });
     if (!form) return 1;
