@@ -14,7 +14,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "core/app_rules.h"
 #include "core/errors.h"
 #include "core/line_scan.h"
+#include "core/parallel.h"
 
 namespace glintra {
 
@@ -170,17 +170,8 @@ Pieces ReadPieces(int fd, char* buffer, std::size_t from, std::size_t size, bool
             }
         }
     };
-    const unsigned readers = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostReaders, pieces});
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < readers; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads; this one reads the rest
-        }
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    const std::size_t readers = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostReaders, pieces});
+    ForEachPart(readers, [&](std::size_t) { work(); });
     Pieces read;
     for (std::size_t i = 0; i < pieces; ++i) {
         read.size += got[i];

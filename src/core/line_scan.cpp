@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "core/parallel.h"
 #include "core/text_encoding.h"
 
 #if defined(__x86_64__)
@@ -677,18 +676,7 @@ ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offs
         scans[i] = ScanBytes(base + cuts[i], cuts[i + 1] - cuts[i], static_cast<std::uint32_t>(offset + cuts[i]), expected / count + 16,
                              counting, path);
     };
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    for (; started < count; ++started) {
-        try {
-            helpers.emplace_back(scan, started);
-        } catch (const std::system_error&) {
-            break;  // this thread scans what no helper took
-        }
-    }
-    scan(0);
-    for (std::size_t i = started; i < count; ++i) scan(i);
-    for (std::thread& helper : helpers) helper.join();
+    ForEachPart(count, scan);
 
     // Joined: each part's first line start is the previous part's last one.
     ByteScan r;

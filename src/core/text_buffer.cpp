@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "core/encoding_detector.h"
 #include "core/errors.h"
 #include "core/line_scan.h"
+#include "core/parallel.h"
 
 namespace glintra {
 
@@ -286,18 +286,7 @@ void TextBuffer::IndexUtf16(std::uint64_t capacity) {
     cuts.push_back(size_);
     std::vector<Utf16Scan> scans(cuts.size() - 1);
     const auto scan = [&](std::size_t i) { scans[i] = ScanUtf16(bytes, cuts[i], cuts[i + 1], le); };
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    for (; started < scans.size(); ++started) {
-        try {
-            helpers.emplace_back(scan, started);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    scan(0);
-    for (std::size_t i = started; i < scans.size(); ++i) scan(i);
-    for (std::thread& helper : helpers) helper.join();
+    ForEachPart(scans.size(), scan);
     std::size_t lines = 1;
     for (const Utf16Scan& part : scans) lines += part.starts.size();
     starts_.clear();
