@@ -670,7 +670,7 @@ ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offs
     }
     cuts.push_back(size);
     const std::size_t count = cuts.size() - 1;
-    if (count == 1) return ScanBytes(base, size, offset, expected, counting, path);
+    if (count <= 1) return ScanBytes(base, size, offset, expected, counting, path);
     std::vector<ByteScan> scans(count);
     const auto scan = [&](std::size_t i) {
         scans[i] = ScanBytes(base + cuts[i], cuts[i + 1] - cuts[i], static_cast<std::uint32_t>(offset + cuts[i]), expected / count + 16,
