@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "navigation/folder_files.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ const std::string& BenchFolder() {
     return folder;
 }
 
-// A line of /proc/self/status in KiB ("VmHWM:" the peak, "VmRSS:" now).
-long StatusKiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-    return -1;
-}
+using glintra::bench::StatusKiB;
 // Starts the peak anew at what the process holds now.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 

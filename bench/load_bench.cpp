@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/file_loader.h"
+#include "process_memory.h"
 #include "platform/tmemo.h"
 
 namespace {
@@ -123,13 +124,7 @@ void BM_LoadForFirstPaint(benchmark::State& state) {
         static_cast<double>(memo.Text().ByteSize() + 4 * memo.Text().LineCount()) / static_cast<double>(FileSize(path));
 }
 
-long StatusKiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-    return -1;
-}
+using glintra::bench::StatusKiB;
 
 // The dearest text to index, a line for every byte: 200 MB of bare LFs (made
 // here, not by the generator). peak_per_byte is the resident peak of one load

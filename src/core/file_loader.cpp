@@ -14,7 +14,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -127,7 +126,6 @@ constexpr std::size_t kReadSlice = 16u << 20;
 // time of one.
 constexpr std::size_t kPiece = 4u << 20;
 constexpr std::size_t kReadInParallelFrom = 32u << 20;
-constexpr unsigned kMostReaders = 8;
 
 struct Pieces {
     std::size_t size = 0;  // bytes read without a gap from the start
@@ -170,8 +168,7 @@ Pieces ReadPieces(int fd, char* buffer, std::size_t from, std::size_t size, bool
             }
         }
     };
-    const std::size_t readers = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostReaders, pieces});
-    ForEachPart(readers, [&](std::size_t) { work(); });
+    ForEachPart(PartsFor(pieces), [&](std::size_t) { work(); });
     Pieces read;
     for (std::size_t i = 0; i < pieces; ++i) {
         read.size += got[i];
@@ -238,10 +235,15 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     // as one read whose zero byte is already sought; the loop goes on from
     // where it ended.
     Pieces ahead;
-    if (regular_ && wanted - 1 >= kReadInParallelFrom) {
-        ahead = ReadPieces(fd_, bytes.data.get(), 0, static_cast<std::size_t>(wanted - 1), false);
-        if (::lseek(fd_, static_cast<off_t>(ahead.size), SEEK_SET) < 0) ThrowOpenError(path_, errno);
-    }
+    // [from, the buffer's last byte) read in pieces, when that is large; the
+    // descriptor is left where they end.
+    const auto readAhead = [&](std::size_t from, bool units) {
+        if (!regular_ || bytes.cap - 1 - from < kReadInParallelFrom) return false;
+        ahead = ReadPieces(fd_, bytes.data.get(), from, bytes.cap - 1 - from, units);
+        if (::lseek(fd_, static_cast<off_t>(from + ahead.size), SEEK_SET) < 0) ThrowOpenError(path_, errno);
+        return ahead.size > 0;
+    };
+    readAhead(0, false);
     sauce_ = regular_ ? ReadSauce(fd_, size_) : std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kStreamReadLimitMs);
     bool utf16 = false;       // reading on past zero bytes, up to a zero unit
@@ -251,12 +253,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
         if (bytes.size == bytes.cap) bytes.Grow();
         // A large UTF-16 text goes on past its zero bytes: the rest is read in
         // pieces too, its zero unit sought on the way.
-        bool aheadUnits = false;
-        if (utf16 && regular_ && ahead.size == 0 && bytes.size % 2 == 0 && bytes.cap - 1 - bytes.size >= kReadInParallelFrom) {
-            ahead = ReadPieces(fd_, bytes.data.get(), bytes.size, bytes.cap - 1 - bytes.size, true);
-            if (::lseek(fd_, static_cast<off_t>(bytes.size + ahead.size), SEEK_SET) < 0) ThrowOpenError(path_, errno);
-            aheadUnits = ahead.size > 0;
-        }
+        const bool aheadUnits = utf16 && ahead.size == 0 && bytes.size % 2 == 0 && readAhead(bytes.size, true);
         const bool fromAhead = ahead.size > 0;
         const std::size_t aheadZero = ahead.zero;
         const std::size_t slice = std::min(bytes.cap - bytes.size, kReadSlice);

@@ -1,11 +1,20 @@
 #pragma once
 // Work split into parts, each on a thread of its own.
+#include <algorithm>
 #include <cstddef>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace glintra {
+
+// Parts for work that could use `wanted` of them: no more than the cores,
+// and at most eight, past which a pass over memory gains nothing more.
+inline std::size_t PartsFor(std::size_t wanted) {
+    constexpr std::size_t kMostParts = 8;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min({wanted, cores, kMostParts}));
+}
 
 // Runs work(i) for every i in [0, count): part 0 on the calling thread, the
 // others on threads started for them, and returns when all are done. A part

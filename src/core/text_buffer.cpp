@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
 #include "core/encoding_detector.h"
@@ -42,9 +41,7 @@ namespace {
 // below that, starting a thread costs more than it saves.
 std::size_t IndexParts(std::size_t size) {
     constexpr std::size_t kLeastPart = 8u << 20;
-    constexpr std::size_t kMostParts = 8;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<std::size_t>(1, std::min({size / kLeastPart, cores, kMostParts}));
+    return PartsFor(size / kLeastPart);
 }
 
 bool IsUtf16(TextEncoding e) { return e == TextEncoding::Utf16LE || e == TextEncoding::Utf16BE; }
