@@ -24,6 +24,7 @@
 
 #include "main/tform1.h"
 #include "main/toolbar.h"
+#include "platform/raw_picture.h"
 #include "platform/timagelist.h"
 #include "platform/tstatusbar.h"
 #include "test_support.h"
@@ -279,9 +280,13 @@ TEST(ImageList, thePicturesRenderedAtBuildTimeAreThoseTheSvgDraws) {
                           drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
             }
     }
-    // The PNGs are there to be shown.
-    for (const char* name : {"img00-minus-24.png", "img10-defaults-24.png"})
-        EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/") + QLatin1String(name))) << name;
+    // The pixels are there to be shown, and read only at the size they were drawn.
+    for (const char* name : {"img00-minus-24.rgba", "img10-defaults-24.rgba"}) {
+        const QString path = QStringLiteral(":/icons/") + QLatin1String(name);
+        EXPECT_EQ(ReadRawPicture(path, QSize(24, 24)).size(), QSize(24, 24)) << name;
+        EXPECT_TRUE(ReadRawPicture(path, QSize(23, 23)).isNull()) << name;
+    }
+    EXPECT_TRUE(ReadRawPicture(QStringLiteral(":/icons/none-24.rgba"), QSize(24, 24)).isNull());
 }
 
 TEST(ImageList, theBarsExtensionArrowsAreTheStylesOwn) {

@@ -1,9 +1,10 @@
-// Renders the toolbar's SVG pictures to PNGs at the size the bars show them, by the same code
-// that draws them in the program, so that the program can show the PNG without parsing the SVG.
+// Renders the toolbar's SVG pictures to plain pixels at the size the bars show them, by the
+// same code that draws them in the program, so that the program can show them without parsing
+// the SVG or reading a PNG.
 //
 //   render_pictures SIZE OUTDIR PICTURE.svg...
 //
-// writes OUTDIR/<name>-<SIZE>.png for each PICTURE. Needs no display (see render_icons.cpp).
+// writes OUTDIR/<name>-<SIZE>.rgba for each PICTURE. Needs no display (see render_icons.cpp).
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/raw_picture.h"
 #include "platform/timagelist.h"
 
 namespace {
@@ -41,9 +43,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < list.Count(); ++i) {
             const QString file = QStringLiteral("%1/%2").arg(outDir, glintra::TImageList::RenderedName(files[i], size));
             // Under a temporary name and renamed, so that an interrupted build leaves no
-            // truncated PNG that make would take for up to date.
+            // truncated file that make would take for up to date.
             const QString partial = file + QStringLiteral(".part");
-            if (!list.Render(i, size).save(partial, "PNG")) return Fail("cannot write " + partial.toStdString());
+            if (!glintra::WriteRawPicture(list.Render(i, size), partial)) return Fail("cannot write " + partial.toStdString());
             QDir().remove(file);
             if (!QDir().rename(partial, file)) return Fail("cannot write " + file.toStdString());
         }

@@ -1,10 +1,10 @@
-// Renders the program's SVG icon to PNGs at the sizes the window hands to the window manager,
-// through Qt's own SVG icon drawing, so that the window shows the same pixels without loading
-// the SVG icon plugin at start-up.
+// Renders the program's SVG icon to plain pixels at the sizes the window hands to the window
+// manager, through Qt's own SVG icon drawing, so that the window shows the same pixels without
+// loading the SVG icon plugin or reading a PNG at start-up.
 //
 //   render_window_icon ICON.svg OUTDIR SIZE...
 //
-// writes OUTDIR/<name>-window-<SIZE>.png for each SIZE. Runs on the offscreen platform: no display.
+// writes OUTDIR/<name>-window-<SIZE>.rgba for each SIZE (see raw_picture.h). Runs on the offscreen platform: no display.
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "platform/raw_picture.h"
 
 namespace {
 
@@ -43,11 +45,11 @@ int main(int argc, char** argv) {
         const int px = static_cast<int>(size);
         const QImage image = icon.pixmap(QSize(px, px), 1.0).toImage();
         if (image.size() != QSize(px, px)) return Fail("cannot render " + std::string(argv[1]));
-        const QString file = QStringLiteral("%1/%2-window-%3.png").arg(outDir, QFileInfo(svgPath).completeBaseName()).arg(px);
+        const QString file = QStringLiteral("%1/%2-window-%3.rgba").arg(outDir, QFileInfo(svgPath).completeBaseName()).arg(px);
         // Under a temporary name and renamed, so that an interrupted build leaves no truncated
-        // PNG that make would take for up to date.
+        // file that make would take for up to date.
         const QString partial = file + QStringLiteral(".part");
-        if (!image.save(partial, "PNG")) return Fail("cannot write " + partial.toStdString());
+        if (!glintra::WriteRawPicture(image, partial)) return Fail("cannot write " + partial.toStdString());
         QDir().remove(file);
         if (!QDir().rename(partial, file)) return Fail("cannot write " + file.toStdString());
     }

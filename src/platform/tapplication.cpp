@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPixmap>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -17,6 +16,7 @@
 #include "core/app_rules.h"
 #include "core/errors.h"
 #include "platform/message_boxes.h"
+#include "platform/raw_picture.h"
 
 namespace glintra {
 
@@ -66,8 +66,9 @@ private:
 };
 
 // The program's icon. At the sizes the window hands to the window manager it is
-// the PNGs drawn from its SVG at build time, so that start-up loads no SVG icon
-// plugin; any other size or look is drawn from the SVG, read when first asked for.
+// the pixels drawn from its SVG at build time, so that start-up loads no SVG icon
+// plugin and reads no PNG; any other size or look is drawn from the SVG, read
+// when first asked for.
 class WindowIconEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -97,13 +98,10 @@ private:
         if (!svg_) svg_ = QIcon(QStringLiteral(":/icons/mainicon.svg"));
         return *svg_;
     }
-    // Read with its format named: a reader left to guess would load every image
-    // format plugin first to ask it.
     QPixmap Rendered(int i) {
         if (rendered_[i].isNull()) {
-            QImageReader reader(QStringLiteral(":/icons/mainicon-window-%1.png").arg(kSides[i]), "png");
-            reader.setAutoDetectImageFormat(false);
-            rendered_[i] = QPixmap::fromImage(reader.read());
+            rendered_[i] = QPixmap::fromImage(ReadRawPicture(QStringLiteral(":/icons/mainicon-window-%1.rgba").arg(kSides[i]),
+                                                             QSize(kSides[i], kSides[i])));
             if (rendered_[i].isNull()) return Svg().pixmap(QSize(kSides[i], kSides[i]), 1.0);
         }
         return rendered_[i];

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -12,6 +11,7 @@
 #include <atomic>
 
 #include "core/errors.h"
+#include "platform/raw_picture.h"
 
 namespace glintra {
 
@@ -33,30 +33,27 @@ QImage RenderSvg(QSvgRenderer& renderer, QSize size, qreal scale) {
 }  // namespace
 
 // The SVG is parsed when it is first drawn at a size or pixel ratio that has no
-// PNG, so that a window showing its bars at their size never parses one.
+// picture drawn at build time, so that a window showing its bars at their size
+// never parses one.
 class ListPicture {
 public:
-    ListPicture(QString file, QString rendered) : file_(std::move(file)), rendered_(std::move(rendered)) {}
+    ListPicture(QString file, QString rendered, QSize size)
+        : file_(std::move(file)), rendered_(std::move(rendered)), size_(size) {}
 
     QSvgRenderer& Svg() {
         if (!svg_) svg_ = std::make_unique<QSvgRenderer>(file_);
         return *svg_;
     }
     bool HasRendered() const { return !rendered_.isEmpty(); }
-    // The PNG, read with its format named: a reader left to guess would load
-    // every image format plugin first to ask it.
     QImage Rendered() {
-        if (renderedImage_.isNull() && HasRendered()) {
-            QImageReader reader(rendered_, "png");
-            reader.setAutoDetectImageFormat(false);
-            renderedImage_ = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
+        if (renderedImage_.isNull() && HasRendered()) renderedImage_ = ReadRawPicture(rendered_, size_);
         return renderedImage_;
     }
 
 private:
     QString file_;
     QString rendered_;
+    QSize size_;
     std::unique_ptr<QSvgRenderer> svg_;
     QImage renderedImage_;
 };
@@ -140,7 +137,7 @@ QImage GreyedPicture(const QImage& normal) {
 }
 
 QString TImageList::RenderedName(const QString& file, QSize size) {
-    return QFileInfo(file).completeBaseName() + QStringLiteral("-%1.png").arg(size.width());
+    return QFileInfo(file).completeBaseName() + QStringLiteral("-%1.rgba").arg(size.width());
 }
 
 TImageList::TImageList(const QStringList& files, QSize size, QObject* parent)
@@ -154,7 +151,7 @@ TImageList::TImageList(const QStringList& files, QSize size, QObject* parent)
             rendered = QFileInfo(file).path() + QLatin1Char('/') + RenderedName(file, size);
             if (!QFile::exists(rendered)) rendered.clear();
         }
-        auto picture = std::make_shared<ListPicture>(file, rendered);
+        auto picture = std::make_shared<ListPicture>(file, rendered, size);
         // The pictures are compiled into the program: a missing one is a build fault. One
         // rendered at build time was checked then.
         if (!picture->HasRendered() && !picture->Svg().isValid())

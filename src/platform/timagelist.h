@@ -13,7 +13,8 @@
 
 namespace glintra {
 
-// One picture of a list: its SVG, and its PNG of the list's size when there is one.
+// One picture of a list: its SVG, and its pixels at the list's size drawn at build time
+// when there are some.
 class ListPicture;
 
 class TImageList : public QObject {
@@ -34,9 +35,10 @@ public:
     QImage Render(int index, QSize size, QIcon::Mode mode = QIcon::Normal,
                   qreal scale = 1.0) const;
 
-    // The name of the PNG of `file` rendered at `size` at build time, beside the SVG in
-    // the resources ("img00-minus-24.png"). Where it is found, the list shows it at that
-    // size and reads the SVG only for other sizes and pixel ratios.
+    // The name of the pixels of `file` rendered at `size` at build time (see
+    // raw_picture.h), beside the SVG in the resources ("img00-minus-24.rgba"). Where they
+    // are found, the list shows them at that size and reads the SVG only for other sizes
+    // and pixel ratios.
     static QString RenderedName(const QString& file, QSize size);
 
 private:
