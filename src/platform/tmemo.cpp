@@ -92,7 +92,7 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
     blink_.setInterval(flash > 0 ? flash / 2 : kDefaultBlinkMs);
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
-        viewport()->update(QRect(PointOf(CaretPos()), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
+        UpdateCaret();
     });
     dragTimer_.setInterval(kDragStepMs);
     connect(&dragTimer_, &QTimer::timeout, this, &TMemo::DragStep);
@@ -554,6 +554,18 @@ void TMemo::EnsureCaretVisible() {
     }
 }
 
+void TMemo::UpdateCaret() {
+    viewport()->update(QRect(PointOf(CaretPos()), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
+}
+
+// What the focus changes: the caret, and the selection, hidden without it. Only
+// that is drawn again, so that the window's first activation, which comes just
+// after its first paint, costs a few pixels and not a second paint of the view.
+void TMemo::UpdateFocusLook() {
+    if (HasSelection()) viewport()->update();
+    else UpdateCaret();
+}
+
 void TMemo::RestartBlink() {
     caretShown_ = true;
     if (hasFocus()) blink_.start();
@@ -734,9 +746,12 @@ void TMemo::FitToWidth() {
 void TMemo::scrollContentsBy(int, int) { viewport()->update(); }
 
 void TMemo::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
+    // Not the base's, which draws the whole view again: the frame (a style may
+    // mark the focus on it) and what the focus shows in the text.
+    event->accept();
+    update(QRegion(rect()).subtracted(QRegion(contentsRect())));
     RestartBlink();
-    viewport()->update();
+    UpdateFocusLook();
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event) {
@@ -744,7 +759,7 @@ void TMemo::focusOutEvent(QFocusEvent* event) {
     blink_.stop();
     dragging_ = false;
     dragTimer_.stop();
-    viewport()->update();  // the selection is hidden without the focus
+    UpdateFocusLook();
 }
 
 }  // namespace glintra

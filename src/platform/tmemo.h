@@ -290,6 +290,8 @@ private:
     void CaretMoved(TextPos oldCaret, TextPos oldAnchor);
     void EnsureCaretVisible();
     void RestartBlink();
+    void UpdateCaret();
+    void UpdateFocusLook();
     void NotifyCaret();
     TextPos Clamp(TextPos pos) const { return document_.Clamp(pos); }
     void SelectWordAt(TextPos pos);
