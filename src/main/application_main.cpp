@@ -23,6 +23,7 @@
 #include "main/tform1.h"
 #include "core/app_rules.h"
 #include "core/tfont.h"
+#include "platform/qt_font.h"
 #include "platform/qt_settings.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
@@ -181,6 +182,20 @@ private:
     static inline std::vector<Held> held_;
 };
 
+// A desktop without a platform theme names its font by an alias ("Sans
+// Serif") that no face has: Qt then searches every face for stand-ins, once
+// for each script the window's texts meet. Named by the face fontconfig gives
+// for the alias, it draws the same and is found at once. A real family, as
+// the desktops' themes name, is left alone, so that the desktop's changes of
+// it are still followed.
+void UseStandInForMissingSystemFont() {
+    QFont font = QApplication::font();
+    const QString standIn = StandInFamily(font.family());
+    if (standIn == font.family()) return;
+    font.setFamily(standIn);
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -205,6 +220,7 @@ int RunApplication(int argc, char** argv) {
     app.SetRawArguments(std::move(arguments));
     InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();
+    UseStandInForMissingSystemFont();
     RouteTerminationSignals(app);
     RouteSessionEnd(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())

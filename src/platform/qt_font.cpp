@@ -4,8 +4,64 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPalette>
+#include <fontconfig/fontconfig.h>
 
 namespace glintra {
+
+namespace {
+
+// Whether any font of fontconfig's has the family name, in any of its names and
+// languages. Only a "no" is final: Qt may still match another face for a name
+// fontconfig lists. Asked of fontconfig's list, it costs some microseconds where
+// Qt's own answer for a missing face is a sorted search for stand-ins (about a
+// millisecond at start-up).
+bool AnyFontNamed(const QString& family) {
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return true;
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* found = nullptr;
+    if (wanted && FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData())))
+        found = FcFontList(nullptr, pattern, wanted);
+    const bool any = !found || found->nfont > 0;  // unsure counts as yes
+    if (found) FcFontSetDestroy(found);
+    if (wanted) FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return any;
+}
+
+}  // namespace
+
+QString StandInFamily(const QString& family) {
+    if (family.isEmpty() || AnyFontNamed(family)) return family;
+    // The question Qt asks for a missing face: the name, upright, in the
+    // language of the environment; the best answer is the first stand-in Qt
+    // would take.
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return family;
+    QString standIn = family;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    if (FcPattern* defaults = FcPatternCreate()) {
+        FcDefaultSubstitute(defaults);
+        FcChar8* lang = nullptr;
+        if (FcPatternGetString(defaults, FC_LANG, 0, &lang) == FcResultMatch) FcPatternAddString(pattern, FC_LANG, lang);
+        FcPatternDestroy(defaults);
+    }
+    if (FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* found = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found && *found)
+                standIn = QString::fromUtf8(reinterpret_cast<const char*>(found));
+            FcPatternDestroy(match);
+        }
+    }
+    FcPatternDestroy(pattern);
+    return standIn;
+}
 
 const char* FallbackMonospaceFamily() { return "DejaVu Sans Mono"; }
 
@@ -14,11 +70,16 @@ QFont ToQFont(const TFont& font) {
     QFont result(family);
     // What fontconfig really gives for the name; asking the font database for its
     // families instead would load the whole list (some 20 ms at start-up).
-    const QFontInfo matched(result);
-    const bool installed = matched.family().compare(family, Qt::CaseInsensitive) == 0;
+    bool installed = !family.isEmpty() && AnyFontNamed(family);
+    bool fixedPitch = false;
+    if (installed) {
+        const QFontInfo matched(result);
+        installed = matched.family().compare(family, Qt::CaseInsensitive) == 0;
+        fixedPitch = matched.fixedPitch();
+    }
     // fontconfig would answer a missing face with a proportional one, and an OEM
     // font is a terminal face: take a named fixed-pitch face that covers CP437.
-    if (!installed || (font.Charset() == OEM_CHARSET && !matched.fixedPitch())) {
+    if (!installed || (font.Charset() == OEM_CHARSET && !fixedPitch)) {
         result = QFont(QString::fromLatin1(FallbackMonospaceFamily()));
         result.setStyleHint(QFont::TypeWriter);
     }

@@ -13,6 +13,12 @@ namespace glintra {
 // covers CP437.
 QFont ToQFont(const TFont& font);
 
+// The family itself when a font of that name is installed; else the family of
+// the face fontconfig gives for the name, the one Qt would fall back to. A font
+// of that family draws as the missing one would, without the search through
+// every face that Qt makes for each missing family and each script it meets.
+QString StandInFamily(const QString& family);
+
 // RGB colours as they are; system colours through the application's palette.
 QColor ToQColor(TColor color);
 
