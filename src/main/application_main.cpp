@@ -1,6 +1,7 @@
 // Start-up and shutdown of the program.
 #include <QApplication>
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QDialog>
 #include <QScreen>
 #include <QSessionManager>
@@ -201,6 +202,9 @@ void UseStandInForMissingSystemFont() {
 int RunApplication(int argc, char** argv) {
     // Our own choosers and no platform theme dialogs that write files.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // The menu bar is the window's own, never a desktop-wide one: Qt need not
+    // ask the session bus for a global menu service when it is made.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Qt would take options like -style or -platform out of the command line;
     // the first argument is always a file to open, whatever it is named.
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -217,6 +221,15 @@ int RunApplication(int argc, char** argv) {
     std::optional<DisplayOpening> opening(std::in_place);
     TApplication app(qtArgc, argv);
     opening.reset();
+    // The accessibility bridge, made with the window's first controls, connects
+    // to the session bus and waits for it: connected on a thread of its own,
+    // the bus is ready or nearly so when the bridge asks.
+    std::jthread busReady;
+    try {
+        busReady = std::jthread([] { QDBusConnection::sessionBus(); });
+    } catch (const std::system_error&) {
+        // then the bridge connects when it is made
+    }
     app.SetRawArguments(std::move(arguments));
     InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();
