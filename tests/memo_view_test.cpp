@@ -121,6 +121,19 @@ TEST(FontMatching, oemFontsGetAFixedPitchFaceOthersKeepTheirs) {
     }
 }
 
+TEST(FontMatching, aMissingFaceStandsInAsTheFaceQtFallsBackTo) {
+    // Named by its stand-in, a missing face draws with the face Qt would have
+    // chosen for the name; an installed face keeps its name.
+    for (const char* name : {"MS Sans Serif", "Sans Serif", "No Such Face Either", "DejaVu Sans", "dejavu sans mono"}) {
+        const QString family = QString::fromLatin1(name);
+        const QString standIn = StandInFamily(family);
+        EXPECT_EQ(QFontInfo(QFont(standIn)).family(), QFontInfo(QFont(family)).family()) << name;
+        EXPECT_EQ(StandInFamily(family), standIn) << name;
+    }
+    EXPECT_EQ(StandInFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(StandInFamily(QString()), QString());
+}
+
 TEST_F(Memo, unchangedTextKeepsCaretSelectionAndScroll) {
     const std::string text = Lines(200);
     memo.LoadFromFile(File("a.nfo", text));

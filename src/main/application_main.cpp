@@ -210,10 +210,14 @@ int RunApplication(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     // fontconfig reads its configuration and caches the first time a font is
     // matched, some ten milliseconds: done on a thread of its own while Qt
-    // connects to the display, it is ready when the window's first text needs it.
+    // connects to the display, it is ready when the window's first text needs
+    // it, and so is the face that stands in for the window's when it is missing.
     std::jthread fontconfigReady;
     try {
-        fontconfigReady = std::jthread([] { FcInit(); });
+        fontconfigReady = std::jthread([] {
+            FcInit();
+            StandInFamily(QString::fromLatin1(WindowFaceName()));
+        });
     } catch (const std::system_error&) {
         // then the first font match reads it
     }
@@ -233,13 +237,13 @@ int RunApplication(int argc, char** argv) {
     app.SetRawArguments(std::move(arguments));
     InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();
-    UseStandInForMissingSystemFont();
     RouteTerminationSignals(app);
     RouteSessionEnd(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         TFont::SetPixelsPerInch(qRound(screen->logicalDotsPerInchY()));
 
     if (fontconfigReady.joinable()) fontconfigReady.join();
+    UseStandInForMissingSystemFont();
     std::unique_ptr<TForm1> form;
     app.Guard([&] { form = std::make_unique<TForm1>(); });
     if (!form) return 1;

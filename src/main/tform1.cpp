@@ -26,7 +26,7 @@ TForm1::TForm1()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QFont windowFont(StandInFamily(QStringLiteral("MS Sans Serif")));
+    QFont windowFont(StandInFamily(QString::fromLatin1(WindowFaceName())));
     windowFont.setPixelSize(11);
     setFont(windowFont);
     QPalette pal = palette();

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <fontconfig/fontconfig.h>
+#include <map>
+#include <mutex>
 
 namespace glintra {
 
@@ -30,9 +32,7 @@ bool AnyFontNamed(const QString& family) {
     return any;
 }
 
-}  // namespace
-
-QString StandInFamily(const QString& family) {
+QString FontconfigStandIn(const QString& family) {
     if (family.isEmpty() || AnyFontNamed(family)) return family;
     // The question Qt asks for a missing face: the name, upright, in the
     // language of the environment; the best answer is the first stand-in Qt
@@ -62,6 +62,24 @@ QString StandInFamily(const QString& family) {
     FcPatternDestroy(pattern);
     return standIn;
 }
+
+}  // namespace
+
+QString StandInFamily(const QString& family) {
+    // Asked for a few names at start-up, one of them on another thread.
+    static std::mutex lock;
+    static std::map<QString, QString> known;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (const auto it = known.find(family); it != known.end()) return it->second;
+    }
+    QString standIn = FontconfigStandIn(family);
+    const std::lock_guard<std::mutex> guard(lock);
+    known.emplace(family, standIn);
+    return standIn;
+}
+
+const char* WindowFaceName() { return "MS Sans Serif"; }
 
 const char* FallbackMonospaceFamily() { return "DejaVu Sans Mono"; }
 

@@ -17,7 +17,11 @@ QFont ToQFont(const TFont& font);
 // the face fontconfig gives for the name, the one Qt would fall back to. A font
 // of that family draws as the missing one would, without the search through
 // every face that Qt makes for each missing family and each script it meets.
+// Each name is answered once a run; any thread may ask.
 QString StandInFamily(const QString& family);
+
+// The face the window's texts are drawn in, when a font of that name is installed.
+const char* WindowFaceName();
 
 // RGB colours as they are; system colours through the application's palette.
 QColor ToQColor(TColor color);
