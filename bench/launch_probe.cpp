@@ -72,10 +72,17 @@ unsigned long long Pixels(Display* dpy, Window w) {
     if (!XGetWindowAttributes(dpy, w, &attrs) || attrs.map_state != IsViewable) return 0;
     XImage* image = XGetImage(dpy, w, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
     if (!image) return 0;
+    // Eight bytes a step: a poll must cost little beside the time it measures.
     unsigned long long h = 1469598103934665603ull;
     const auto* bytes = reinterpret_cast<const unsigned char*>(image->data);
     const long size = static_cast<long>(image->bytes_per_line) * image->height;
-    for (long i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    long i = 0;
+    for (; i + 8 <= size; i += 8) {
+        unsigned long long word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     XDestroyImage(image);
     return h ? h : 1;
 }
@@ -154,10 +161,12 @@ int main(int argc, char** argv) {
             }
         }
         if (win) {
+            // A change is dated when the pixels were asked for, not when they were compared.
+            const double asked = Now();
             const unsigned long long pixels = Pixels(dpy, win);
             if (pixels && pixels != lastPixels) {
                 lastPixels = pixels;
-                lastChange = Now();
+                lastChange = asked;
             }
             const long long cpu = CpuTicks(pid);
             if (cpu != lastCpu) {
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
     if (std::strcmp(status, "shown") == 0) {
