@@ -60,7 +60,10 @@ void TForm1::CreateMemo() {
 }
 
 void TForm1::CreateStatusBar() {
-    StatusBar1 = new TStatusBar(this);
+    // Made apart and then given to the window: made inside it, the bar would
+    // first measure itself in the window's font, which nothing else draws at
+    // start-up, and load that font for nothing.
+    StatusBar1 = new TStatusBar(nullptr);
     StatusBar1->SetPanelText(tr(" Дважды кликните по полю, чтобы открыть файл"));
     setStatusBar(StatusBar1);
 }
