@@ -2,7 +2,8 @@
 # Launch timing from outside, on a private X server: how long Glintra takes from its start to
 # a shown window (mapped, painted, then quiet for 300 ms) beside a bare Qt window that never
 # reads the file, its peak memory, and how long it takes to close when asked. Rounds are
-# interleaved (bare, Glintra, next file...) and the table gives medians over the rounds.
+# interleaved (bare, Glintra, next file...; each round begins one program further along the
+# list) and the table gives medians over the rounds.
 #
 #   bench/launch_time.sh [--rounds N] [--quick] [--only REGEX] [--also LABEL=PROGRAM]... [BUILD_DIR]
 #
@@ -89,9 +90,15 @@ if command -v dbus-daemon >/dev/null; then
 fi
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $ROUNDS rounds" >&2
+ENTRIES=(bare=$BARE glintra=$APP "${ALSO[@]}")
 for round in $(seq "$ROUNDS"); do
+    # Each round starts one program further along: a program launched right after another
+    # one exits was measured up to 4 ms slower than the same binary launched later in the
+    # round, so every program takes every place in turn.
+    shift_by=$(( (round - 1) % ${#ENTRIES[@]} ))
+    ORDER=("${ENTRIES[@]:shift_by}" "${ENTRIES[@]:0:shift_by}")
     for f in "${FILES[@]}"; do
-        for entry in bare=$BARE glintra=$APP "${ALSO[@]}"; do
+        for entry in "${ORDER[@]}"; do
             who=${entry%%=*} bin=${entry#*=}
             out=$("$PROBE" -t 60 -q 300 -- "$bin" "$DATA/$f" || true)
             # cat of the file, the cost of the bytes alone
