@@ -558,10 +558,12 @@ void TMemo::UpdateCaret() {
     viewport()->update(QRect(PointOf(CaretPos()), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
 }
 
-// What the focus changes: the caret, and the selection, hidden without it. Only
-// that is drawn again, so that the window's first activation, which comes just
-// after its first paint, costs a few pixels and not a second paint of the view.
+// What the focus changes: the frame (a style may mark the focus on it), the
+// caret, and the selection, hidden without it. Only that is drawn again, not
+// the whole view as the base's focus handlers would: the window's first
+// activation comes just after its first paint.
 void TMemo::UpdateFocusLook() {
+    update(QRegion(rect()).subtracted(QRegion(contentsRect())));
     if (HasSelection()) viewport()->update();
     else UpdateCaret();
 }
@@ -745,17 +747,16 @@ void TMemo::FitToWidth() {
 
 void TMemo::scrollContentsBy(int, int) { viewport()->update(); }
 
+// The base's handlers only draw the whole view again (the view takes no input
+// method): UpdateFocusLook draws what the focus changes.
 void TMemo::focusInEvent(QFocusEvent* event) {
-    // Not the base's, which draws the whole view again: the frame (a style may
-    // mark the focus on it) and what the focus shows in the text.
     event->accept();
-    update(QRegion(rect()).subtracted(QRegion(contentsRect())));
     RestartBlink();
     UpdateFocusLook();
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
+    event->accept();
     blink_.stop();
     dragging_ = false;
     dragTimer_.stop();
