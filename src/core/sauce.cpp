@@ -50,6 +50,22 @@ std::optional<SauceDate> SauceRecord::Date() const {
     return d;
 }
 
+int SauceRecord::CodePage() const { return SauceFontCodePage(font); }
+
+int SauceFontCodePage(std::string_view font) {
+    std::string_view rest;
+    if (font.substr(0, 7) == "IBM VGA" || font.substr(0, 7) == "IBM EGA")
+        rest = font.substr(7);
+    else
+        return 0;
+    // "IBM VGA50", "IBM EGA43", "IBM VGA25G": the screen's lines, the same page.
+    while (!rest.empty() && rest.front() != ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.empty()) return 437;
+    if (rest.size() > 4 || !Digits(rest)) return 0;
+    return Number(rest);
+}
+
 std::optional<SauceRecord> ParseSauce(std::string_view tail, std::uint64_t fileSize) {
     if (tail.size() > fileSize) tail = tail.substr(tail.size() - static_cast<std::size_t>(fileSize));
     if (tail.size() < kSauceRecordSize) return std::nullopt;

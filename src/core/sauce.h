@@ -48,7 +48,22 @@ struct SauceRecord {
 
     // The date when it is eight digits naming a real month and day.
     std::optional<SauceDate> Date() const;
+
+    // The flags of character and binary art: iCE colours (bit 0: the blink bit
+    // gives bright backgrounds), the letter spacing (bits 1-2: 9 pixels when 2,
+    // else 8) and the legacy DOS aspect ratio (bits 3-4 equal to 1: pixels 1.35
+    // times as tall as wide).
+    bool IceColours() const { return (flags & 1) != 0; }
+    int LetterSpacing() const { return ((flags >> 1) & 3) == 2 ? 9 : 8; }
+    bool LegacyAspect() const { return ((flags >> 3) & 3) == 1; }
+    // The code page the font name picks (SauceFontCodePage).
+    int CodePage() const;
 };
+
+// The code page of a SAUCE font name: "IBM VGA", "IBM EGA" and their 50- and
+// 25-line forms are 437; "IBM VGA 866", "IBM EGA 850" and so on name theirs.
+// 0 for a blank name and the Amiga and other faces, which name none.
+int SauceFontCodePage(std::string_view font);
 
 // The record of a file of `fileSize` bytes whose last bytes are `tail` (all of
 // them, or at least the last kSauceMaxTail). Nothing when the file does not
