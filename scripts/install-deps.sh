@@ -33,8 +33,10 @@ TEST_PACKAGES=(
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
   # the thumbnailer: GNOME's thumbnail factory from Python, which runs it in its bubblewrap sandbox
   gir1.2-gnomedesktop-3.0 python3-gi bubblewrap
-  # the renderer's benchmark: a DOS-art converter to time it against
+  # the renderer's benchmark and the colour-art tests: a DOS-art converter to compare with
   ansilove
+  # the DOS screen face's tests: the console fonts it is read from
+  console-setup-linux
 )
 
 # The suite runs under each of these locales (and C.UTF-8 and POSIX, always there).
