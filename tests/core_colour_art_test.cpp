@@ -105,7 +105,11 @@ const CellCase kCells[] = {
     {"H home", "xx\x1b[HA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"H column alone", "\x1b[;7HA", 0, false, 0, 6, U'A', 7, 0, 0},
     {"s and u", "\x1b[2;2H\x1b[s\x1b[5;5H\x1b[uA", 0, false, 1, 1, U'A', 7, 0, 0},
-    {"ESC 7 and ESC 8", "\x1b[2;2H\x1b" "7\x1b[5;5H\x1b" "8A", 0, false, 1, 1, U'A', 7, 0, 0},
+    {"ESC 7 and ESC 8",
+     "\x1b[2;2H\x1b"
+     "7\x1b[5;5H\x1b"
+     "8A",
+     0, false, 1, 1, U'A', 7, 0, 0},
     {"2J clears and homes", "xyz\x1b[2JA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"2J leaves nothing behind", "xyz\x1b[2JA", 0, false, 0, 1, U' ', 7, 0, 0},
     {"K erases to the end", "xyz\x1b[2D\x1b[K", 0, false, 0, 2, U' ', 7, 0, 0},
@@ -122,15 +126,24 @@ const CellCase kCells[] = {
     {"zero byte is a blank cell", "a\0b"s, 0, false, 0, 2, U'b', 7, 0, 0},
     {"zero byte drawn blank", "a\0b"s, 0, false, 0, 1, U' ', 7, 0, 0},
     {"control bytes are pictures", "\x01\x03", 0, false, 0, 1, 3, 7, 0, 0},
-    {"0x1A ends the art", "a\x1A" "b", 0, false, 0, 1, U' ', 7, 0, 0},
+    {"0x1A ends the art",
+     "a\x1A"
+     "b",
+     0, false, 0, 1, U' ', 7, 0, 0},
     {"private sequence skipped", "\x1b[?7hA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"private SGR does not colour", "\x1b[?31mA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"unknown final skipped", "\x1b[6nA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"intermediate bytes skipped", "\x1b[1 qA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"broken by a line end", "\x1b[12\r\nA", 0, false, 1, 0, U'A', 7, 0, 0},
     {"too long to be a sequence", "\x1b[" + std::string(300, '1') + "mA", 0, false, 0, 0, U'A', 7, 0, 0},
-    {"music to ^N", "\x1b[MFT120L8CDE\x0e" "A", 0, false, 0, 0, U'A', 7, 0, 0},
-    {"OSC to BEL", "\x1b]4;1;rgb:ff/00/00\x07" "A", 0, false, 0, 0, U'A', 7, 0, 0},
+    {"music to ^N",
+     "\x1b[MFT120L8CDE\x0e"
+     "A",
+     0, false, 0, 0, U'A', 7, 0, 0},
+    {"OSC to BEL",
+     "\x1b]4;1;rgb:ff/00/00\x07"
+     "A",
+     0, false, 0, 0, U'A', 7, 0, 0},
     {"OSC to ST", "\x1b]0;title\x1b\\A", 0, false, 0, 0, U'A', 7, 0, 0},
     {"charset escape", "\x1b(BA", 0, false, 0, 0, U'A', 7, 0, 0},
     {"a huge move stays within a screen", "\x1b[99999;1HA", 0, false, 24, 0, U'A', 7, 0, 0},
@@ -152,7 +165,10 @@ TEST(ColourArt, SequencesGiveTheirCells) {
 }
 
 TEST(ColourArt, NothingDrawnGivesNoRows) {
-    for (const std::string& s : {""s, "\x1b[12"s, "\x1b["s, "\x1b"s, "\x1b[31m"s, "\x1b]0;never ends"s, "\x1A" "abc"s, "\x1b[?25l\x1b[2J"s}) {
+    for (const std::string& s : {""s, "\x1b[12"s, "\x1b["s, "\x1b"s, "\x1b[31m"s, "\x1b]0;never ends"s,
+                                 "\x1A"
+                                 "abc"s,
+                                 "\x1b[?25l\x1b[2J"s}) {
         SCOPED_TRACE(s);
         EXPECT_EQ(Ansi(s).Height(), 0);
     }
@@ -226,8 +242,7 @@ TEST(ColourArt, SauceFlagsAndFont) {
     EXPECT_EQ(plain->LetterSpacing(), 8);
     EXPECT_FALSE(plain->LegacyAspect());
     EXPECT_EQ(plain->CodePage(), 437);
-    const std::pair<const char*, int> fonts[] = {{"IBM VGA", 437}, {"IBM VGA50", 437}, {"IBM EGA43 850", 850}, {"IBM VGA 866", 866},
-                                                 {"IBM VGA 850", 850}, {"Amiga Topaz 1", 0}, {"", 0}, {"IBM VGA 86x", 0}};
+    const std::pair<const char*, int> fonts[] = {{"IBM VGA", 437}, {"IBM VGA50", 437}, {"IBM EGA43 850", 850}, {"IBM VGA 866", 866}, {"IBM VGA 850", 850}, {"Amiga Topaz 1", 0}, {"", 0}, {"IBM VGA 86x", 0}};
     for (const auto& [name, page] : fonts) EXPECT_EQ(SauceFontCodePage(name), page) << name;
     // The grid takes them.
     const ArtGrid g = Whole(WithSauce("\x1b[5;47mA\x1b[0m\x9b", 1, 1, 80, 1 | 4, "IBM VGA 866"));
@@ -244,7 +259,11 @@ TEST(ColourArt, OneBlinkRuleForAnsiPcBoardAndBin) {
         const ArtCell ansi = Ansi("\x1b[5;47m\x1b[30mA", 0, ice).At(0, 0);
         const ArtCell pcb = ParsePcBoard("@XF0A", ArtOptions{0, ice}).At(0, 0);
         const ArtCell bin = ParseBin("A\xF0", ArtOptions{0, ice}).At(0, 0);
-        const ArtCell avt = ParseAvatar("\x16\x01\xF0" "A", ArtOptions{0, ice}).At(0, 0);
+        const ArtCell avt = ParseAvatar(
+                                "\x16\x01\xF0"
+                                "A",
+                                ArtOptions{0, ice})
+                                .At(0, 0);
         EXPECT_EQ(ansi.bg, ice ? 15u : 7u);
         for (const ArtCell& c : {pcb, bin, avt}) {
             EXPECT_EQ(c.fg, ansi.fg);
@@ -262,7 +281,13 @@ TEST(ColourArt, PcBoardAndAvatar) {
     EXPECT_EQ(p2.At(0, 0).fg, 15u);
     EXPECT_EQ(p2.At(0, 0).bg, 1u);
     // ^V^A attribute, ^Y repeat, ^V^H position, ^V^G clear to the end, ^L clears.
-    const ArtGrid avt = ParseAvatar("\x16\x01\x1F" "A\x19" "B\x03\x16\x08\x03\x05" "C\x16\x01\x0E" "DEF\x16\x05\x16\x05\x16\x07", ArtOptions{});
+    const ArtGrid avt = ParseAvatar(
+        "\x16\x01\x1F"
+        "A\x19"
+        "B\x03\x16\x08\x03\x05"
+        "C\x16\x01\x0E"
+        "DEF\x16\x05\x16\x05\x16\x07",
+        ArtOptions{});
     EXPECT_EQ(ArtRowText(avt, 0), "ABBB");
     EXPECT_EQ(ArtRowText(avt, 2), "    CD");
     EXPECT_EQ(avt.At(0, 3).fg, 15u);
@@ -290,7 +315,7 @@ TEST(ColourArt, Bin) {
 
 std::string XBinHeader(int width, int height, int fontHeight, int flags) {
     return "XBIN\x1A"s + static_cast<char>(width & 255) + static_cast<char>(width >> 8) + static_cast<char>(height & 255) + static_cast<char>(height >> 8) +
-           static_cast<char>(fontHeight) + static_cast<char>(flags);
+        static_cast<char>(fontHeight) + static_cast<char>(flags);
 }
 
 TEST(ColourArt, XBin) {
@@ -298,10 +323,15 @@ TEST(ColourArt, XBin) {
     std::string f = XBinHeader(4, 2, 2, 1 | 2 | 4);
     for (int k = 0; k < 16; ++k) f += std::string{static_cast<char>(k * 4), 0, 63};
     for (int k = 0; k < 256; ++k) f += std::string{static_cast<char>(k), '\x81'};
-    f += "\x01" "a\x07" "b\x1F";     // two plain pairs
-    f += "\x41" "c\x02\x03";         // a character, two attributes
-    f += "\x81\x04" "de";            // an attribute, two characters
-    f += "\xC1" "z\x9F";             // both, twice
+    f += "\x01"
+         "a\x07"
+         "b\x1F";  // two plain pairs
+    f += "\x41"
+         "c\x02\x03";  // a character, two attributes
+    f += "\x81\x04"
+         "de";  // an attribute, two characters
+    f += "\xC1"
+         "z\x9F";  // both, twice
     const ArtGrid g = Whole(f);
     ASSERT_EQ(g.format, ArtFormat::kXBin);
     EXPECT_EQ(g.width, 4);
@@ -311,13 +341,15 @@ TEST(ColourArt, XBin) {
     EXPECT_EQ(g.At(0, 3).fg, 3u);
     EXPECT_EQ(g.At(1, 0).fg, 4u);
     EXPECT_EQ(g.At(1, 2).attributes, kArtBlink);  // no iCE flag: blink shown steady
-    EXPECT_EQ(g.palette[1], 0x1000FFu);  // six bits a channel: 4 of 63
+    EXPECT_EQ(g.palette[1], 0x1000FFu);           // six bits a channel: 4 of 63
     EXPECT_EQ(g.palette[15], 0xF300FFu);
     ASSERT_EQ(g.font.count, 256);
     EXPECT_EQ(g.font.height, 2);
     EXPECT_EQ(g.font.glyphs[2 * 'A'], 'A');
     // Uncompressed, iCE on, 512 characters: bit 3 picks the second half.
-    std::string w = XBinHeader(2, 1, 1, 2 | 8 | 16) + std::string(512, '\0') + "A\x9F" "B\x07";
+    std::string w = XBinHeader(2, 1, 1, 2 | 8 | 16) + std::string(512, '\0') +
+        "A\x9F"
+        "B\x07";
     const ArtGrid wg = ParseXBin(w);
     EXPECT_EQ(wg.At(0, 0).ch, U'A' + 256);
     EXPECT_EQ(wg.At(0, 0).fg, 7u);
@@ -341,12 +373,14 @@ TEST(ColourArt, Recogniser) {
     EXPECT_EQ(RecogniseColourArt(std::string(200000, 'x') + "\x1b[1m\x1b[0m", nullptr), ArtFormat::kNone);
     EXPECT_EQ(RecogniseColourArt("@X1Fhello@X07 there", nullptr), ArtFormat::kPcBoard);
     EXPECT_EQ(RecogniseColourArt("mail me @ xx @Xylophone", nullptr), ArtFormat::kNone);
-    EXPECT_EQ(RecogniseColourArt("\x16\x01\x1F" "a\x16\x01\x07" "b", nullptr), ArtFormat::kAvatar);
+    EXPECT_EQ(RecogniseColourArt("\x16\x01\x1F"
+                                 "a\x16\x01\x07"
+                                 "b",
+                                 nullptr),
+              ArtFormat::kAvatar);
     EXPECT_EQ(RecogniseColourArt(XBinHeader(80, 1, 16, 0) + "ab", nullptr), ArtFormat::kXBin);
     // SAUCE's data type decides.
-    const std::pair<std::pair<int, int>, ArtFormat> types[] = {{{1, 1}, ArtFormat::kAnsi}, {{1, 2}, ArtFormat::kAnsi}, {{1, 4}, ArtFormat::kPcBoard},
-                                                               {{1, 5}, ArtFormat::kAvatar}, {{5, 80}, ArtFormat::kBin}, {{6, 0}, ArtFormat::kXBin},
-                                                               {{1, 0}, ArtFormat::kNone}, {{2, 0}, ArtFormat::kNone}};
+    const std::pair<std::pair<int, int>, ArtFormat> types[] = {{{1, 1}, ArtFormat::kAnsi}, {{1, 2}, ArtFormat::kAnsi}, {{1, 4}, ArtFormat::kPcBoard}, {{1, 5}, ArtFormat::kAvatar}, {{5, 80}, ArtFormat::kBin}, {{6, 0}, ArtFormat::kXBin}, {{1, 0}, ArtFormat::kNone}, {{2, 0}, ArtFormat::kNone}};
     for (const auto& [type, format] : types) {
         const std::string file = WithSauce("plain text", type.first, type.second);
         const std::optional<SauceRecord> r = ParseSauce(file);
@@ -380,15 +414,32 @@ TEST(ColourArt, PlainText) {
 TEST(ColourArt, HostileInputNeverCrashes) {
     std::mt19937 random(11);
     std::vector<std::string> inputs = {
-        "", "\x1b", "\x1b[", "\x1b[;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;m", "\x1b[38;5m", "\x1b[38;2;1m", "\x1b[48;5;999999999999m",
-        "\x1b[99999999999999999999C", "\x1b[M" + std::string(100000, 'C'), "\x1b]" + std::string(100000, 'x'),
-        std::string(100000, '\x1b'), std::string(100000, '\t'), std::string(100000, '\b'), "\x19", "\x16", "\x16\x08", "@X", "@X1",
+        "",
+        "\x1b",
+        "\x1b[",
+        "\x1b[;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;m",
+        "\x1b[38;5m",
+        "\x1b[38;2;1m",
+        "\x1b[48;5;999999999999m",
+        "\x1b[99999999999999999999C",
+        "\x1b[M" + std::string(100000, 'C'),
+        "\x1b]" + std::string(100000, 'x'),
+        std::string(100000, '\x1b'),
+        std::string(100000, '\t'),
+        std::string(100000, '\b'),
+        "\x19",
+        "\x16",
+        "\x16\x08",
+        "@X",
+        "@X1",
         // A damaged SAUCE record with no 0x1A before it.
         "\x1b[31mart" + std::string("SAUCE00") + std::string(60, '\xFF'),
     };
     for (int k = 0; k < 200; ++k) {
         std::string s(static_cast<std::size_t>(random() % 3000), '\0');
-        const char alphabet[] = "\x1b[;0123456789mHABCDJKsu\r\n\t\x16\x19\x01@X\x1A" "7";
+        const char alphabet[] =
+            "\x1b[;0123456789mHABCDJKsu\r\n\t\x16\x19\x01@X\x1A"
+            "7";
         for (char& c : s) c = alphabet[random() % (sizeof alphabet - 1)];
         inputs.push_back(std::move(s));
     }

@@ -19,7 +19,12 @@ std::string Psf1() {
     std::string f = "\x36\x04\x02\x10"s;
     for (int g = 0; g < 256; ++g) f += std::string(16, static_cast<char>(g));
     for (int g = 0; g < 256; ++g) {
-        if (g == 1) f += "\x88\x25" "A\x00" "\xFE\xFF" "B\x00" "\x01\x03"s;
+        if (g == 1) f +=
+            "\x88\x25"
+            "A\x00"
+            "\xFE\xFF"
+            "B\x00"
+            "\x01\x03"s;
         f += "\xFF\xFF"s;
     }
     return f;
@@ -37,9 +42,22 @@ TEST(DosFace, ReadsPsf1AndPsf2) {
     EXPECT_EQ(one->Glyph(7)[15], 7);
 
     // PSF2: 2 glyphs of 9x2 pixels (2 bytes a row), UTF-8 table.
-    std::string two = "\x72\xB5\x4A\x86" "\0\0\0\0" "\x20\0\0\0" "\x01\0\0\0" "\x02\0\0\0" "\x04\0\0\0" "\x02\0\0\0" "\x09\0\0\0"s;
-    two += "\x01\x02\x03\x04" "\x05\x06\x07\x08"s;
-    two += "\xE2\x96\x91\xFF" "x\xFE" "yz\xFF"s;
+    std::string two =
+        "\x72\xB5\x4A\x86"
+        "\0\0\0\0"
+        "\x20\0\0\0"
+        "\x01\0\0\0"
+        "\x02\0\0\0"
+        "\x04\0\0\0"
+        "\x02\0\0\0"
+        "\x09\0\0\0"s;
+    two +=
+        "\x01\x02\x03\x04"
+        "\x05\x06\x07\x08"s;
+    two +=
+        "\xE2\x96\x91\xFF"
+        "x\xFE"
+        "yz\xFF"s;
     const std::optional<PsfFont> p2 = ParsePsfFont(two);
     ASSERT_TRUE(p2);
     EXPECT_EQ(p2->width, 9);

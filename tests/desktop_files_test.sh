@@ -130,7 +130,14 @@ for type in $desktop_types; do
             fail "$type is declared neither in glintra.xml nor by the system"
     fi
 done
-echo "MIME package: text/x-diz with *.diz; text/x-nfo from the system or from us"
+# Colour art: ANSI by its name, XBin by its signature; .bin is any binary and is never claimed.
+[ "$(mime_q "string(//*[local-name()='mime-type'][@type='text/x-ansi']/*[local-name()='glob']/@pattern)")" = '*.ans' ] ||
+    fail "glintra.xml gives text/x-ansi no *.ans glob"
+[ "$(mime_q "string(//*[local-name()='mime-type'][@type='image/x-xbin']//*[local-name()='match']/@value)")" = 'XBIN\x1a' ] ||
+    fail "glintra.xml gives image/x-xbin no signature"
+[ "$(mime_q "count(//*[local-name()='glob'][translate(@pattern,'BIN','bin')='*.bin'])")" = 0 ] ||
+    fail "glintra.xml claims *.bin"
+echo "MIME package: text/x-diz with *.diz; text/x-nfo from the system or from us; text/x-ansi, image/x-xbin"
 
 # --- The renderer's manual page names every encoding its --help offers.
 encodings=$("$ROOT/usr/bin/glintra-render" --help | sed -n '/^  --encoding NAME/,/(default/p' | sed '1d;$d' |

@@ -11,7 +11,9 @@ namespace glintra {
 
 namespace {
 
-enum class Dialect { kAnsi, kPcBoard, kAvatar };
+enum class Dialect { kAnsi,
+                     kPcBoard,
+                     kAvatar };
 
 constexpr char kEsc = '\x1B';
 constexpr char kEof = '\x1A';
@@ -39,6 +41,9 @@ public:
             Down(1);
         }
     }
+
+    // Room for `rows` rows at once, so that the grid is not moved as it grows.
+    void Reserve(std::size_t rows) { cells_.reserve(std::min<std::size_t>(rows, static_cast<std::size_t>(rowCap_)) * static_cast<std::size_t>(width_)); }
 
     void Put(char32_t ch) {
         if (row_ >= height_ && !Grow(row_)) {
@@ -396,6 +401,9 @@ ArtGrid Run(std::string_view b, const ArtOptions& options, Dialect dialect) {
     const int width = recorded ? std::min(options.width, kArtMaxColumns) : (dialect == Dialect::kAnsi ? InferWidth(b) : kArtDefaultColumns);
     const bool unicode = dialect == Dialect::kAnsi && IsUtf8Art(b);
     Screen screen(width, b.size(), options.iceColours);
+    // As many rows as line ends, up to a few screens: an ANSImation that redraws
+    // one screen many times needs no more.
+    screen.Reserve(std::min<std::size_t>(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1, 8 * kArtScreenRows + 1));
     if (dialect == Dialect::kAvatar) screen.SetAttribute(3);
     const CodePageTable& cp437 = tables::kCp437;
     const std::size_t size = b.size();

@@ -20,7 +20,12 @@
 
 namespace glintra {
 
-enum class ArtFormat : std::uint8_t { kNone, kAnsi, kBin, kXBin, kPcBoard, kAvatar };
+enum class ArtFormat : std::uint8_t { kNone,
+                                      kAnsi,
+                                      kBin,
+                                      kXBin,
+                                      kPcBoard,
+                                      kAvatar };
 
 // The format's name as the caption shows it: "ANSI", "BIN", "XBin", "PCBoard", "Avatar"
 // (empty for kNone).

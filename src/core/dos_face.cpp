@@ -19,7 +19,10 @@ std::uint32_t U32(const std::string& b, std::size_t at) { return U8(b, at) | U8(
 // One UTF-8 character of a PSF2 table at `at`; advances it; false at a broken one.
 bool Utf8(const std::string& b, std::size_t& at, std::size_t end, char32_t& out) {
     const unsigned c = U8(b, at);
-    int n = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    int n = c < 0x80 ? 0 : c >= 0xF0 ? 3
+        : c >= 0xE0                  ? 2
+        : c >= 0xC0                  ? 1
+                                     : -1;
     if (n < 0 || at + static_cast<std::size_t>(n) >= end) return false;
     char32_t v = n == 0 ? c : c & (0x3FU >> n);
     for (int k = 1; k <= n; ++k) v = v << 6 | (U8(b, at + static_cast<std::size_t>(k)) & 0x3F);

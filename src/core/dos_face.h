@@ -20,7 +20,7 @@ struct PsfFont {
     int height = 0;
     int bytesPerRow = 0;
     int count = 0;
-    std::vector<std::uint8_t> glyphs;             // count glyphs of height * bytesPerRow bytes
+    std::vector<std::uint8_t> glyphs;           // count glyphs of height * bytesPerRow bytes
     std::unordered_map<char32_t, int> unicode;  // a character's glyph (single characters only)
 
     const std::uint8_t* Glyph(int index) const { return glyphs.data() + static_cast<std::size_t>(index) * static_cast<std::size_t>(height * bytesPerRow); }
