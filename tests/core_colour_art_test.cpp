@@ -20,7 +20,7 @@ using namespace std::string_literals;
 ArtGrid Ansi(const std::string& s, int width = 0, bool ice = false) { return ParseAnsi(s, ArtOptions{width, ice}); }
 
 // A SAUCE record (with the 0x1A before it) for `art`.
-std::string WithSauce(std::string art, int dataType, int fileType, int tinfo1 = 0, int flags = 0, const std::string& font = "") {
+std::string WithSauce(const std::string& art, int dataType, int fileType, int tinfo1 = 0, int flags = 0, const std::string& font = "") {
     std::string r = "SAUCE00" + std::string(121, ' ');
     r[94] = static_cast<char>(dataType);
     r[95] = static_cast<char>(fileType);

@@ -129,11 +129,9 @@ ArtFormat RecogniseColourArt(std::string_view bytes, const SauceRecord* sauce) {
         if (c == '\x1B') {
             if (head[i + 1] == '[' && KnownSequenceAt(head, i)) ++ansi;
         } else if (c == '@') {
-            if ((head[i + 1] == 'X' || head[i + 1] == 'x') && i + 3 < head.size() &&
-                IsHex(static_cast<unsigned char>(head[i + 2])) && IsHex(static_cast<unsigned char>(head[i + 3])))
-                ++pcboard;
-            else if (head.substr(i, 5) == "@CLS@")
-                ++pcboard;
+            const bool colour = (head[i + 1] == 'X' || head[i + 1] == 'x') && i + 3 < head.size() &&
+                IsHex(static_cast<unsigned char>(head[i + 2])) && IsHex(static_cast<unsigned char>(head[i + 3]));
+            if (colour || head.substr(i, 5) == "@CLS@") ++pcboard;
         } else if (c == '\x16' && head[i + 1] == '\x01') {
             ++avatar;
         }
