@@ -108,18 +108,8 @@ QImage Thumbnail(const TextPicture& picture, int size) {
 }  // namespace
 
 RenderAppearance ReadAppearance(const std::string& settingsFolder) {
-    // The viewer's start-up rules: each key read with the value in effect as
-    // its default, and applied in the same order.
-    RenderAppearance a;
-    if (settingsFolder.empty()) return a;
-    const TIniFile ini(kSettingsFileName, settingsFolder);
-    a.background = ini.ReadInteger(kSettingsSection, "MemoColor", a.background);
-    a.font.SetName(ini.ReadString(kSettingsSection, "FontName", a.font.Name()));
-    SetDrawableSize(a.font, ini.ReadInteger(kSettingsSection, "FontSize", a.font.Size()));
-    a.font.SetColor(ini.ReadInteger(kSettingsSection, "FontColor", a.font.Color()));
-    // Pictures follow the view's centring: only 0 centres the text as a whole.
-    a.centreAsWhole = ini.ReadInteger(kSettingsSection, "CentreEachLine", 1) == 0;
-    return a;
+    if (settingsFolder.empty()) return RenderAppearance{};
+    return ReadViewAppearance(TIniFile(kSettingsFileName, settingsFolder));
 }
 
 void RunRender(const RenderOptions& options, const RenderAppearance& appearance) {
