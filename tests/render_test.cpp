@@ -108,6 +108,8 @@ const Appearance kAppearances[] = {
     {"a missing face, hex colours", "[options]\nfontname=Terminal\nfontsize=12\nmemocolor=$202020\nfontcolor=0xFFFF\n"},
     {"a size of 0 and unreadable values", "[Options]\nFontSize=0\nMemoColor=red\nFontColor=12;\n"},
     {"centred as a whole", "[Options]\nFontSize=12\nCentreEachLine=0\n"},
+    // Laid out in pixels, at scale 2 with widths of its own.
+    {"a proportional face", "[Options]\nFontName=DejaVu Sans\nFontSize=11\n"},
 };
 
 }  // namespace
@@ -136,6 +138,42 @@ TEST_F(Render, picturesAreTheViewersPixelForPixelAndTheSettingsStayUntouched) {
         EXPECT_EQ(QDir(QString::fromStdString(home)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   a.settings ? QStringList{QStringLiteral("Glintra_v1.0.ini")} : QStringList{});
     }
+}
+
+// The viewer's start-up and the renderer read the settings file through one
+// reader: whatever a file says, both end with the same appearance.
+TEST_F(Render, theRendererReadsEveryKeyTheViewerReads) {
+    const std::string settingsPath = home + "/Glintra_v1.0.ini";
+    const char* const kFiles[] = {
+        "[Options]\r\nMemoColor=65535\r\nFontName=DejaVu Sans\r\nFontSize=11\r\nFontColor=255\r\n"
+        "Encoding=cp866\r\nWordWrap=1\r\nCentreEachLine=0\r\n",
+        "[options]\nfontname=\nfontsize=2000\nencoding=UTF-8\nwordwrap=2\ncentreeachline=1\n",
+        "[Options]\nFontSize=-9\nMemoColor=red\nEncoding=nonsense\nCentreEachLine=x\n",
+        "",
+    };
+    for (const char* file : kFiles) {
+        SCOPED_TRACE(file);
+        test::WriteFile(settingsPath, file);
+        TForm1 form;
+        form.LoadSettings();
+        const RenderAppearance read = ReadAppearance(home);
+        EXPECT_EQ(read.background, form.Memo1->Color());
+        EXPECT_EQ(read.font, form.Memo1->Font());
+        EXPECT_EQ(read.encoding, form.Memo1->Encoding());
+        EXPECT_EQ(read.wordWrap, form.Memo1->WordWrap());
+        EXPECT_EQ(read.centreAsWhole, form.Memo1->CentreAsWhole());
+    }
+    // The first file changes every key from its default: none is left unread.
+    test::WriteFile(settingsPath, kFiles[0]);
+    const RenderAppearance read = ReadAppearance(home);
+    const RenderAppearance defaults;
+    EXPECT_NE(read.background, defaults.background);
+    EXPECT_NE(read.font.Name(), defaults.font.Name());
+    EXPECT_NE(read.font.Size(), defaults.font.Size());
+    EXPECT_NE(read.font.Color(), defaults.font.Color());
+    EXPECT_NE(read.encoding, defaults.encoding);
+    EXPECT_NE(read.wordWrap, defaults.wordWrap);
+    EXPECT_NE(read.centreAsWhole, defaults.centreAsWhole);
 }
 
 namespace {

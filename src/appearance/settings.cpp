@@ -5,6 +5,7 @@
 #include "main/tform1.h"
 #include "core/errors.h"
 #include "core/tinifile.h"
+#include "core/view_settings.h"
 #include "platform/tmemo.h"
 
 namespace glintra {
@@ -18,31 +19,24 @@ constexpr const char* kSection = kSettingsSection;
 void TForm1::LoadSettings() {
     const std::string folder = SettingsFolder();
     if (folder.empty()) return;  // no home folder: every setting keeps its value
-    const TIniFile ini(kSettingsFileName, folder);
+    ViewAppearance start;
+    start.background = Memo1->Color();
+    start.font = Memo1->Font();
+    const ViewAppearance read = ReadViewAppearance(TIniFile(kSettingsFileName, folder), start);
 
-    const TColor background = ini.ReadInteger(kSection, "MemoColor", Memo1->Color());
-    if (background != Memo1->Color()) Memo1->SetColor(background);
-
+    if (read.background != Memo1->Color()) Memo1->SetColor(read.background);
     // Face, size and colour in one change of the view's font: each change makes
     // its metrics (and wrapping) again.
-    TFont font = Memo1->Font();
-    font.SetName(ini.ReadString(kSection, "FontName", font.Name()));  // empty keeps the face
-    SetDrawableSize(font, ini.ReadInteger(kSection, "FontSize", font.Size()));
-    font.SetColor(ini.ReadInteger(kSection, "FontColor", font.Color()));
-    Memo1->SetFont(font);
-
-    Memo1->SetEncoding(EncodingFromKey(ini.ReadString(kSection, "Encoding", "")));
-    // Wrapping: only 1 turns it on; any other value, or none, leaves it off.
-    Memo1->SetWordWrap(ini.ReadInteger(kSection, "WordWrap", 0) == 1);
-    // Each line centred by itself unless the file says 0.
-    Memo1->SetCentreAsWhole(ini.ReadInteger(kSection, "CentreEachLine", 1) == 0);
+    Memo1->SetFont(read.font);
+    Memo1->SetEncoding(read.encoding);
+    Memo1->SetWordWrap(read.wordWrap);
+    Memo1->SetCentreAsWhole(read.centreAsWhole);
 }
 
 void TForm1::LoadEncodingSetting() {
     const std::string folder = SettingsFolder();
     if (folder.empty()) return;
-    const TIniFile ini(kSettingsFileName, folder);
-    Memo1->SetEncoding(EncodingFromKey(ini.ReadString(kSection, "Encoding", "")));
+    Memo1->SetEncoding(ReadViewAppearance(TIniFile(kSettingsFileName, folder)).encoding);
 }
 
 void TForm1::SaveSettings() {

@@ -15,4 +15,16 @@ void SetDrawableSize(TFont& font, int points) {
     }
 }
 
+ViewAppearance ReadViewAppearance(const TIniFile& ini, const ViewAppearance& start) {
+    ViewAppearance a = start;
+    a.background = ini.ReadInteger(kSettingsSection, "MemoColor", start.background);
+    a.font.SetName(ini.ReadString(kSettingsSection, "FontName", a.font.Name()));
+    SetDrawableSize(a.font, ini.ReadInteger(kSettingsSection, "FontSize", a.font.Size()));
+    a.font.SetColor(ini.ReadInteger(kSettingsSection, "FontColor", a.font.Color()));
+    a.encoding = EncodingFromKey(ini.ReadString(kSettingsSection, "Encoding", ""));
+    a.wordWrap = ini.ReadInteger(kSettingsSection, "WordWrap", 0) == 1;
+    a.centreAsWhole = ini.ReadInteger(kSettingsSection, "CentreEachLine", 1) == 0;
+    return a;
+}
+
 }  // namespace glintra

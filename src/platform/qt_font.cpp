@@ -1,6 +1,6 @@
 #include "platform/qt_font.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPalette>
@@ -126,7 +126,7 @@ QFont ToQFont(const TFont& font) {
 
 QColor ToQColor(TColor color) {
     if (!IsSystemColor(color)) return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QGuiApplication::palette();
     switch (static_cast<SystemColor>(SystemColorIndex(color))) {
     case SystemColor::BtnFace: return palette.color(QPalette::Button);
     case SystemColor::BtnText: return palette.color(QPalette::ButtonText);

@@ -8,6 +8,16 @@ namespace glintra {
 
 TextDocument::TextDocument() : capacity_(kMemoCapacity), fontPage_(&tables::kCp437) {}
 
+TextDocument::TextDocument(const TextDocument& other, const UnitWidths* widths)
+    : text_(other.text_),
+      path_(other.path_),
+      sauce_(other.sauce_),
+      encoding_(other.encoding_),
+      capacity_(other.capacity_),
+      fontPage_(other.fontPage_),
+      widths_(widths),
+      longLineChars_(other.longLineChars_) {}
+
 bool TextDocument::Read(TextFile& file, const std::string& path) {
     const bool changed = Take(file.Read(capacity_, encoding_, AutoRuleFor(*fontPage_)));
     path_ = path;

@@ -29,6 +29,10 @@ namespace glintra {
 class TextDocument {
 public:
     TextDocument();
+    // The same text (its bytes shared), file, record and pages, laid out with
+    // `widths`, without the decoded lines: for a picture at a scale other than
+    // the view's, whose face is proportional.
+    TextDocument(const TextDocument& other, const UnitWidths* widths);
 
     const TextBuffer& Text() const { return text_; }
     // The file the text came from, empty for none, and its SAUCE record,
@@ -62,6 +66,7 @@ public:
     const CodePageTable& FontPage() const { return *fontPage_; }
     void SetFontPage(const CodePageTable& page);
     void SetWidths(const UnitWidths* widths);
+    const UnitWidths* Widths() const { return widths_; }
 
     // Lines longer than this many characters are decoded and laid out only
     // in windows around the places asked for.

@@ -25,7 +25,6 @@ void InstallMemoAccessibility();  // tmemo_accessible.cpp
 
 namespace {
 
-constexpr quint32 kGlyphUnknown = 0xFFFFFFFFu;
 // The caret blinks at half the desktop's flash time, or this often without one.
 constexpr int kDefaultBlinkMs = 500;
 // How often a selection dragged past the view's edge grows by a step.
@@ -50,11 +49,11 @@ public:
     std::int64_t XOf(TextPos pos) const override {
         const RowSpan span = memo_.SpanOfRow(memo_.RowOfPos(pos));
         const std::size_t col = std::clamp(pos.col, span.begin, span.end);
-        return memo_.RowLeft(span) + static_cast<std::int64_t>(memo_.RowAt(span, col).ColumnOf(col)) * memo_.unitWidth_;
+        return memo_.RowLeft(span) + static_cast<std::int64_t>(memo_.RowAt(span, col).ColumnOf(col)) * memo_.metrics_->UnitWidth();
     }
     TextPos PosAtX(std::uint64_t row, std::int64_t x) const override {
         const RowSpan span = memo_.SpanOfRow(row);
-        const double column = static_cast<double>(x - memo_.RowLeft(span)) / memo_.unitWidth_;
+        const double column = static_cast<double>(x - memo_.RowLeft(span)) / memo_.metrics_->UnitWidth();
         return TextPos{span.line, memo_.ClampToRow(span, memo_.NearestInRow(span, column))};
     }
     TextPos RowStart(std::uint64_t row) const override {
@@ -187,7 +186,7 @@ void TMemo::SetFont(const TFont& font) {
 void TMemo::UpdateMetrics() { MakeMetrics(viewport()->devicePixelRatioF()); }
 
 void TMemo::ScaleChanged() {
-    if (viewport()->devicePixelRatioF() == dpr_) return;
+    if (viewport()->devicePixelRatioF() == metrics_->Scale()) return;
     UpdateMetrics();
     FitToWidth();
     viewport()->update();
@@ -213,57 +212,8 @@ void TMemo::showEvent(QShowEvent* event) {
 }
 
 void TMemo::MakeMetrics(qreal scale) {
-    // The grid is laid out in device pixels, so that cells are whole pixels of
-    // the screen also at a fractional scale; the font is sized for them.
-    dpr_ = std::max<qreal>(1.0 / 64, scale);
-    const QFont logical = ToQFont(font_);
-    qfont_ = logical;
-    if (dpr_ != 1) qfont_.setPixelSize(std::max(1, qRound(logical.pixelSize() * dpr_)));
-    rawFont_ = QRawFont::fromFont(qfont_);
-    const QFontMetrics metrics(qfont_);
-    ascent_ = metrics.ascent();
-    cellHeight_ = std::max(1, font_.Height() > 0 ? qRound(font_.Height() * dpr_) : metrics.height());
-    const QFontMetricsF exact(qfont_);
-    lineWidth_ = std::max(1, qRound(exact.lineWidth()));
-    // Both lines stay inside the cell.
-    underlineY_ = std::clamp(qRound(exact.underlinePos()), 1, std::max(1, cellHeight_ - ascent_ - lineWidth_));
-    strikeOutY_ = std::clamp(qRound(exact.strikeOutPos()) + lineWidth_ / 2, lineWidth_, std::max(lineWidth_, ascent_));
-    cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    // Glyphs are looked up per character as the text meets them.
-    glyphs_.assign(0x10000, kGlyphUnknown);
-    // A proportional face is drawn as a text field draws it: each character
-    // its own advance, a tab to the next multiple of eight average widths; a
-    // fixed-pitch face keeps the grid of cells.
-    proportional_ = rawFont_.isValid() && !QFontInfo(qfont_).fixedPitch();
-    unitWidth_ = proportional_ ? 1 : cellWidth_;
-    advances_.clear();
-    if (proportional_) {
-        std::vector<QChar> all(0x10000);
-        for (std::size_t c = 0; c < all.size(); ++c) all[c] = QChar(static_cast<char16_t>(c));
-        all[0] = QChar(u' ');  // drawn as a blank
-        std::vector<quint32> indexes(all.size());
-        int count = static_cast<int>(all.size());
-        if (!rawFont_.glyphIndexesForChars(all.data(), count, indexes.data(), &count)) count = 0;
-        std::vector<QPointF> advances(static_cast<std::size_t>(count));
-        rawFont_.advancesForGlyphIndexes(indexes.data(), advances.data(), count);
-        advances_.assign(0x10000, static_cast<std::uint16_t>(cellWidth_));
-        for (int c = 0; c < count; ++c)
-            advances_[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(std::clamp(qRound(advances[static_cast<std::size_t>(c)].x()), 0, 0xffff));
-        widths_.advance = advances_.data();
-        widths_.tabStop = kTabWidth * static_cast<std::size_t>(std::max(1, metrics.averageCharWidth()));
-    }
-    document_.SetWidths(proportional_ ? &widths_ : nullptr);  // the lines laid out with the old widths go
-}
-
-quint32 TMemo::GlyphOf(char16_t ch) const {
-    quint32& glyph = glyphs_[ch];
-    if (glyph == kGlyphUnknown) {
-        const QChar c(ch == 0 ? u' ' : ch);
-        quint32 index = 0;
-        int count = 1;
-        glyph = rawFont_.isValid() && rawFont_.glyphIndexesForChars(&c, 1, &index, &count) && count == 1 ? index : 0;
-    }
-    return glyph;
+    metrics_ = std::make_shared<const CellMetrics>(font_, scale);
+    document_.SetWidths(metrics_->Widths());  // the lines laid out with the old widths go
 }
 
 const CodePageTable& TMemo::FontTable() const { return CodePageForCharset(font_.Charset()); }
@@ -278,13 +228,13 @@ void TMemo::UpdateScrollBars() {
 
 MemoGeometry TMemo::Geometry() const {
     MemoGeometry g;
-    g.cellWidth = unitWidth_;
-    g.cellHeight = cellHeight_;
-    g.viewWidth = qRound(viewport()->width() * dpr_);
-    g.viewHeight = qRound(viewport()->height() * dpr_);
+    g.cellWidth = metrics_->UnitWidth();
+    g.cellHeight = metrics_->CellHeight();
+    g.viewWidth = qRound(viewport()->width() * metrics_->Scale());
+    g.viewHeight = qRound(viewport()->height() * metrics_->Scale());
     g.scrollX = scrollX_;
     g.firstLine = static_cast<std::size_t>(FirstVisibleRow());
-    if (centreAsWhole_) g.blockWidth = TextBlockWidth(Text().LongestLine(), cellWidth_);
+    if (centreAsWhole_) g.blockWidth = TextBlockWidth(Text().LongestLine(), metrics_->CellWidth());
     return g;
 }
 
@@ -319,7 +269,7 @@ std::u16string_view TMemo::CharsOf(std::size_t line, std::size_t from, std::size
     return w.Chars().substr(from - w.begin, std::clamp(to, from, w.end) - from);
 }
 
-TMemo::RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) const {
+RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) const {
     if (wordWrap_) {
         std::shared_ptr<const TextDocument::Piece> piece = document_.PieceOf(span.line, span.begin, span.end);
         const LineColumns* columns = &piece->columns;
@@ -333,7 +283,7 @@ TMemo::RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t 
     return RowLayout{std::move(window), columns, chars, first};
 }
 
-TMemo::RowLayout TMemo::RowAtColumn(const RowSpan& span, std::size_t column) const {
+RowLayout TMemo::RowAtColumn(const RowSpan& span, std::size_t column) const {
     if (wordWrap_) return RowAt(span, span.begin);
     std::shared_ptr<const LineWindow> window = document_.WindowAtColumn(span.line, column);
     const LineColumns* columns = &window->columns;
@@ -388,7 +338,7 @@ void TMemo::SetCentreAsWhole(bool on) {
 }
 
 std::size_t TMemo::WrapColumns() const {
-    return static_cast<std::size_t>(std::max(1, Geometry().viewWidth / std::max(1, cellWidth_)));
+    return static_cast<std::size_t>(std::max(1, Geometry().viewWidth / std::max(1, metrics_->CellWidth())));
 }
 
 void TMemo::ShowTopRow(std::uint64_t row) { verticalScrollBar()->setValue(ScrollValue(row)); }
@@ -425,7 +375,7 @@ std::optional<TextPos> TMemo::CellAt(QPoint device) const {
     const RowSpan span = SpanOfRow(static_cast<std::uint64_t>(row));
     const std::int64_t dx = device.x() - g.LineX(RowWidth(span));
     if (dx < 0) return std::nullopt;
-    const auto column = static_cast<std::size_t>(dx / unitWidth_);
+    const auto column = static_cast<std::size_t>(dx / metrics_->UnitWidth());
     const RowLayout layout = RowAtColumn(span, column);
     const std::size_t b = layout.columns->ByteAtColumn(column);
     if (b >= layout.columns->Bytes()) return std::nullopt;
@@ -438,7 +388,7 @@ QPoint TMemo::DevicePointOf(TextPos pos) const {
     const std::uint64_t row = RowOfPos(pos);
     const RowSpan span = SpanOfRow(row);
     const std::size_t col = std::clamp(pos.col, span.begin, span.end);
-    const std::int64_t x = g.LineX(RowWidth(span)) + static_cast<std::int64_t>(RowAt(span, col).ColumnOf(col)) * unitWidth_;
+    const std::int64_t x = g.LineX(RowWidth(span)) + static_cast<std::int64_t>(RowAt(span, col).ColumnOf(col)) * metrics_->UnitWidth();
     const std::int64_t y = g.RowY(static_cast<std::size_t>(row));
     auto clampInt = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 29), 1 << 29)); };
     return QPoint(clampInt(x), clampInt(y));
@@ -446,17 +396,17 @@ QPoint TMemo::DevicePointOf(TextPos pos) const {
 
 QPoint TMemo::PointOf(TextPos pos) const {
     const QPoint device = DevicePointOf(pos);
-    if (dpr_ == 1) return device;
-    return QPoint(static_cast<int>(std::floor(device.x() / dpr_)), static_cast<int>(std::floor(device.y() / dpr_)));
+    if (metrics_->Scale() == 1) return device;
+    return QPoint(static_cast<int>(std::floor(device.x() / metrics_->Scale())), static_cast<int>(std::floor(device.y() / metrics_->Scale())));
 }
 
 TextPos TMemo::PosAt(QPoint logical) const {
-    const QPoint point = dpr_ == 1 ? logical : QPoint(qRound(logical.x() * dpr_), qRound(logical.y() * dpr_));
+    const QPoint point = metrics_->Scale() == 1 ? logical : QPoint(qRound(logical.x() * metrics_->Scale()), qRound(logical.y() * metrics_->Scale()));
     const MemoGeometry g = Geometry();
     const std::int64_t last = static_cast<std::int64_t>(RowCount()) - 1;
     const auto row = static_cast<std::uint64_t>(std::clamp<std::int64_t>(g.LineAtY(point.y()), 0, last));
     const RowSpan span = SpanOfRow(row);
-    const double column = static_cast<double>(point.x() - g.LineX(RowWidth(span))) / unitWidth_;
+    const double column = static_cast<double>(point.x() - g.LineX(RowWidth(span))) / metrics_->UnitWidth();
     return TextPos{span.line, ClampToRow(span, NearestInRow(span, column))};
 }
 
@@ -544,7 +494,7 @@ void TMemo::EnsureCaretVisible() {
     const int width = std::max(1, Geometry().viewWidth);
     const RowSpan span = SpanOfRow(caretRow);
     const std::size_t col = std::clamp(caret.col, span.begin, span.end);
-    const std::int64_t x = RowLeft(span) + static_cast<std::int64_t>(RowAt(span, col).ColumnOf(col)) * unitWidth_;
+    const std::int64_t x = RowLeft(span) + static_cast<std::int64_t>(RowAt(span, col).ColumnOf(col)) * metrics_->UnitWidth();
     std::int64_t scroll = scrollX_;
     if (x < scroll) scroll = std::max<std::int64_t>(0, x - width / 4);
     else if (x + 1 > scroll + width) scroll = x + 1 - width + width / 4;
@@ -555,7 +505,7 @@ void TMemo::EnsureCaretVisible() {
 }
 
 void TMemo::UpdateCaret() {
-    viewport()->update(QRect(PointOf(CaretPos()), QSize(3, static_cast<int>(cellHeight_ / dpr_) + 2)));
+    viewport()->update(QRect(PointOf(CaretPos()), QSize(3, static_cast<int>(metrics_->CellHeight() / metrics_->Scale()) + 2)));
 }
 
 // What the focus changes: the frame (a style may mark the focus on it), the
@@ -677,8 +627,8 @@ void TMemo::DragStep() {
     }
     QPoint p = dragPoint_;
     const QRect r = viewport()->rect();
-    const int stepY = static_cast<int>(std::ceil(cellHeight_ / dpr_));
-    const int stepX = static_cast<int>(std::ceil(cellWidth_ / dpr_));
+    const int stepY = static_cast<int>(std::ceil(metrics_->CellHeight() / metrics_->Scale()));
+    const int stepX = static_cast<int>(std::ceil(metrics_->CellWidth() / metrics_->Scale()));
     if (p.y() < 0) p.setY(-stepY);
     else if (p.y() >= r.height()) p.setY(r.height() + stepY);
     if (p.x() < 0) p.setX(-stepX);

@@ -9,7 +9,6 @@
 // view lays them out in rows, paints and takes the events.
 #include <QAbstractScrollArea>
 #include <QFont>
-#include <QRawFont>
 #include <QList>
 #include <QTimer>
 #include <cstdint>
@@ -28,6 +27,9 @@
 #include "core/text_encoding.h"
 #include "core/tfont.h"
 #include "core/wrap_layout.h"
+#include "platform/cell_metrics.h"
+#include "platform/line_links.h"
+#include "platform/line_painter.h"
 #include "platform/text_document.h"
 
 class QAction;
@@ -95,8 +97,8 @@ public:
     // Scrolling and the cell grid, in device pixels of the viewport.
     std::size_t FirstVisibleLine() const;
     std::int64_t ScrollX() const { return scrollX_; }
-    int CellWidth() const { return cellWidth_; }
-    int CellHeight() const { return cellHeight_; }
+    int CellWidth() const { return metrics_->CellWidth(); }
+    int CellHeight() const { return metrics_->CellHeight(); }
     // Top left of the cell at `pos` in viewport coordinates (logical pixels),
     // and the caret position nearest to a viewport point.
     QPoint PointOf(TextPos pos) const;
@@ -126,12 +128,7 @@ public:
     void SetCentreAsWhole(bool on);
 
     // An address in the shown text, in characters of its line, and what it opens.
-    struct Link {
-        std::size_t line = 0;
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        QString url;
-    };
+    using Link = TextLink;
     // The addresses of `line` that touch its characters [from, to).
     std::vector<Link> LinksOf(std::size_t line, std::size_t from, std::size_t to) const;
     // The address under a viewport point, if any.
@@ -210,9 +207,10 @@ private:
     using QWidget::font;
     using QWidget::setFont;
 
-    class Rows;  // the rows as the cursor sees them
+    class Rows;        // the rows as the cursor sees them
+    class SpanSource;  // a row's characters as the painter asks for them
     void UpdateMetrics();
-    void MakeMetrics(qreal scale);  // drawing resources for `scale` device pixels per pixel
+    void MakeMetrics(qreal scale);  // the metrics for `scale` device pixels per pixel
     // Follows a move to a screen of another scale.
     void ScaleChanged();
     // After a change of the view's width in columns: wrapped rows made again from the same top
@@ -223,7 +221,6 @@ private:
     QPoint DevicePointOf(TextPos pos) const;
     std::size_t LineWidth(std::size_t line) const { return document_.LineWidth(line); }
     const CodePageTable& FontTable() const;
-    quint32 GlyphOf(char16_t ch) const;
     void ShowText(bool changed);
     // Characters [from, to) of `line` (fewer at its end), valid until the next
     // call: what the wrapping and the links read.
@@ -241,15 +238,6 @@ private:
     std::uint64_t RowOfPos(TextPos pos) const;
     // The characters and columns of a row around a place of it: the whole row
     // (a short line, a piece of a wrapped one), or a window of a long line.
-    struct RowLayout {
-        std::shared_ptr<const void> keep;      // what `columns` and `chars` read
-        const LineColumns* columns = nullptr;  // index 0 is character `first` of the line
-        std::u16string_view chars;             // columns->Bytes() characters from `first`
-        std::size_t first = 0;
-        std::size_t End() const { return first + chars.size(); }
-        // The column of character `col` of the line, first <= col <= End().
-        std::size_t ColumnOf(std::size_t col) const { return columns->ColumnOf(col - first); }
-    };
     // The row's layout holding the place before character `col` (and the
     // characters up to `to`), or the character whose cell covers `column`
     // (the row's end past it).
@@ -265,26 +253,12 @@ private:
     void ShowTopRow(std::uint64_t row);
     // The character under a viewport point (device pixels), not the nearest boundary.
     std::optional<TextPos> CellAt(QPoint device) const;
-    // Underlines the addresses among characters [from, to) of the row, which
-    // `layout` holds; the selected ones are [selA, selB) (characters of the line).
-    void PaintLinks(QPainter& painter, const RowSpan& span, std::int64_t x0, const RowLayout& layout, std::size_t from,
-                    std::size_t to, int y, std::size_t selA, std::size_t selB);
     void AddViewItems(QMenu* menu, QPoint at);
-    // Draws lines [first, first + count) of the picture onto `strip`, from the
-    // picture's column `left` (a strip narrower than the picture).
-    void PaintPictureStrip(QImage& strip, const PicturePlan& plan, std::size_t first, std::int64_t left = 0);
+    // A picture of the text at `scale`, handed to `use`: drawn with the view's
+    // own metrics when they are the picture's, else with metrics of its own
+    // (and, for a proportional face, the text laid out with their widths).
     template <class F>
-    void WithPictureMetrics(int scale, F&& step);
-    // The plan, or nothing when `steps` stopped it.
-    std::optional<PicturePlan> PlanPicture(int scale, PictureSteps* steps);
-    // The whole picture as PNG, its bytes handed to `sink` as they come
-    // (`restart` drops those given so far, for a picture begun again);
-    // false when `steps` stopped it.
-    using PictureSink = std::function<void(const unsigned char*, std::size_t)>;
-    bool WritePicture(const PicturePlan& plan, int scale, const PictureSink& sink, const std::function<void()>& restart,
-                      PictureSteps* steps);
-    // Lets `steps` report, when it is due, with the view's own resources.
-    bool PictureBreak(int scale, PictureSteps* steps, std::uint64_t done, std::uint64_t total);
+    auto WithPicture(int scale, F&& use);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
     // What follows every change of caret or anchor.
     void CaretMoved(TextPos oldCaret, TextPos oldAnchor);
@@ -305,25 +279,8 @@ private:
     TColor color_ = clBlack;
     TFont font_;
 
-    // Drawing resources for font_, made once per font change.
-    QFont qfont_;
-    QRawFont rawFont_;
-    mutable std::vector<quint32> glyphs_;  // per character, filled as met
-    int cellWidth_ = 8;
-    // Pixels a column takes: a cell for a fixed-pitch face; for a
-    // proportional one the columns are pixels, from each character's advance.
-    bool proportional_ = false;
-    int unitWidth_ = 8;
-    std::vector<std::uint16_t> advances_;
-    UnitWidths widths_;
-    int cellHeight_ = 12;
-    int ascent_ = 10;
-    // Decoration lines: the top of the underline below the baseline, the top
-    // of the strike-out above it, and their thickness.
-    int underlineY_ = 1;
-    int strikeOutY_ = 4;
-    int lineWidth_ = 1;
-    qreal dpr_ = 1;  // device pixels per viewport pixel the metrics were made for
+    // How font_ draws at the screen's scale, made again on a change of font or scale.
+    std::shared_ptr<const CellMetrics> metrics_;
 
     std::int64_t scrollX_ = 0;
     bool caretShown_ = true;
@@ -337,16 +294,8 @@ private:
     bool wordWrap_ = false;
     bool centreAsWhole_ = false;
     WrapIndex wrap_;
-    WrapIndex::LineChars rowChars_;  // CharsOf, for the wrapping
-    // The addresses last found: those touching characters [from, to) of a line.
-    struct LinksFound {
-        std::uint64_t generation = 0;  // of the document's characters
-        std::size_t line = SIZE_MAX;
-        std::size_t from = 0;
-        std::size_t to = 0;
-        std::vector<Link> links;
-    };
-    mutable LinksFound linksFound_;
+    WrapIndex::LineChars rowChars_;                        // CharsOf, for the wrapping
+    LineLinks links_;                                      // the addresses last found
     mutable std::shared_ptr<const LineWindow> charsHeld_;  // what CharsOf last gave
     QList<QAction*> menuItems_;
     QList<QAction*> encodingItems_;

@@ -1,6 +1,6 @@
 #include "platform/translations.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -41,7 +41,7 @@ QLocale ProgramLocale() {
                                                      : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QTranslator* InstallQtTranslations(QApplication& app, UiLanguage language) {
+QTranslator* InstallQtTranslations(QCoreApplication& app, UiLanguage language) {
     // Never the locale's own: a German desktop would get German buttons beside
     // the program's English.
     if (language != UiLanguage::Russian) return nullptr;
@@ -54,7 +54,7 @@ QTranslator* InstallQtTranslations(QApplication& app, UiLanguage language) {
     return translator;
 }
 
-void InstallProgramTranslation(QApplication& app) {
+void InstallProgramTranslation(QCoreApplication& app) {
     if (SystemUiLanguage() == UiLanguage::Russian) return;
     auto* translator = new QTranslator(&app);
     // Built into the program: a missing one is a broken build, not a user's problem.
@@ -65,7 +65,7 @@ void InstallProgramTranslation(QApplication& app) {
     app.installTranslator(translator);
 }
 
-void InstallTranslations(QApplication& app) {
+void InstallTranslations(QCoreApplication& app) {
     InstallQtTranslations(app, SystemUiLanguage());
     InstallProgramTranslation(app);
 }

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
-class QApplication;
+class QCoreApplication;
 class QTranslator;
 
 namespace glintra {
@@ -36,13 +36,13 @@ QLocale ProgramLocale();
 // Installs Qt's own translation of `language` from Qt's translations folder:
 // Russian takes Qt's Russian, English none (Qt's texts are English). Returns
 // the translator installed (owned by the application), or nullptr when none is.
-QTranslator* InstallQtTranslations(QApplication& app, UiLanguage language);
+QTranslator* InstallQtTranslations(QCoreApplication& app, UiLanguage language);
 
 // Installs the program's own translation for SystemUiLanguage(), built into
 // the program; Russian needs none. Call before any window is made.
-void InstallProgramTranslation(QApplication& app);
+void InstallProgramTranslation(QCoreApplication& app);
 
 // Both, for SystemUiLanguage(): everything on screen in the one language.
-void InstallTranslations(QApplication& app);
+void InstallTranslations(QCoreApplication& app);
 
 }  // namespace glintra

@@ -1,6 +1,6 @@
 // glintra-render: an NFO or DIZ file drawn as a PNG picture or a thumbnail,
 // without a display.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTranslator>
 #include <cstdio>
 #include <string>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     PrepareRenderEnvironment();
     // Qt would take options like -platform out of the command line: it gets none.
     static int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    QGuiApplication app(qtArgc, argv);
     KeepQtSettingsOffDisk();
     // The command line's language: the messages of the view's picture code in
     // English, as the renderer's own are.

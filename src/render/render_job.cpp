@@ -20,7 +20,10 @@
 #include "core/thumbnail_plan.h"
 #include "core/tinifile.h"
 #include "core/view_settings.h"
-#include "platform/tmemo.h"
+#include "platform/cell_metrics.h"
+#include "platform/qt_font.h"
+#include "platform/text_document.h"
+#include "platform/text_picture.h"
 
 namespace glintra {
 
@@ -85,14 +88,14 @@ void WriteImage(const QImage& image, const std::string& path) {
 
 // The top of the picture, at most as tall as wide and at most
 // kThumbnailColumns cells wide, shrunk so that its larger side is `size`.
-QImage Thumbnail(TMemo& memo, int scale, int size) {
-    const TMemo::PictureGrid grid = memo.PictureGridAt(scale);
+QImage Thumbnail(const TextPicture& picture, int size) {
+    const TextPicture::Grid grid = picture.GridOf();
     const std::int64_t pictureHeight = static_cast<std::int64_t>(grid.lines) * grid.cellHeight;
     const ThumbnailPlan plan = PlanThumbnail(grid.width, pictureHeight, grid.cellWidth, size);
     BoxShrink shrink(static_cast<int>(plan.width), static_cast<int>(plan.height), plan.thumbnailWidth,
                      plan.thumbnailHeight);
-    memo.PaintPictureRegion(scale, grid.width, plan.left, static_cast<int>(plan.width), static_cast<int>(plan.height),
-                            [&](const std::uint32_t* row) { shrink.AddRow(row); });
+    picture.PaintRegion(grid.width, plan.left, static_cast<int>(plan.width), static_cast<int>(plan.height),
+                        [&](const std::uint32_t* row) { shrink.AddRow(row); });
     QImage image(shrink.Width(), shrink.Height(), QImage::Format_RGB32);
     if (image.isNull()) throw Exception("out of memory for the thumbnail");
     const std::vector<std::uint32_t>& pixels = shrink.Pixels();
@@ -105,42 +108,37 @@ QImage Thumbnail(TMemo& memo, int scale, int size) {
 }  // namespace
 
 RenderAppearance ReadAppearance(const std::string& settingsFolder) {
-    // The viewer's start-up rules: each key read with the value in effect as
-    // its default, and applied in the same order.
-    RenderAppearance a;
-    if (settingsFolder.empty()) return a;
-    const TIniFile ini(kSettingsFileName, settingsFolder);
-    a.background = ini.ReadInteger(kSettingsSection, "MemoColor", a.background);
-    a.font.SetName(ini.ReadString(kSettingsSection, "FontName", a.font.Name()));
-    SetDrawableSize(a.font, ini.ReadInteger(kSettingsSection, "FontSize", a.font.Size()));
-    a.font.SetColor(ini.ReadInteger(kSettingsSection, "FontColor", a.font.Color()));
-    // Pictures follow the view's centring: only 0 centres the text as a whole.
-    a.centreAsWhole = ini.ReadInteger(kSettingsSection, "CentreEachLine", 1) == 0;
-    return a;
+    if (settingsFolder.empty()) return RenderAppearance{};
+    return ReadViewAppearance(TIniFile(kSettingsFileName, settingsFolder));
 }
 
 void RunRender(const RenderOptions& options, const RenderAppearance& appearance) {
-    TMemo memo;  // never shown
-    memo.SetColor(appearance.background);
-    memo.SetFont(appearance.font);
-    memo.SetCentreAsWhole(appearance.centreAsWhole);
-    memo.SetEncoding(options.encoding);
+    // The text as the view holds it: read through the chosen encoding, the
+    // font's page for a text without one of its own.
+    TextDocument document;
+    document.SetFontPage(CodePageForCharset(appearance.font.Charset()));
+    document.SetEncoding(options.encoding);
     if (SameFile(options.input, options.output))
         throw Exception("the output " + options.output + " is the input file; nothing written");
     // A missing or unreadable input, a folder or a device is told as the
     // viewer tells it.
     if (std::optional<TextBuffer> top; options.size && (top = ReadTop(options.input, options.encoding))) {
-        memo.SetText(std::move(*top));
+        document.Replace(std::move(*top));
     } else {
-        memo.LoadFromFile(options.input);
+        TextFile file = TextFile::Open(options.input);
+        document.Read(file, options.input);
     }
-    if (memo.Text().NormalisedLength() == 0)
+    if (document.Text().NormalisedLength() == 0)
         throw Exception("nothing to draw: " + options.input + " holds no text");
+    const CellMetrics metrics(appearance.font, options.scale);
+    document.SetWidths(metrics.Widths());
+    const TextPicture picture(document, metrics,
+                              PictureLook{ToQColor(appearance.background), ToQColor(appearance.font.Color()), appearance.centreAsWhole});
     if (!options.size) {
-        memo.SavePicture(options.output, options.scale);
+        picture.Save(options.output);
         return;
     }
-    WriteImage(Thumbnail(memo, options.scale, *options.size), options.output);
+    WriteImage(Thumbnail(picture, *options.size), options.output);
 }
 
 }  // namespace glintra

@@ -5,6 +5,7 @@
 
 #include "core/tcolor.h"
 #include "core/tfont.h"
+#include "core/view_settings.h"
 #include "core/thumbnail_plan.h"
 #include "render/render_options.h"
 
@@ -16,13 +17,10 @@ namespace glintra {
 inline constexpr std::size_t kThumbnailTextBytes = std::size_t{4} << 20;
 
 // The view's appearance as the viewer would start with it: the settings file in
-// `settingsFolder` read (never written) by the viewer's rules, the defaults
-// (lime on black, the view's design font) for whatever cannot be read.
-struct RenderAppearance {
-    TColor background = clBlack;
-    TFont font = DesignViewFont();
-    bool centreAsWhole = false;
-};
+// `settingsFolder` read (never written) by the viewer's own reader
+// (ReadViewAppearance), the defaults for whatever cannot be read. Pictures
+// take its background, font and centring; the encoding is the command line's.
+using RenderAppearance = ViewAppearance;
 RenderAppearance ReadAppearance(const std::string& settingsFolder);
 
 // Draws options.input into options.output. Nothing but options.output is ever
