@@ -38,6 +38,8 @@ TEST_PACKAGES=(
   ansilove
   # the DOS screen face's tests: the console fonts it is read from
   console-setup-linux
+  # the face tests: a fixed-pitch face beside the stand-in, named with its foundry by Qt
+  fonts-urw-base35
 )
 
 # The suite runs under each of these locales (and C.UTF-8 and POSIX, always there).
