@@ -222,12 +222,14 @@ int RunApplication(int argc, char** argv) {
     } catch (const std::system_error&) {
         // then the first font match reads it
     }
+    // The session bus is asked on a thread of its own while Qt connects to the
+    // display and the window is made.
+    SessionBusCheck busCheck;
     static int qtArgc = 1;
     std::optional<DisplayOpening> opening(std::in_place);
     TApplication app(qtArgc, argv);
     opening.reset();
-    // The session bus is asked on a thread of its own while the window is made.
-    SessionBusCheck busCheck;
+    const SessionBusCheck::WithApplication busCheckWithApplication(busCheck);
     app.SetRawArguments(std::move(arguments));
     InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();

@@ -22,6 +22,7 @@ struct SessionBusCheck::State {
     bool answered = false;  // every question has its answer, or its error
     bool givenUp = false;   // the window is made without waiting any longer
     bool closing = false;   // the program ends: Qt is no longer to be asked
+    bool applicationMade = false;
     bool connecting = false;
 };
 
@@ -104,11 +105,13 @@ void Check(const std::shared_ptr<SessionBusCheck::State>& state, const std::stri
     dbus_error_free(&error);
     bool connect = false;
     {
-        const std::lock_guard<std::mutex> guard(state->lock);
+        std::unique_lock<std::mutex> guard(state->lock);
         state->answered = true;
+        state->changed.notify_all();
+        // Qt's connection needs the application object.
+        state->changed.wait(guard, [&] { return state->applicationMade || state->givenUp || state->closing; });
         connect = state->connecting = !state->givenUp && !state->closing;
     }
-    state->changed.notify_all();
     if (!connect) return;
     // The bus answers: Qt's own connection, ready or nearly so when the bridge asks.
     QDBusConnection::sessionBus();
@@ -132,14 +135,34 @@ SessionBusCheck::SessionBusCheck() : state_(std::make_shared<State>()) {
 }
 
 SessionBusCheck::~SessionBusCheck() {
+    {
+        const std::lock_guard<std::mutex> guard(state_->lock);
+        state_->closing = true;
+    }
+    state_->changed.notify_all();
+}
+
+SessionBusCheck::WithApplication::WithApplication(SessionBusCheck& check) : state_(check.state_) {
+    {
+        const std::lock_guard<std::mutex> guard(state_->lock);
+        state_->applicationMade = true;
+    }
+    state_->changed.notify_all();
+}
+
+SessionBusCheck::WithApplication::~WithApplication() {
     std::unique_lock<std::mutex> guard(state_->lock);
     state_->closing = true;
+    state_->changed.notify_all();
     state_->changed.wait(guard, [this] { return !state_->connecting; });
 }
 
 bool SessionBusCheck::Answered(std::chrono::milliseconds patience) {
     std::unique_lock<std::mutex> guard(state_->lock);
-    if (!state_->changed.wait_for(guard, patience, [this] { return state_->answered; })) state_->givenUp = true;
+    if (!state_->changed.wait_for(guard, patience, [this] { return state_->answered; })) {
+        state_->givenUp = true;
+        state_->changed.notify_all();
+    }
     return state_->answered;
 }
 

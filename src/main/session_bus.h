@@ -14,19 +14,33 @@ namespace glintra {
 // for a moment.
 class SessionBusCheck {
 public:
-    // Starts the questions; once they are answered, Qt's own connection to
-    // the bus is made on the same thread, ready when the bridge asks for it.
+    struct State;
+
+    // Starts the questions, before the application object is made: they
+    // need no Qt.
     SessionBusCheck();
-    // Waits for Qt's connection when it is being made.
     ~SessionBusCheck();
     SessionBusCheck(const SessionBusCheck&) = delete;
     SessionBusCheck& operator=(const SessionBusCheck&) = delete;
 
+    // While one lives, with the application object, Qt's own connection to
+    // the bus is made on the check's thread once the bus has answered, ready
+    // when the bridge asks for it. Made after the application object, it
+    // ends before it, waiting for that connection when it is being made.
+    class WithApplication {
+    public:
+        explicit WithApplication(SessionBusCheck& check);
+        ~WithApplication();
+        WithApplication(const WithApplication&) = delete;
+        WithApplication& operator=(const WithApplication&) = delete;
+
+    private:
+        std::shared_ptr<State> state_;
+    };
+
     // Waits up to `patience` for the answers. False when the bus has not
     // answered by then: the bridge must not wait for it.
     bool Answered(std::chrono::milliseconds patience);
-
-    struct State;
 
 private:
     std::shared_ptr<State> state_;
