@@ -10,7 +10,8 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  libgl-dev libxcb1-dev zlib1g-dev libdeflate-dev libfontconfig-dev fonts-dejavu-core shared-mime-info
+  libgl-dev libxcb1-dev zlib1g-dev libdeflate-dev libfontconfig-dev libdbus-1-dev fonts-dejavu-core
+  shared-mime-info
   qt6-tools-dev qt6-l10n-tools  # translations: Qt6LinguistTools for CMake; lupdate, lrelease
 )
 
@@ -37,6 +38,8 @@ TEST_PACKAGES=(
   ansilove
   # the DOS screen face's tests: the console fonts it is read from
   console-setup-linux
+  # the face tests: a fixed-pitch face beside the stand-in, named with its foundry by Qt
+  fonts-urw-base35
 )
 
 # The suite runs under each of these locales (and C.UTF-8 and POSIX, always there).

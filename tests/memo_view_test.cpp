@@ -99,7 +99,7 @@ TEST_F(Memo, missingOemFaceIsReplacedByAFixedPitchFaceOnWholePixelCells) {
     EXPECT_LE(QFontMetrics(ToQFont(cell)).height(), 20);
 }
 
-TEST(FontMatching, oemFontsGetAFixedPitchFaceOthersKeepTheirs) {
+TEST(FontMatching, missingFacesGetAFixedPitchFaceInstalledOnesKeepTheirs) {
     struct Case {
         const char* name;
         std::uint8_t charset;
@@ -108,7 +108,7 @@ TEST(FontMatching, oemFontsGetAFixedPitchFaceOthersKeepTheirs) {
     const Case cases[] = {
         {"MSI Console", OEM_CHARSET, "DejaVu Sans Mono"},  // missing
         {"Terminal", OEM_CHARSET, "DejaVu Sans Mono"},     // an alias of another face
-        {"DejaVu Sans", OEM_CHARSET, "DejaVu Sans Mono"},  // proportional
+        {"DejaVu Sans", OEM_CHARSET, "DejaVu Sans"},       // proportional, drawn as chosen
         {"DejaVu Sans Mono", OEM_CHARSET, "DejaVu Sans Mono"},
         {"DejaVu Sans", ANSI_CHARSET, "DejaVu Sans"},  // kept for other character sets
         {"No Such Face", RUSSIAN_CHARSET, "DejaVu Sans Mono"},

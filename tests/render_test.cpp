@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -110,6 +112,8 @@ const Appearance kAppearances[] = {
     {"centred as a whole", "[Options]\nFontSize=12\nCentreEachLine=0\n"},
     // Laid out in pixels, at scale 2 with widths of its own.
     {"a proportional face", "[Options]\nFontName=DejaVu Sans\nFontSize=11\n"},
+    {"an installed face of another foundry's name", "[Options]\nFontName=Nimbus Mono PS\nFontSize=12\n"},
+    {"an installed proportional face", "[Options]\nFontName=DejaVu Serif\nFontSize=12\n"},
 };
 
 }  // namespace
@@ -174,6 +178,32 @@ TEST_F(Render, theRendererReadsEveryKeyTheViewerReads) {
     EXPECT_NE(read.encoding, defaults.encoding);
     EXPECT_NE(read.wordWrap, defaults.wordWrap);
     EXPECT_NE(read.centreAsWhole, defaults.centreAsWhole);
+}
+
+// The face named in the settings is drawn with the DOS character set too, when
+// it is installed; the default face, missing on Linux, keeps its stand-in.
+TEST_F(Render, anInstalledFaceIsDrawnWithTheDosCharacterSet) {
+    const std::string settingsPath = home + "/Glintra_v1.0.ini";
+    auto picture = [&](const char* face) {
+        test::WriteFile(settingsPath, std::string("[Options]\nFontName=") + face + "\nFontSize=12\n");
+        const Result r = Run({QString::fromStdString(kSample), Out("art.png")});
+        EXPECT_EQ(r.code, 0) << face << ": " << r.err.toStdString();
+        return Load(Out("art.png"));
+    };
+    const QImage standIn = picture("DejaVu Sans Mono");
+    ASSERT_FALSE(standIn.isNull());
+    EXPECT_TRUE(picture("MSI Console") == standIn) << "the default face draws as its stand-in";
+    EXPECT_TRUE(picture("Terminal") == standIn) << "so does the face of the defaults";
+    bool any = false;
+    for (const char* face : {"Nimbus Mono PS", "DejaVu Serif"}) {
+        // Qt adds the foundry to a family that several make: "Nimbus Mono PS [urw]".
+        if (!QFontInfo(QFont(QString::fromLatin1(face))).family().startsWith(QString::fromLatin1(face))) continue;
+        any = true;
+        const QImage chosen = picture(face);
+        EXPECT_FALSE(chosen.isNull()) << face;
+        EXPECT_FALSE(chosen == standIn) << face << " is drawn as the stand-in";
+    }
+    if (!any) GTEST_SKIP() << "neither Nimbus Mono PS nor DejaVu Serif is installed";
 }
 
 namespace {

@@ -1,12 +1,12 @@
 // Start-up and shutdown of the program.
 #include <QApplication>
 #include <QByteArray>
-#include <QDBusConnection>
 #include <QDialog>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "main/session_bus.h"
 #include "main/tform1.h"
 #include "core/app_rules.h"
 #include "core/tfont.h"
@@ -221,19 +222,14 @@ int RunApplication(int argc, char** argv) {
     } catch (const std::system_error&) {
         // then the first font match reads it
     }
+    // The session bus is asked on a thread of its own while Qt connects to the
+    // display and the window is made.
+    SessionBusCheck busCheck;
     static int qtArgc = 1;
     std::optional<DisplayOpening> opening(std::in_place);
     TApplication app(qtArgc, argv);
     opening.reset();
-    // The accessibility bridge, made with the window's first controls, connects
-    // to the session bus and waits for it: connected on a thread of its own,
-    // the bus is ready or nearly so when the bridge asks.
-    std::jthread busReady;
-    try {
-        busReady = std::jthread([] { QDBusConnection::sessionBus(); });
-    } catch (const std::system_error&) {
-        // then the bridge connects when it is made
-    }
+    const SessionBusCheck::WithApplication busCheckWithApplication(busCheck);
     app.SetRawArguments(std::move(arguments));
     InstallTranslations(app);  // the program's texts and Qt's own in one language
     KeepQtSettingsOffDisk();
@@ -244,6 +240,9 @@ int RunApplication(int argc, char** argv) {
 
     if (fontconfigReady.joinable()) fontconfigReady.join();
     UseStandInForMissingSystemFont();
+    // The window's first controls wait for the bus half a second at most: a bus
+    // that has not answered by then is left out, and the window comes first.
+    if (!busCheck.Answered(std::chrono::milliseconds(500))) MakeAccessibilityWithoutBus();
     std::unique_ptr<TForm1> form;
     app.Guard([&] { form = std::make_unique<TForm1>(); });
     if (!form) return 1;

@@ -63,6 +63,13 @@ QString FontconfigStandIn(const QString& family) {
     return standIn;
 }
 
+// Qt names a family that several foundries make with the foundry added
+// ("Nimbus Mono PS [urw]"); the face is asked for without it.
+QString WithoutFoundry(const QString& family) {
+    const qsizetype foundry = family.indexOf(QLatin1String(" ["));
+    return foundry > 0 && family.endsWith(QLatin1Char(']')) ? family.left(foundry) : family;
+}
+
 }  // namespace
 
 QString StandInFamily(const QString& family) {
@@ -89,15 +96,11 @@ QFont ToQFont(const TFont& font) {
     // What fontconfig really gives for the name; asking the font database for its
     // families instead would load the whole list (some 20 ms at start-up).
     bool installed = !family.isEmpty() && AnyFontNamed(family);
-    bool fixedPitch = false;
-    if (installed) {
-        const QFontInfo matched(result);
-        installed = matched.family().compare(family, Qt::CaseInsensitive) == 0;
-        fixedPitch = matched.fixedPitch();
-    }
-    // fontconfig would answer a missing face with a proportional one, and an OEM
-    // font is a terminal face: take a named fixed-pitch face that covers CP437.
-    if (!installed || (font.Charset() == OEM_CHARSET && !fixedPitch)) {
+    if (installed) installed = WithoutFoundry(QFontInfo(result).family()).compare(family, Qt::CaseInsensitive) == 0;
+    // An installed face is drawn as chosen, in any character set; fontconfig
+    // would answer a missing one with a proportional face: take a named
+    // fixed-pitch face that covers CP437.
+    if (!installed) {
         result = QFont(QString::fromLatin1(FallbackMonospaceFamily()));
         result.setStyleHint(QFont::TypeWriter);
     }

@@ -8,8 +8,8 @@
 
 namespace glintra {
 
-// The Qt font that draws `font`. A face that is missing, or a proportional face
-// standing in for an OEM (terminal) font, is replaced by a fixed-pitch face that
+// The Qt font that draws `font`: its face when that is installed, whatever the
+// character set; a face that is missing is replaced by a fixed-pitch face that
 // covers CP437.
 QFont ToQFont(const TFont& font);
 
