@@ -94,51 +94,59 @@ const std::vector<std::u16string> kEnglishNfo = {
 
 }  // namespace
 
-// Every labelled file of the shared corpus. DOS text and art are read as
-// CP437 without exception; every Unicode and CP866 file is right; most
-// Latin-1 files are read as Latin-1. The confusion table goes to the output.
+// The labelled real files of both corpora, one table each: DOS text and art
+// are read as CP437 without exception, every Unicode and Russian file is
+// right, and nine in ten of the Latin-1 files of high confidence read as
+// Latin-1 (or 1252, which reads the same characters where no byte lies in
+// 0x80-0x9F). The confusion tables go to the output.
 TEST(Detector, corpusLabels) {
-    const std::string root = GLINTRA_CORPUS_DIR;
-    struct stat st {};
-    if (::stat((root + "/ENCODINGS.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus";
-    std::ifstream tsv(root + "/ENCODINGS.tsv");
-    std::string line;
-    std::getline(tsv, line);  // the header
-    std::map<std::string, std::map<std::string, int>> confusion;
-    int latinHigh = 0, latinHighRight = 0, rows = 0;
-    while (std::getline(tsv, line)) {
-        std::istringstream fields(line);
-        std::string file, label, confidence;
-        std::getline(fields, file, '\t');
-        std::getline(fields, label, '\t');
-        std::getline(fields, confidence, '\t');
-        if (file.empty()) continue;
-        ++rows;
-        const std::string bytes = ReadAll(root + "/files/" + file);
-        const EncodingChoice picked = Picked(bytes);
-        confusion[label + (label == "latin1" ? "/" + confidence : "")][Name(picked)]++;
-        SCOPED_TRACE(file + " (" + label + ")");
-        if (label == "ascii" || label == "cp437" || label == "binary-tail" || label == "mixed") {
-            EXPECT_EQ(Name(picked), "cp437");
-        } else if (label == "cp866" || label == "cp1251" || label == "koi8-r" || label == "utf-8") {
-            EXPECT_EQ(Name(picked), label);
-        } else if (label.rfind("utf-16", 0) == 0) {
-            EXPECT_EQ(picked, EncodingChoice::Utf16);
-        } else if (label == "latin1" && confidence == "high") {
-            ++latinHigh;
-            // With no byte in 0x80-0x9F, Windows-1252 reads the same characters.
-            latinHighRight += picked == EncodingChoice::Latin1 || picked == EncodingChoice::Cp1252;
-            if (picked != EncodingChoice::Latin1) std::cout << "latin1 read as " << Name(picked) << ": " << file << "\n";
+    int latinHigh = 0, latinHighRight = 0, corpora = 0;
+    for (const std::string& root : {std::string(GLINTRA_CORPUS_DIR), std::string(GLINTRA_CORPUS2_DIR)}) {
+        struct stat st {};
+        if (::stat((root + "/ENCODINGS.tsv").c_str(), &st) != 0) continue;
+        ++corpora;
+        std::ifstream tsv(root + "/ENCODINGS.tsv");
+        std::string line;
+        std::getline(tsv, line);  // the header
+        std::map<std::string, std::map<std::string, int>> confusion;
+        int rows = 0;
+        while (std::getline(tsv, line)) {
+            std::istringstream fields(line);
+            std::string file, label, confidence;
+            std::getline(fields, file, '\t');
+            std::getline(fields, label, '\t');
+            std::getline(fields, confidence, '\t');
+            if (file.empty()) continue;
+            ++rows;
+            const std::string bytes = ReadAll(root + "/files/" + file);
+            const EncodingChoice picked = Picked(bytes);
+            confusion[label + (label == "latin1" ? "/" + confidence : "")][Name(picked)]++;
+            SCOPED_TRACE(file + " (" + label + ")");
+            if (label == "ascii" || label == "cp437" || label == "binary-tail" || label == "mixed") {
+                EXPECT_EQ(Name(picked), "cp437");
+            } else if (label == "cp866" || label == "cp1251" || label == "koi8-r" || label == "utf-8") {
+                EXPECT_EQ(Name(picked), label);
+            } else if (label.rfind("utf-16", 0) == 0) {
+                EXPECT_EQ(picked, EncodingChoice::Utf16);
+            } else if (label == "latin1") {
+                const bool right = picked == EncodingChoice::Latin1 || picked == EncodingChoice::Cp1252;
+                if (confidence == "high") {
+                    ++latinHigh;
+                    latinHighRight += right;
+                }
+                if (!right) std::cout << "latin1/" << confidence << " read as " << Name(picked) << ": " << file << "\n";
+            }
         }
+        std::cout << root.substr(root.rfind('/') + 1) << ": " << rows << " files, label / picked:\n";
+        for (const auto& [label, row] : confusion) {
+            std::cout << "  " << label << ":";
+            for (const auto& [picked, count] : row) std::cout << " " << picked << "=" << count;
+            std::cout << "\n";
+        }
+        EXPECT_GT(rows, 0) << root;
     }
-    std::cout << "label / picked:\n";
-    for (const auto& [label, row] : confusion) {
-        std::cout << "  " << label << ":";
-        for (const auto& [picked, count] : row) std::cout << " " << picked << "=" << count;
-        std::cout << "\n";
-    }
-    EXPECT_GT(rows, 0);
-    EXPECT_GE(latinHighRight * 5, latinHigh * 4) << latinHighRight << " of " << latinHigh;
+    if (corpora == 0) GTEST_SKIP() << "no corpus";
+    EXPECT_GE(latinHighRight * 10, latinHigh * 9) << latinHighRight << " of " << latinHigh;
 }
 
 // The DOS files of the corpus stay CP437 also with their line ends made LF
