@@ -532,6 +532,7 @@ LatinEvidence WeighLatin(std::string_view bytes) {
             ev.latin += 1;
         }
     }
+    ev.art = static_cast<int>(artPairs + fills.count());
     ev.dos += 3 * static_cast<int>(artPairs) + static_cast<int>(joins);
     ev.dos += 2 * static_cast<int>(fills.count());
     ev.dos += 2 * std::min(decorations, 20);

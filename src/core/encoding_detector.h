@@ -65,6 +65,7 @@ struct LatinEvidence {
     int dos = 0;       // for CP437
     int windows = 0;   // 1252's quotes, dashes and apostrophes
     int controls = 0;  // bytes 0x80-0x9F that 1252 does not explain either
+    int art = 0;       // distinct pairs of joined CP437 art pieces, and pieces that form fills
     bool ansi = false;
 };
 LatinEvidence WeighLatin(std::string_view bytes);
