@@ -149,6 +149,9 @@ constexpr long kLoneWordScore = 16;
 
 // ---- CP437 against Latin-1 -------------------------------------------------
 
+// Distinct joined pairs of art pieces and fills that make a text DOS art.
+constexpr int kVariedArt = 8;
+
 // CP437's shade and block pieces, and its single and double box lines.
 bool Block437(Byte b) { return (b >= 0xB0 && b <= 0xB2) || (b >= 0xDB && b <= 0xDF) || b == 0xFE; }
 bool Box437(Byte b) { return b >= 0xB3 && b <= 0xDA; }
@@ -290,6 +293,22 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
         if (c < 0x80) return Blank(c) || AsciiPunct(c) || Digit(c);
         return page.punct.test(c);
     };
+    // FidoNet texts type Latin letters that look like Cyrillic ones inside
+    // Cyrillic words (Конфигуpационный with a Latin p): between two letters
+    // of the page such a letter is the Cyrillic one.
+    static const std::array<std::int8_t, 128> lookAlike = [] {
+        std::array<std::int8_t, 128> t{};
+        const std::u16string_view latin = u"aceopxyABCEHKMOPTX", cyrillic = u"асеорхуАВСЕНКМОРТХ";
+        for (std::size_t k = 0; k < latin.size(); ++k) t[static_cast<std::size_t>(latin[k])] = static_cast<std::int8_t>(RussianIndex(cyrillic[k]));
+        return t;
+    }();
+    auto letterAt = [&](std::size_t k) -> int {
+        const Byte c = At(bytes, k);
+        if (c >= 0x80) return page.letter[c];
+        if (!lookAlike[c] || k == 0 || k + 1 >= bytes.size()) return 0;
+        const Byte before = At(bytes, k - 1), after = At(bytes, k + 1);
+        return before >= 0x80 && page.letter[before] && after >= 0x80 && page.letter[after] ? lookAlike[c] : 0;
+    };
     for (std::size_t i = 0; i < bytes.size();) {
         const Byte b = At(bytes, i);
         if (b < 0x80) {
@@ -302,12 +321,12 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
             continue;
         }
         std::size_t j = i;
-        while (j < bytes.size() && page.letter[At(bytes, j)]) ++j;
+        while (j < bytes.size() && letterAt(j)) ++j;
         const std::size_t length = j - i;
         const bool bounded = (i == 0 || boundary(i - 1)) && boundary(j);
         // One case pattern: all small, all capitals, or a capital first.
         std::size_t capitals = 0;
-        for (std::size_t k = i; k < j; ++k) capitals += page.letter[At(bytes, k)] < 0;
+        for (std::size_t k = i; k < j; ++k) capitals += letterAt(k) < 0;
         const bool cased = capitals == 0 || capitals == length || (capitals == 1 && page.letter[b] < 0);
         // A row of one or two bytes repeated is art (three letters may be a
         // word: или, как).
@@ -316,7 +335,7 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
         long score = 0;
         int previous = 0;
         for (std::size_t k = i; k <= j; ++k) {
-            const int letter = k < j ? std::abs(page.letter[At(bytes, k)]) : 0;
+            const int letter = k < j ? std::abs(letterAt(k)) : 0;
             score += kRussianBigrams[previous][letter];
             previous = letter;
         }
@@ -325,7 +344,7 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
             ev.goodWords += length >= 2;
             ev.score += score;
             ev.bestWord = std::max(ev.bestWord, score);
-            for (std::size_t k = i; k < j; ++k) letters.set(static_cast<std::size_t>(std::abs(page.letter[At(bytes, k)])));
+            for (std::size_t k = i; k < j; ++k) letters.set(static_cast<std::size_t>(std::abs(letterAt(k))));
         } else {
             ev.badLetters += static_cast<int>(length);
         }
@@ -573,6 +592,10 @@ EncodingChoice DetectSingleBytePage(std::string_view bytes) {
 
     const LatinEvidence ev = WeighLatin(bytes);
     if (ev.ansi) return EncodingChoice::Cp437;
+    // Varied art decides for CP437 however much prose stands beside it: a
+    // Latin-1 text, however long, joins a pair or two of art pieces by chance
+    // (at most one in each of the labelled Latin-1 files), a logo dozens.
+    if (ev.art >= kVariedArt) return EncodingChoice::Cp437;
     const int latin = ev.latin + ev.windows;
     if (latin >= 4 && latin >= 2 * ev.dos) {
         if (ev.windows > 0 || ev.controls > 0) return EncodingChoice::Cp1252;

@@ -306,6 +306,8 @@ std::optional<TextBuffer> TextBuffer::Redecode(EncodingChoice choice, AutoRule r
         return Build(source_, sourceSize_, false, capacity, choice, rule, sourceCut_);
     }
     if (cut_ && mayReadPastZero) return std::nullopt;
+    // Auto may repair what a chosen encoding showed as it came.
+    if (choice == EncodingChoice::Auto) return Build(data_, size_, false, capacity, choice, rule, cut_);
     if (encoding_ == TextEncoding::SingleByte && ChoiceTable(choice)) {
         // One single-byte page for another: the same bytes, lines and counts;
         // only the table differs.
