@@ -566,7 +566,7 @@ LatinEvidence WeighLatin(std::string_view bytes) {
     return ev;
 }
 
-EncodingChoice DetectSingleBytePage(std::string_view bytes) {
+EncodingChoice DetectSingleBytePage(std::string_view bytes, LatinEvidence* weighed) {
     bytes = bytes.substr(0, kDetectorSampleBytes);
     if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return High(static_cast<Byte>(c)); }))
         return EncodingChoice::Cp437;
@@ -591,6 +591,7 @@ EncodingChoice DetectSingleBytePage(std::string_view bytes) {
     if (cyrillic != EncodingChoice::Cp437) return cyrillic;
 
     const LatinEvidence ev = WeighLatin(bytes);
+    if (weighed) *weighed = ev;
     if (ev.ansi) return EncodingChoice::Cp437;
     // Varied art decides for CP437 however much prose stands beside it: a
     // Latin-1 text, however long, joins a pair or two of art pieces by chance

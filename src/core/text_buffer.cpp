@@ -155,8 +155,8 @@ std::optional<std::string> DoubleEncodedCp437(std::string_view text) {
     if (end < body.size() && end > 0 && static_cast<unsigned char>(head[end - 1]) >= 0xC0) --end;
     const std::optional<std::string> sample = EncodedBack(head.substr(0, end));
     if (!sample || sample->size() == end) return std::nullopt;  // no multi-byte character
-    const LatinEvidence art = WeighLatin(*sample);
-    if (art.art < 3 || DetectSingleBytePage(*sample) != EncodingChoice::Cp437) return std::nullopt;
+    LatinEvidence art;
+    if (DetectSingleBytePage(*sample, &art) != EncodingChoice::Cp437 || art.art < 3) return std::nullopt;
     return end == body.size() ? sample : EncodedBack(body);
 }
 
