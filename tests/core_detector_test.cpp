@@ -382,8 +382,9 @@ TEST(Detector, repairsOfDamageInTransit) {
         {"line ends converted twice", "one\r\r\ntwo\r\r\n\r\r\nthree", "one\r\ntwo\r\n\r\nthree", kRepairedLineEnds, E::Cp437},
         {"CR CR LF in 30 % of the breaks", tenBreaks, NormaliseLineBreaks(tenBreaks), 0, E::Cp437},
         {"end-of-file byte", "text\r\n\x1A", "text\r\n", kRepairedEndOfFile, E::Cp437},
-        {"0x1A inside stays", "a\x1A"
-                              "b",
+        {"0x1A inside stays",
+         "a\x1A"
+         "b",
          "a\x1A"
          "b",
          0, E::Cp437},

@@ -238,8 +238,8 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
         }
         EXPECT_EQ(Spoken(), expected);
     }
-    EXPECT_EQ(unicode, 9);  // the UTF-8 and UTF-16 files of the corpus, no more
-    EXPECT_GE(dos, 48);  // the ASCII and DOS files
+    EXPECT_EQ(unicode, 9);   // the UTF-8 and UTF-16 files of the corpus, no more
+    EXPECT_GE(dos, 48);      // the ASCII and DOS files
     EXPECT_EQ(cyrillic, 1);  // a FAR plugin's description, Russian in CP866
     EXPECT_GE(western, 8);   // Amiga and Windows-typed files in Latin-1
 }

@@ -166,16 +166,16 @@ bool Capital437(Byte b) {
 // The arms of CP437's box pieces (0xB3-0xDA): which sides a line leaves by.
 constexpr std::uint8_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
 constexpr std::array<std::uint8_t, 0xDB - 0xB3> kArms = {
-    kUp | kDown, kLeft | kUp | kDown, kLeft | kUp | kDown, kLeft | kUp | kDown,         // │ ┤ ╡ ╢
-    kLeft | kDown, kLeft | kDown, kLeft | kUp | kDown, kUp | kDown,                     // ╖ ╕ ╣ ║
-    kLeft | kDown, kLeft | kUp, kLeft | kUp, kLeft | kUp,                               // ╗ ╝ ╜ ╛
-    kLeft | kDown, kRight | kUp, kLeft | kRight | kUp, kLeft | kRight | kDown,          // ┐ └ ┴ ┬
-    kRight | kUp | kDown, kLeft | kRight, kLeft | kRight | kUp | kDown,                 // ├ ─ ┼
-    kRight | kUp | kDown, kRight | kUp | kDown, kRight | kUp, kRight | kDown,           // ╞ ╟ ╚ ╔
-    kLeft | kRight | kUp, kLeft | kRight | kDown, kRight | kUp | kDown,                 // ╩ ╦ ╠
-    kLeft | kRight, kLeft | kRight | kUp | kDown, kLeft | kRight | kUp,                 // ═ ╬ ╧
-    kLeft | kRight | kUp, kLeft | kRight | kDown, kLeft | kRight | kDown,               // ╨ ╤ ╥
-    kRight | kUp, kRight | kUp, kRight | kDown, kRight | kDown,                         // ╙ ╘ ╒ ╓
+    kUp | kDown, kLeft | kUp | kDown, kLeft | kUp | kDown, kLeft | kUp | kDown,                // │ ┤ ╡ ╢
+    kLeft | kDown, kLeft | kDown, kLeft | kUp | kDown, kUp | kDown,                            // ╖ ╕ ╣ ║
+    kLeft | kDown, kLeft | kUp, kLeft | kUp, kLeft | kUp,                                      // ╗ ╝ ╜ ╛
+    kLeft | kDown, kRight | kUp, kLeft | kRight | kUp, kLeft | kRight | kDown,                 // ┐ └ ┴ ┬
+    kRight | kUp | kDown, kLeft | kRight, kLeft | kRight | kUp | kDown,                        // ├ ─ ┼
+    kRight | kUp | kDown, kRight | kUp | kDown, kRight | kUp, kRight | kDown,                  // ╞ ╟ ╚ ╔
+    kLeft | kRight | kUp, kLeft | kRight | kDown, kRight | kUp | kDown,                        // ╩ ╦ ╠
+    kLeft | kRight, kLeft | kRight | kUp | kDown, kLeft | kRight | kUp,                        // ═ ╬ ╧
+    kLeft | kRight | kUp, kLeft | kRight | kDown, kLeft | kRight | kDown,                      // ╨ ╤ ╥
+    kRight | kUp, kRight | kUp, kRight | kDown, kRight | kDown,                                // ╙ ╘ ╒ ╓
     kLeft | kRight | kUp | kDown, kLeft | kRight | kUp | kDown, kLeft | kUp, kRight | kDown};  // ╫ ╪ ┘ ┌
 std::uint8_t Arms(Byte b) { return Box437(b) ? kArms[b - 0xB3] : 0; }
 // The straight lines, which stand alone as a dash or a bar.
@@ -521,20 +521,19 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                     ev.latin += inside ? 3 : 2;
                 else if (b >= 0xF0 && b <= 0xFD)
                     ev.dos += 1;  // ² ° ÷ set beside the letters of $-style art
-            } else if (looseJunction) {
-                ev.latin += 2;
             } else if (Block437(b) || b == 0xF9 || b == 0xFA) {
                 if (inside) ev.dos += 1;  // ░ or · between words as a blank
-            } else if (inside) {
-                ev.latin += 2;  // a box piece or symbol inside a word: ·C·R·U·X·, K¡NG
+            } else if (inside || looseJunction) {
+                ev.latin += 2;  // a box piece or symbol inside a word (·C·R·U·X·, K¡NG), or · after one
             }
             continue;
         }
         // Among blanks and ASCII art.
         if (b == 0xB3 || b == 0xBA) {
             ++verticals;  // the side of a frame
-        } else if (b == 0xC4 || b == 0xCD) {
-            ev.dos += 1;  // ─ as a dash: Ä or Í alone means nothing
+        } else if (b == 0xC4 || b == 0xCD || (Letter1(b) && b >= 0xF0 && b <= 0xFD)) {
+            // ─ as a dash, ² ° ÷ ≡ in ASCII art: Ä Í ý ø ö ð alone are no words.
+            ev.dos += 1;
         } else if (looseJunction) {
             ev.latin += 2;
         } else if (b == 0xAF || b == 0xAE) {
@@ -544,8 +543,6 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                 ev.dos += 1;
             else
                 ev.latin += 1;
-        } else if (Letter1(b) && b >= 0xF0 && b <= 0xFD) {
-            ev.dos += 1;  // ² ° ÷ ≡ in ASCII art; ý ø ö ð alone are no words
         } else if (Box437(b) || Letter437(b) || ((b >= 0xA0 && b <= 0xBF) && !Block437(b))) {
             // A junction without its line, a letter without its word, or ¡ ¶ ¬ ½ in ASCII art.
             ev.latin += 1;

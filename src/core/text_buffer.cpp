@@ -185,7 +185,7 @@ bool LineEndsTwice(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut) {
+std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut, bool zeroFree) {
     RepairedText out;
     std::string_view text = bytes;
     bool whole = !cut;  // every zero of the text is among the bytes
@@ -197,7 +197,7 @@ std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, 
     if (FindByteOrderMark(text).length && FindByteOrderMark(text).encoding != TextEncoding::Utf8) return std::nullopt;
     if ((rule == AutoRule::Weighed ? Utf16ByPattern(text) : Utf16ByZeroBytes(text)) != TextEncoding::SingleByte) return std::nullopt;
     std::string held;
-    const std::size_t zero = CutAtFirstZero(text).size();
+    const std::size_t zero = zeroFree ? text.size() : CutAtFirstZero(text).size();
     if (zero < text.size()) {
         bool beforeBreaks = whole;
         for (std::size_t i = zero; i < text.size() && beforeBreaks; ++i)
@@ -266,7 +266,7 @@ TextBuffer TextBuffer::Build(std::shared_ptr<const char[]> data, std::size_t siz
                              EncodingChoice choice, AutoRule rule, bool cut) {
     TextBuffer buffer;
     if (choice == EncodingChoice::Auto && size) {
-        std::optional<RepairedText> repaired = RepairDamage(std::string_view(data.get(), size), rule, cut);
+        std::optional<RepairedText> repaired = RepairDamage(std::string_view(data.get(), size), rule, cut, zeroFree);
         if (repaired) {
             if (repaired->bytes.size() > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
             std::shared_ptr<char[]> copy(new char[repaired->bytes.size() + 1]);

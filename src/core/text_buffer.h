@@ -53,7 +53,8 @@ struct RepairedText {
 // 1252 and whose bytes encoded back are CP437 art, those bytes; and where
 // CR CR LF makes up nine in ten of the line breaks (in the detector's
 // prefix), each CR CR LF as CR LF. A UTF-16 text is never repaired.
-std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut = false);
+// `zeroFree` says the caller knows `bytes` hold no zero, which spares a pass.
+std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut = false, bool zeroFree = false);
 // Where the data fork of a MacBinary file ends (header included), when
 // `bytes` start with a MacBinary header: byte 0 zero, a name of 1 to 63
 // bytes, zeros at 74 and 82, and a data fork of at least one byte whose
