@@ -380,6 +380,7 @@ TEST(Detector, repairsOfDamageInTransit) {
         {"frame via Latin-1 with a mark", "\xEF\xBB\xBF" + saved(frame, tables::kLatin1), frame, kRepairedFromUtf8, E::Cp437},
         {"Latin text in UTF-8 stays", Utf8(u"Skövde, Fußball für alle\n"), Utf8(u"Skövde, Fußball für alle\r\n"), 0, E::Utf8},
         {"line ends converted twice", "one\r\r\ntwo\r\r\n\r\r\nthree", "one\r\ntwo\r\n\r\nthree", kRepairedLineEnds, E::Cp437},
+        {"line ends converted three times", "one\r\r\r\ntwo\r\r\r\n", "one\r\ntwo\r\n", kRepairedLineEnds, E::Cp437},
         {"CR CR LF in 30 % of the breaks", tenBreaks, NormaliseLineBreaks(tenBreaks), 0, E::Cp437},
         {"end-of-file byte", "text\r\n\x1A", "text\r\n", kRepairedEndOfFile, E::Cp437},
         {"0x1A inside stays",

@@ -298,7 +298,7 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
     // of the page such a letter is the Cyrillic one.
     static const std::array<std::int8_t, 128> lookAlike = [] {
         std::array<std::int8_t, 128> t{};
-        const std::u16string_view latin = u"aceopxyABCEHKMOPTX", cyrillic = u"асеорхуАВСЕНКМОРТХ";
+        const std::u16string_view latin = u"aceopxyABCEHKMOPTX", cyrillic = u"\u0430\u0441\u0435\u043E\u0440\u0445\u0443\u0410\u0412\u0421\u0415\u041D\u041A\u041C\u041E\u0420\u0422\u0425";  // а с е о р х у А В С Е Н К М О Р Т Х
         for (std::size_t k = 0; k < latin.size(); ++k) t[static_cast<std::size_t>(latin[k])] = static_cast<std::int8_t>(RussianIndex(cyrillic[k]));
         return t;
     }();

@@ -161,8 +161,8 @@ std::optional<std::string> DoubleEncodedCp437(std::string_view text) {
 }
 
 // Each CR CR LF as CR LF, where it makes up nine in ten of the line breaks of
-// the prefix: line ends converted twice. A file where it is rarer keeps the
-// rule that a lone CR breaks a line too.
+// the prefix: line ends converted twice (or more often: CR CR CR LF). A file
+// where it is rarer keeps the rule that a lone CR breaks a line too.
 bool LineEndsTwice(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, kDetectorSampleBytes);
     if (head.find("\r\r\n") == std::string_view::npos) return false;
@@ -171,16 +171,38 @@ bool LineEndsTwice(std::string_view bytes) {
         if (head[i] == '\n') {
             ++breaks;
         } else if (head[i] == '\r') {
-            if (head.substr(i, 3) == "\r\r\n") {
-                ++twice;
+            std::size_t run = 1;
+            while (i + run < head.size() && head[i + run] == '\r') ++run;
+            if (i + run < head.size() && head[i + run] == '\n') {
                 ++breaks;
-                i += 2;
-            } else if (i + 1 >= head.size() || head[i + 1] != '\n') {
-                ++breaks;
+                twice += run >= 2;
+                i += run;
+            } else {
+                breaks += run;
+                i += run - 1;
             }
         }
     }
     return twice * 10 >= breaks * 9;
+}
+
+// `text` with every run of two or more CRs before an LF made one CR.
+std::string OneCrBeforeLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            std::size_t run = 1;
+            while (i + run < text.size() && text[i + run] == '\r') ++run;
+            if (i + run < text.size() && text[i + run] == '\n') {
+                out += '\r';
+                i += run - 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -222,9 +244,7 @@ std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, 
         text = *back;
     }
     if (LineEndsTwice(text)) {
-        out.bytes.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\r' && text.substr(i, 3) == "\r\r\n")) out.bytes += text[i];
+        out.bytes = OneCrBeforeLf(text);
         out.repairs |= kRepairedLineEnds;
     } else if (out.repairs) {
         out.bytes.assign(text);

@@ -51,8 +51,8 @@ struct RepairedText {
 // source went on, so not all its zeros are known); no 0x1A as the last byte;
 // with the weighed rule, valid UTF-8 whose characters all lie in Latin-1 or
 // 1252 and whose bytes encoded back are CP437 art, those bytes; and where
-// CR CR LF makes up nine in ten of the line breaks (in the detector's
-// prefix), each CR CR LF as CR LF. A UTF-16 text is never repaired.
+// CR CR LF (or CR CR CR LF) makes up nine in ten of the line breaks (in the
+// detector's prefix), each as CR LF. A UTF-16 text is never repaired.
 // `zeroFree` says the caller knows `bytes` hold no zero, which spares a pass.
 std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut = false, bool zeroFree = false);
 // Where the data fork of a MacBinary file ends (header included), when
