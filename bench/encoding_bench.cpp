@@ -1,6 +1,6 @@
 // Reading, switching and painting the text view in each encoding, on synthetic
 // CP437 art and the same text as UTF-8 and UTF-16:
-//   glintra_bench --benchmark_filter='Encoding|Encoded' --benchmark_repetitions=5
+//   glintra_bench --benchmark_filter='Encoding|Encoded|Repairs' --benchmark_repetitions=5
 // The files are made here, into /tmp/glintra-bench (never kept in the repository).
 #include <benchmark/benchmark.h>
 
@@ -9,11 +9,13 @@
 #include <QScrollBar>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
 #include "core/codepages.h"
 #include "core/encoding_detector.h"
+#include "core/text_buffer.h"
 #include "platform/tmemo.h"
 #include "bench_app.h"
 
@@ -140,6 +142,50 @@ void BM_DetectEncoding(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
+// The automatic choice with its repairs on the first 64 KiB: CP437 art (the
+// checks that find nothing to repair), the same art decoded as Latin-1 and
+// saved as UTF-8, with its line ends converted twice, and with a zero byte
+// before every line break.
+void BM_DetectWithRepairs(benchmark::State& state) {
+    std::string text = Cp437Text(glintra::kDetectorSampleBytes);
+    switch (state.range(0)) {
+    case 1: {
+        std::string latin1;
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) latin1 += c;
+            else latin1 += {static_cast<char>(0xC0 | b >> 6), static_cast<char>(0x80 | (b & 0x3F))};
+        }
+        text = latin1;
+        break;
+    }
+    case 2: {
+        std::string twice;
+        for (const char c : text) twice += c == '\r' ? std::string("\r\r") : std::string(1, c);
+        text = twice;
+        break;
+    }
+    case 3: {
+        std::string zeros;
+        for (const char c : text) zeros += c == '\r' ? std::string("\0\r", 2) : std::string(1, c);
+        text = zeros;
+        break;
+    }
+    default: break;
+    }
+    text.resize(glintra::kDetectorSampleBytes);
+    const char* names[] = {"cp437 art", "cp437 via latin-1 as utf-8", "cr cr lf", "zeros before breaks"};
+    for (auto _ : state) {
+        // Text encoded back is CP437 without a further weighing.
+        const std::optional<glintra::RepairedText> repaired = glintra::RepairDamage(text, glintra::AutoRule::Weighed);
+        if (!repaired || !(repaired->repairs & glintra::kRepairedFromUtf8))
+            benchmark::DoNotOptimize(glintra::DetectEncoding(repaired ? repaired->bytes : text));
+        benchmark::DoNotOptimize(repaired);
+    }
+    state.SetLabel(names[state.range(0)]);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+
 // One screen of the 1 MiB file painted, in the middle, in each of the ten
 // choices (UTF-8 and UTF-16 on the file in that encoding).
 void BM_PaintEncoded(benchmark::State& state) {
@@ -167,4 +213,5 @@ void BM_PaintEncoded(benchmark::State& state) {
 BENCHMARK(BM_LoadEncoding)->ArgsProduct({{0, 1, 2}, {1, 100}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchEncoding)->ArgsProduct({{1, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectEncoding)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetectWithRepairs)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintEncoded)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,9 @@
 // inside the file, and the same from the file's tail alone. A copy of any
 // range stays within the bound its buffer is made for. Then every form
 // of the index pass this processor runs gives the portable loop's index, for
-// each way of counting characters.
+// each way of counting characters. The repairs of damage in transit (line
+// ends converted twice, MacBinary, zeros before breaks, double-encoded UTF-8)
+// keep within the bytes and name what they did.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const EncodingChoice choice : kEncodingChoices) {
             const std::optional<TextBuffer> again = automatic.Redecode(choice, rule);
             if (again && !again->SameText(TextBuffer::FromBytes(in, choice, rule))) std::abort();
+        }
+        // The repairs: never longer than the bytes, no zero left, each named;
+        // zeros dropped only where every one stood before a break; the text
+        // Auto shows is the repaired bytes under the line-break rule.
+        const std::optional<RepairedText> repaired = RepairDamage(in, rule);
+        if (automatic.Repairs() != (repaired ? repaired->repairs : 0u)) std::abort();
+        if (repaired) {
+            if (repaired->repairs == 0 || repaired->bytes.size() > in.size() || repaired->bytes.find('\0') != std::string::npos)
+                std::abort();
+            if ((repaired->repairs & kRepairedFromUtf8) && (rule != AutoRule::Weighed || automatic.Picked() != EncodingChoice::Cp437))
+                std::abort();
+            if ((repaired->repairs & kRepairedZeros) && !(repaired->repairs & kRepairedMacBinary))
+                for (std::size_t z = in.find('\0'); z != std::string_view::npos; z = in.find('\0', z + 1))
+                    if (!ZeroBeforeBreak(in, z, true)) std::abort();
+            if (automatic.Encoding() == TextEncoding::SingleByte && automatic.NormalisedText() != NormaliseLineBreaks(repaired->bytes))
+                std::abort();
         }
     }
 

@@ -94,51 +94,59 @@ const std::vector<std::u16string> kEnglishNfo = {
 
 }  // namespace
 
-// Every labelled file of the shared corpus. DOS text and art are read as
-// CP437 without exception; every Unicode and CP866 file is right; most
-// Latin-1 files are read as Latin-1. The confusion table goes to the output.
+// The labelled real files of both corpora, one table each: DOS text and art
+// are read as CP437 without exception, every Unicode and Russian file is
+// right, and nine in ten of the Latin-1 files of high confidence read as
+// Latin-1 (or 1252, which reads the same characters where no byte lies in
+// 0x80-0x9F). The confusion tables go to the output.
 TEST(Detector, corpusLabels) {
-    const std::string root = GLINTRA_CORPUS_DIR;
-    struct stat st {};
-    if (::stat((root + "/ENCODINGS.tsv").c_str(), &st) != 0) GTEST_SKIP() << "no corpus";
-    std::ifstream tsv(root + "/ENCODINGS.tsv");
-    std::string line;
-    std::getline(tsv, line);  // the header
-    std::map<std::string, std::map<std::string, int>> confusion;
-    int latinHigh = 0, latinHighRight = 0, rows = 0;
-    while (std::getline(tsv, line)) {
-        std::istringstream fields(line);
-        std::string file, label, confidence;
-        std::getline(fields, file, '\t');
-        std::getline(fields, label, '\t');
-        std::getline(fields, confidence, '\t');
-        if (file.empty()) continue;
-        ++rows;
-        const std::string bytes = ReadAll(root + "/files/" + file);
-        const EncodingChoice picked = Picked(bytes);
-        confusion[label + (label == "latin1" ? "/" + confidence : "")][Name(picked)]++;
-        SCOPED_TRACE(file + " (" + label + ")");
-        if (label == "ascii" || label == "cp437" || label == "binary-tail" || label == "mixed") {
-            EXPECT_EQ(Name(picked), "cp437");
-        } else if (label == "cp866" || label == "cp1251" || label == "koi8-r" || label == "utf-8") {
-            EXPECT_EQ(Name(picked), label);
-        } else if (label.rfind("utf-16", 0) == 0) {
-            EXPECT_EQ(picked, EncodingChoice::Utf16);
-        } else if (label == "latin1" && confidence == "high") {
-            ++latinHigh;
-            // With no byte in 0x80-0x9F, Windows-1252 reads the same characters.
-            latinHighRight += picked == EncodingChoice::Latin1 || picked == EncodingChoice::Cp1252;
-            if (picked != EncodingChoice::Latin1) std::cout << "latin1 read as " << Name(picked) << ": " << file << "\n";
+    int latinHigh = 0, latinHighRight = 0, corpora = 0;
+    for (const std::string& root : {std::string(GLINTRA_CORPUS_DIR), std::string(GLINTRA_CORPUS2_DIR)}) {
+        struct stat st {};
+        if (::stat((root + "/ENCODINGS.tsv").c_str(), &st) != 0) continue;
+        ++corpora;
+        std::ifstream tsv(root + "/ENCODINGS.tsv");
+        std::string line;
+        std::getline(tsv, line);  // the header
+        std::map<std::string, std::map<std::string, int>> confusion;
+        int rows = 0;
+        while (std::getline(tsv, line)) {
+            std::istringstream fields(line);
+            std::string file, label, confidence;
+            std::getline(fields, file, '\t');
+            std::getline(fields, label, '\t');
+            std::getline(fields, confidence, '\t');
+            if (file.empty()) continue;
+            ++rows;
+            const std::string bytes = ReadAll(root + "/files/" + file);
+            const EncodingChoice picked = Picked(bytes);
+            confusion[label + (label == "latin1" ? "/" + confidence : "")][Name(picked)]++;
+            SCOPED_TRACE(file + " (" + label + ")");
+            if (label == "ascii" || label == "cp437" || label == "binary-tail" || label == "mixed") {
+                EXPECT_EQ(Name(picked), "cp437");
+            } else if (label == "cp866" || label == "cp1251" || label == "koi8-r" || label == "utf-8") {
+                EXPECT_EQ(Name(picked), label);
+            } else if (label.rfind("utf-16", 0) == 0) {
+                EXPECT_EQ(picked, EncodingChoice::Utf16);
+            } else if (label == "latin1") {
+                const bool right = picked == EncodingChoice::Latin1 || picked == EncodingChoice::Cp1252;
+                if (confidence == "high") {
+                    ++latinHigh;
+                    latinHighRight += right;
+                }
+                if (!right) std::cout << "latin1/" << confidence << " read as " << Name(picked) << ": " << file << "\n";
+            }
         }
+        std::cout << root.substr(root.rfind('/') + 1) << ": " << rows << " files, label / picked:\n";
+        for (const auto& [label, row] : confusion) {
+            std::cout << "  " << label << ":";
+            for (const auto& [picked, count] : row) std::cout << " " << picked << "=" << count;
+            std::cout << "\n";
+        }
+        EXPECT_GT(rows, 0) << root;
     }
-    std::cout << "label / picked:\n";
-    for (const auto& [label, row] : confusion) {
-        std::cout << "  " << label << ":";
-        for (const auto& [picked, count] : row) std::cout << " " << picked << "=" << count;
-        std::cout << "\n";
-    }
-    EXPECT_GT(rows, 0);
-    EXPECT_GE(latinHighRight * 5, latinHigh * 4) << latinHighRight << " of " << latinHigh;
+    if (corpora == 0) GTEST_SKIP() << "no corpus";
+    EXPECT_GE(latinHighRight * 10, latinHigh * 9) << latinHighRight << " of " << latinHigh;
 }
 
 // The DOS files of the corpus stay CP437 also with their line ends made LF
@@ -190,6 +198,19 @@ TEST(Detector, fixtures) {
     }
     std::string russianLines;
     for (int i = 0; i < 100; ++i) russianLines += Encode(kRussian[static_cast<std::size_t>(i) % 3], tables::kCp866) + "\r\n";
+    std::u16string jcLines;  // ─ alone between blanks is a dash in CP437; Ä alone is nothing
+    for (int i = 0; i < 6; ++i) jcLines += u"  Gran Turismo 2\n · ─ -·-──────────────────────--·─ ─ ·\n";
+    std::u16string amigaDivider;
+    for (int i = 0; i < 7; ++i) amigaDivider += u"  ¯¬~°^¤×%xx%×¤^°~¯  ¯~°^¤×[]%×¤^°~¯\r\n  Amiga release  \r\n";
+    // A varied block logo over prose whose Latin-1 é (some 450) would outweigh
+    // any capped amount of art.
+    std::string logoAndProse;
+    const std::u16string logo[] = {u"  ▄▄▄▄▄▄   ▄▄▄▄▄  ▄▄   ▄▄ ▄▄▄▄▄▄  ", u" ██▀▀▀▀██ ██▀▀▀██ ██▌ ▐██ ██▀▀▀▀▀ ",
+                                   u" ██░░  ▀▀ ██▄▄▄██ ██▓▄▓██ ██▄▄▄   ", u" ██▒▒  ▄▄ ██▀▀▀██ ██ ▀ ██ ██▀▀▀   ",
+                                   u" ▀██▄▄██▀ ██   ██ ██   ██ ██▄▄▄▄▄ ", u"   ▀▀▀▀   ▀▀   ▀▀ ▀▀   ▀▀ ▀▀▀▀▀▀▀ "};
+    for (const auto& l : logo) logoAndProse += Encode(l, dos) + "\r\n";
+    for (int i = 0; i < 50; ++i)
+        logoAndProse += Encode(u"Le jeu a été créé par une équipe passionnée, très appréciée.\r\n", tables::kLatin1);
     struct Row {
         const char* name;
         std::string bytes;
@@ -236,6 +257,16 @@ TEST(Detector, fixtures) {
         {"German Latin-1", Encode(u"Fußball für Anfänger, größer als je zuvor.\n", tables::kLatin1), E::Latin1},
         {"French Latin-1", Encode(u"Le début de l'été, très élégant, à côté de la mer.\n", tables::kLatin1), E::Latin1},
         {"Windows-1252 quotes", Encode(u"He said “it’s done” – and left…\r\n", tables::kCp1252), E::Cp1252},
+        // Art judged by how its pieces join, Western text by its words.
+        {"lone dashes between blanks", Encode(jcLines, dos), E::Cp437},
+        {"$-style art with ² ÷ ° £", Encode(u"  $$ ²$$b  ,¼$$.   £Sas$b\r\n ÷'²'°°÷' $$¼ l$ ²ds$\r\n   ²ds$$ `¼$$$\r\n", dos), E::Cp437},
+        {"Amiga · beside words", Encode(u"  -----------[· sih party release· ]-+\n   |   4 channel music   |\n", tables::kLatin1), E::Latin1},
+        {"Amiga · between blanks", Encode(u"     :  · p  r  e  s  e  n  t  s ·      :\n", tables::kLatin1), E::Latin1},
+        {"Amiga ¬ in a logo", Encode(u" /  _/ \\ ¬ _/_ __/ /\\\n/\\   \\|   \\ ¬ _/_ _ _/__\n", tables::kLatin1), E::Latin1},
+        {"Amiga divider of signs", Encode(amigaDivider, tables::kLatin1), E::Latin1},
+        {"Amiga ° and · side by side", Encode(u"      /   ´/  _   _/  _/o°·\n.°oO /   //  _/   ´/ /     \\\n", tables::kLatin1), E::Latin1},
+        {"block logo above long French prose", logoAndProse, E::Cp437},
+        {"FidoNet CP866, Latin p inside words", Encode(u"Конфигуpационный файл и настpойки пpогpаммы\r\n", tables::kCp866), E::Cp866},
         // Unicode.
         {"UTF-8 Russian", Utf8(u"Привет всем, это релиз.\n"), E::Utf8},
         {"UTF-8 Latin", Utf8(u"Skövde 1920×1080\n"), E::Utf8},
@@ -311,4 +342,83 @@ TEST(Detector, redecodeReadsAsAFreshRead) {
             }
         }
     }
+}
+
+// What the automatic choice repairs of a file damaged on its way, and what it
+// leaves as the line-break and zero-byte rules have it.
+TEST(Detector, repairsOfDamageInTransit) {
+    using E = EncodingChoice;
+    const std::string frame = Encode(u"╔════════╗\r\n║ █▓▒░ x ║\r\n╚════════╝\r\n", tables::kCp437);
+    // Decoded as Latin-1 or 1252 and saved as UTF-8, as an editor does.
+    auto saved = [](const std::string& bytes, const CodePageTable& page) {
+        std::u16string text;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            text += b < 0x80 ? char16_t{b} : page[b];
+        }
+        return Utf8(text);
+    };
+    const std::string withCedilla = frame + Encode(u"  Fran\u00E7ais \u00C7a\r\n", tables::kCp437);  // ç and Ç: 0x87, 0x80
+    std::string macBinary(128, '\0');
+    const std::string fork = "Data fork\r\nof the NFO\r\n";
+    macBinary[1] = 8;
+    macBinary.replace(2, 8, "TEST.NFO");
+    macBinary[86] = static_cast<char>(fork.size());
+    macBinary += fork + std::string(40, '\0') + "\x01\x02resource fork\xFF\xFE";
+    std::string tenBreaks;  // three of ten breaks are CR CR LF
+    for (int i = 0; i < 10; ++i) tenBreaks += std::string("line") + (i < 3 ? "\r\r\n" : "\r\n");
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string shown;  // the text joined by CR LF
+        unsigned repairs;
+        E picked;
+    };
+    const Row rows[] = {
+        {"frame via Latin-1", saved(frame, tables::kLatin1), frame, kRepairedFromUtf8, E::Cp437},
+        {"frame via 1252", saved(withCedilla, tables::kCp1252), withCedilla, kRepairedFromUtf8, E::Cp437},
+        {"frame via Latin-1 with a mark", "\xEF\xBB\xBF" + saved(frame, tables::kLatin1), frame, kRepairedFromUtf8, E::Cp437},
+        {"Latin text in UTF-8 stays", Utf8(u"Skövde, Fußball für alle\n"), Utf8(u"Skövde, Fußball für alle\r\n"), 0, E::Utf8},
+        {"line ends converted twice", "one\r\r\ntwo\r\r\n\r\r\nthree", "one\r\ntwo\r\n\r\nthree", kRepairedLineEnds, E::Cp437},
+        {"line ends converted three times", "one\r\r\r\ntwo\r\r\r\n", "one\r\ntwo\r\n", kRepairedLineEnds, E::Cp437},
+        {"CR CR LF in 30 % of the breaks", tenBreaks, NormaliseLineBreaks(tenBreaks), 0, E::Cp437},
+        {"end-of-file byte", "text\r\n\x1A", "text\r\n", kRepairedEndOfFile, E::Cp437},
+        {"0x1A inside stays",
+         "a\x1A"
+         "b",
+         "a\x1A"
+         "b",
+         0, E::Cp437},
+        {"MacBinary", macBinary, fork, kRepairedMacBinary, E::Cp437},
+        {"zeros before breaks", std::string("one\0\r\ntwo\0\0\r\nthree\0\n", 20), "one\r\ntwo\r\nthree\r\n", kRepairedZeros, E::Cp437},
+        {"a zero elsewhere cuts", std::string("one\0\r\ntw\0o\r\n", 12), "one", 0, E::Cp437},
+        {"three zeros before a break cut", std::string("one\0\0\0\r\ntwo", 11), "one", 0, E::Cp437},
+        {"MacBinary header too short", macBinary.substr(0, 100), "", 0, E::Cp437},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TextBuffer text = TextBuffer::FromBytes(r.bytes);
+        EXPECT_EQ(text.NormalisedText(), r.shown);
+        EXPECT_EQ(text.Repairs(), r.repairs);
+        EXPECT_EQ(Name(text.Picked()), Name(r.picked));
+        // A chosen encoding reads the bytes as they came, and so does a switch
+        // from the repaired text, without the file.
+        for (const E to : {E::Cp437, E::Utf8, E::Latin1}) {
+            const std::optional<TextBuffer> again = text.Redecode(to);
+            ASSERT_TRUE(again.has_value());
+            EXPECT_TRUE(again->SameText(TextBuffer::FromBytes(r.bytes, to)));
+            EXPECT_EQ(again->Repairs(), 0u);
+            const std::optional<TextBuffer> back = again->Redecode(E::Auto);
+            if (back) {
+                EXPECT_EQ(back->NormalisedText(), r.shown);
+            }
+        }
+    }
+    // The repairs are Auto's: with CP437 chosen the text is read as the rules say.
+    EXPECT_EQ(TextBuffer::FromBytes("one\r\r\ntwo", E::Cp437).LineCount(), 3u);
+    EXPECT_EQ(TextBuffer::FromBytes(macBinary, E::Cp437).ByteSize(), 0u);
+    // A header of the precise form only: a name length past 63 is none.
+    std::string notMac = macBinary;
+    notMac[1] = 64;
+    EXPECT_EQ(TextBuffer::FromBytes(notMac).ByteSize(), 0u);
 }

@@ -264,3 +264,38 @@ TEST(AbsolutePath, dotsAreResolved) {
     EXPECT_EQ(AbsolutePath("/../x"), "/x");
     EXPECT_EQ(AbsolutePath("/a//b"), "/a/b");
 }
+
+// Under Auto the loader reads on past the zero bytes it may repair, and stops
+// at the first one that stands anywhere else; a chosen page stops at the first.
+TEST_F(Loader, autoReadsOnPastZerosItRepairs) {
+    std::string macBinary(128, '\0');
+    const std::string fork = "Data fork\r\nof the NFO\r\n";
+    macBinary[1] = 4;
+    macBinary.replace(2, 4, "A.NF");
+    macBinary[86] = static_cast<char>(fork.size());
+    macBinary += fork + std::string(1000, '\0') + "resource";
+    std::string zeros;  // zeros before every break, the whole file long
+    while (zeros.size() < (3u << 20)) zeros += std::string("a line\0\r\n", 9);
+    std::string loose = zeros + std::string("x\0y", 3);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        EncodingChoice encoding;
+        std::size_t lines;
+        unsigned repairs;
+    };
+    const Case cases[] = {
+        {"macbinary", macBinary, EncodingChoice::Auto, 3, kRepairedMacBinary},
+        {"macbinary_chosen", macBinary, EncodingChoice::Cp437, 1, 0},
+        {"zeros", zeros, EncodingChoice::Auto, zeros.size() / 9 + 1, kRepairedZeros},
+        {"zeros_chosen", zeros, EncodingChoice::Cp437, 1, 0},
+        {"zeros_and_a_loose_one", loose, EncodingChoice::Auto, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBuffer text = LoadTextFile(Write(c.name, c.bytes), kMemoCapacity, c.encoding);
+        EXPECT_EQ(text.LineCount(), c.lines);
+        EXPECT_EQ(text.Repairs(), c.repairs);
+        EXPECT_EQ(std::memchr(text.Data(), 0, text.ByteSize()), nullptr);
+    }
+}

@@ -76,7 +76,9 @@ TEST_F(Sauce, aValidRecordIsCutOffAndAnythingElseShowsAsToday) {
         {"a count outside the file", art + "\x1A" + Record(200), art, n, 0},
         // The count points into the text, where no COMNT is: the text stays whole.
         {"a count without its COMNT", art + "\x1A" + Record(1), art, n, 0},
-        {"only the 0x1A just before goes", art + "\x1A\x1A" + Record(), art + "\x1A", n + 1, 0},
+        // The record takes the one before it; the one left ends the text, and
+        // the automatic choice draws no end-of-file byte there either.
+        {"only the 0x1A just before goes", art + "\x1A\x1A" + Record(), art, n + 1, 0},
         {"a lone 0x1A elsewhere stays",
          "a\x1A"
          "b",

@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"lf_alone", "a\nb\n", "a\r\nb\r\n"},
                       BreakCase{"cr_alone", "a\rb", "a\r\nb"},
                       BreakCase{"lf_cr_gives_empty_line", "a\n\rb", "a\r\n\r\nb"},
-                      BreakCase{"cr_cr_lf", "a\r\r\nb", "a\r\n\r\nb"},
+                      // CR CR LF in half the breaks: the rule holds (in nine in ten, line
+                      // ends converted twice are repaired).
+                      BreakCase{"cr_cr_lf", "a\r\r\nb\nc", "a\r\n\r\nb\r\nc"},
                       BreakCase{"empty", "", ""},
                       BreakCase{"only_breaks", "\n\r\n\r", "\r\n\r\n\r\n"},
                       BreakCase{"other_bytes_untouched", "\x01\x1a\xff\t", "\x01\x1a\xff\t"}),
@@ -83,7 +85,8 @@ TEST(TextBuffer, breaksCountTheSameAtEveryAlignment) {
             seed = seed * 1103515245u + 12345u;
             c = "\r\n\r\nab"[(seed >> 16) % 6];
         }
-        const TextBuffer text = TextBuffer::FromBytes(bytes);
+        // A chosen page: the automatic choice may repair CR CR LF.
+        const TextBuffer text = TextBuffer::FromBytes(bytes, glintra::EncodingChoice::Cp437);
         const std::string expected = NormaliseLineBreaks(bytes);
         ASSERT_EQ(text.NormalisedLength(), expected.size()) << round;
         ASSERT_EQ(text.NormalisedText(), expected) << round;

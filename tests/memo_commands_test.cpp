@@ -198,11 +198,24 @@ TEST_F(MemoCommands, automaticEncodingItemNamesWhatItPicked) {
         std::string bytes;
         test::Text caption;
     };
+    std::string macBinary(128, '\0');
+    macBinary[1] = 4;
+    macBinary.replace(2, 4, "A.NF");
+    macBinary[86] = 5;
+    macBinary += "fork\n" + std::string(10, '\0') + "resource";
     const Row rows[] = {
         {"CP437 art", "\xC9\xCD\xBB \xDB\xB2\xB1 Release\r\n", {"Автоматически: DOS (CP437)", "Automatic: DOS (CP437)"}},
         {"UTF-8", "Sk\xC3\xB6vde\n", {"Автоматически: UTF-8", "Automatic: UTF-8"}},
         {"CP866", "\x92\xA5\xE2\xE0\xA8\xE1 v2.0", {"Автоматически: DOS, кириллица (CP866)", "Automatic: DOS, Cyrillic (CP866)"}},
         {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4 \xD7\xD3\xC5\xCD", {"Автоматически: Unix, кириллица (KOI8-R)", "Automatic: Unix, Cyrillic (KOI8-R)"}},
+        // The repairs of damage in transit are named: ╔══╗ ║█▓▒░║ ╚══╝ decoded as Latin-1 and saved as UTF-8,
+        {"CP437 via Latin-1 as UTF-8",
+         "\xC3\x89\xC3\x8D\xC3\x8D\xC2\xBB\r\n\xC2\xBA\xC3\x9B\xC2\xB2\xC2\xB1\xC2\xB0\xC2\xBA\r\n\xC3\x88\xC3\x8D\xC3\x8D\xC2\xBC\r\n",
+         {"Автоматически: DOS (CP437) из UTF-8", "Automatic: DOS (CP437) from UTF-8"}},
+        // line ends converted twice, zeros before the breaks, a MacBinary file.
+        {"CR CR LF", "\xC9\xCD\xBB \xDB\xB2\xB1 Release\r\r\nsecond\r\r\n", {"Автоматически: DOS (CP437), строки исправлены", "Automatic: DOS (CP437), line ends repaired"}},
+        {"zeros before breaks", std::string("\xC9\xCD\xBB x\0\r\ny\0\r\n", 12), {"Автоматически: DOS (CP437), нулевые байты убраны", "Automatic: DOS (CP437), zero bytes removed"}},
+        {"MacBinary", macBinary, {"Автоматически: DOS (CP437), из MacBinary", "Automatic: DOS (CP437), from MacBinary"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

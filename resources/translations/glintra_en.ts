@@ -411,6 +411,22 @@
         <source>Автоматически: %1</source>
         <translation>Automatic: %1</translation>
     </message>
+    <message>
+        <source>Автоматически: DOS (CP437) из UTF-8</source>
+        <translation>Automatic: DOS (CP437) from UTF-8</translation>
+    </message>
+    <message>
+        <source>, из MacBinary</source>
+        <translation>, from MacBinary</translation>
+    </message>
+    <message>
+        <source>, нулевые байты убраны</source>
+        <translation>, zero bytes removed</translation>
+    </message>
+    <message>
+        <source>, строки исправлены</source>
+        <translation>, line ends repaired</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TMemo</name>

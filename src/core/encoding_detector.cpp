@@ -149,6 +149,9 @@ constexpr long kLoneWordScore = 16;
 
 // ---- CP437 against Latin-1 -------------------------------------------------
 
+// Distinct joined pairs of art pieces and fills that make a text DOS art.
+constexpr int kVariedArt = 8;
+
 // CP437's shade and block pieces, and its single and double box lines.
 bool Block437(Byte b) { return (b >= 0xB0 && b <= 0xB2) || (b >= 0xDB && b <= 0xDF) || b == 0xFE; }
 bool Box437(Byte b) { return b >= 0xB3 && b <= 0xDA; }
@@ -160,6 +163,34 @@ bool Letter437(Byte b) { return (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0
 bool Capital437(Byte b) {
     return b == 0x80 || b == 0x8E || b == 0x8F || b == 0x90 || b == 0x92 || b == 0x99 || b == 0x9A || b == 0xA5;
 }
+// The arms of CP437's box pieces (0xB3-0xDA): which sides a line leaves by.
+constexpr std::uint8_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
+constexpr std::array<std::uint8_t, 0xDB - 0xB3> kArms = {
+    kUp | kDown, kLeft | kUp | kDown, kLeft | kUp | kDown, kLeft | kUp | kDown,                // │ ┤ ╡ ╢
+    kLeft | kDown, kLeft | kDown, kLeft | kUp | kDown, kUp | kDown,                            // ╖ ╕ ╣ ║
+    kLeft | kDown, kLeft | kUp, kLeft | kUp, kLeft | kUp,                                      // ╗ ╝ ╜ ╛
+    kLeft | kDown, kRight | kUp, kLeft | kRight | kUp, kLeft | kRight | kDown,                 // ┐ └ ┴ ┬
+    kRight | kUp | kDown, kLeft | kRight, kLeft | kRight | kUp | kDown,                        // ├ ─ ┼
+    kRight | kUp | kDown, kRight | kUp | kDown, kRight | kUp, kRight | kDown,                  // ╞ ╟ ╚ ╔
+    kLeft | kRight | kUp, kLeft | kRight | kDown, kRight | kUp | kDown,                        // ╩ ╦ ╠
+    kLeft | kRight, kLeft | kRight | kUp | kDown, kLeft | kRight | kUp,                        // ═ ╬ ╧
+    kLeft | kRight | kUp, kLeft | kRight | kDown, kLeft | kRight | kDown,                      // ╨ ╤ ╥
+    kRight | kUp, kRight | kUp, kRight | kDown, kRight | kDown,                                // ╙ ╘ ╒ ╓
+    kLeft | kRight | kUp | kDown, kLeft | kRight | kUp | kDown, kLeft | kUp, kRight | kDown};  // ╫ ╪ ┘ ┌
+std::uint8_t Arms(Byte b) { return Box437(b) ? kArms[b - 0xB3] : 0; }
+// The straight lines, which stand alone as a dash or a bar.
+bool Line437(Byte b) { return b == 0xB3 || b == 0xBA || b == 0xC4 || b == 0xCD; }
+// Whether `b` and the `c` to its right join as DOS art does: a line that
+// goes on into the next piece, blocks and shades side by side, or a
+// straight line running into a block (══░░). A junction beside a shade or
+// a piece whose arm points nowhere joins nothing.
+bool Joined(Byte b, Byte c) {
+    if ((Arms(b) & kRight) && (Arms(c) & kLeft)) return true;
+    if (Block437(b) && Block437(c)) return true;
+    return (Block437(b) && (c == 0xC4 || c == 0xCD)) || ((b == 0xC4 || b == 0xCD) && Block437(c));
+}
+// Latin-1's signs (¡ to ¿, × and ÷): Amiga art sets them alone and side by side.
+bool Sign1(Byte b) { return (b >= 0xA0 && b <= 0xBF) || b == 0xD7 || b == 0xF7; }
 // Latin-1's letters (not × and ÷), less those whose CP437 pieces are set
 // between letters in DOS art too: the blocks, the dots, the square.
 bool Letter1(Byte b) {
@@ -262,6 +293,22 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
         if (c < 0x80) return Blank(c) || AsciiPunct(c) || Digit(c);
         return page.punct.test(c);
     };
+    // FidoNet texts type Latin letters that look like Cyrillic ones inside
+    // Cyrillic words (Конфигуpационный with a Latin p): between two letters
+    // of the page such a letter is the Cyrillic one.
+    static const std::array<std::int8_t, 128> lookAlike = [] {
+        std::array<std::int8_t, 128> t{};
+        const std::u16string_view latin = u"aceopxyABCEHKMOPTX", cyrillic = u"\u0430\u0441\u0435\u043E\u0440\u0445\u0443\u0410\u0412\u0421\u0415\u041D\u041A\u041C\u041E\u0420\u0422\u0425";  // а с е о р х у А В С Е Н К М О Р Т Х
+        for (std::size_t k = 0; k < latin.size(); ++k) t[static_cast<std::size_t>(latin[k])] = static_cast<std::int8_t>(RussianIndex(cyrillic[k]));
+        return t;
+    }();
+    auto letterAt = [&](std::size_t k) -> int {
+        const Byte c = At(bytes, k);
+        if (c >= 0x80) return page.letter[c];
+        if (!lookAlike[c] || k == 0 || k + 1 >= bytes.size()) return 0;
+        const Byte before = At(bytes, k - 1), after = At(bytes, k + 1);
+        return before >= 0x80 && page.letter[before] && after >= 0x80 && page.letter[after] ? lookAlike[c] : 0;
+    };
     for (std::size_t i = 0; i < bytes.size();) {
         const Byte b = At(bytes, i);
         if (b < 0x80) {
@@ -274,12 +321,12 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
             continue;
         }
         std::size_t j = i;
-        while (j < bytes.size() && page.letter[At(bytes, j)]) ++j;
+        while (j < bytes.size() && letterAt(j)) ++j;
         const std::size_t length = j - i;
         const bool bounded = (i == 0 || boundary(i - 1)) && boundary(j);
         // One case pattern: all small, all capitals, or a capital first.
         std::size_t capitals = 0;
-        for (std::size_t k = i; k < j; ++k) capitals += page.letter[At(bytes, k)] < 0;
+        for (std::size_t k = i; k < j; ++k) capitals += letterAt(k) < 0;
         const bool cased = capitals == 0 || capitals == length || (capitals == 1 && page.letter[b] < 0);
         // A row of one or two bytes repeated is art (three letters may be a
         // word: или, как).
@@ -288,7 +335,7 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
         long score = 0;
         int previous = 0;
         for (std::size_t k = i; k <= j; ++k) {
-            const int letter = k < j ? std::abs(page.letter[At(bytes, k)]) : 0;
+            const int letter = k < j ? std::abs(letterAt(k)) : 0;
             score += kRussianBigrams[previous][letter];
             previous = letter;
         }
@@ -297,7 +344,7 @@ CyrillicEvidence WeighCyrillic(std::string_view bytes, EncodingChoice choice) {
             ev.goodWords += length >= 2;
             ev.score += score;
             ev.bestWord = std::max(ev.bestWord, score);
-            for (std::size_t k = i; k < j; ++k) letters.set(static_cast<std::size_t>(std::abs(page.letter[At(bytes, k)])));
+            for (std::size_t k = i; k < j; ++k) letters.set(static_cast<std::size_t>(std::abs(letterAt(k))));
         } else {
             ev.badLetters += static_cast<int>(length);
         }
@@ -312,22 +359,67 @@ LatinEvidence WeighLatin(std::string_view bytes) {
     LatinEvidence ev;
     const std::size_t n = bytes.size();
     auto at = [&](std::size_t i) -> int { return i < n ? At(bytes, i) : '\n'; };
-    // Distinct neighbouring pairs of CP437 art pieces, and which pieces form
-    // lines and fills: the variety of art, not its amount, is the evidence.
-    std::bitset<256> fills, pairFirsts;
-    std::size_t artPairs = 0;
+    // Joined neighbours of CP437 art pieces: each distinct pair says more
+    // than a repeated one, and every joined pair counts, so that a large
+    // logo outweighs however much prose stands under it. Which pieces form
+    // lines and fills.
+    std::bitset<256> fills;
+    std::size_t artPairs = 0, joins = 0;
     std::unique_ptr<std::bitset<65536>> pairs = std::make_unique<std::bitset<65536>>();
     int decorations = 0, verticals = 0;
     std::size_t crlf = 0, lf = 0, cr = 0;
     bool openQuote = false;  // a “ on this line waits for its ”
+    std::size_t lineStart = 0, previousLine = std::string_view::npos;
+    // The byte in the column of `i` in the line above (up) or below, or a blank.
+    auto vertical = [&](std::size_t i, bool up) -> Byte {
+        const std::size_t column = i - lineStart;
+        if (up) {
+            if (previousLine == std::string_view::npos || previousLine + column >= lineStart) return ' ';
+            return At(bytes, previousLine + column);
+        }
+        const std::size_t end = bytes.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) return ' ';
+        const std::size_t next = end + (At(bytes, end) == '\r' && at(end + 1) == '\n' ? 2 : 1);
+        const std::size_t nextEnd = std::min(bytes.find_first_of("\r\n", next), n);
+        return next + column < nextEnd ? At(bytes, next + column) : ' ';
+    };
+    // A box piece alone on its line whose arm meets another piece above or
+    // below (a column of one junction, ØØ stacked in Amiga art, is no frame).
+    auto joinedVertically = [&](std::size_t i, Byte b) {
+        const Byte above = vertical(i, true), below = vertical(i, false);
+        return ((Arms(b) & kUp) && above != b && (Arms(above) & kDown)) || ((Arms(b) & kDown) && below != b && (Arms(below) & kUp));
+    };
+    // The ASCII letters and Latin-1 letters around `i` form a word between
+    // blanks or the punctuation of text, with two ASCII letters at least; in
+    // $-style art a letter beside a high byte stands between signs.
+    auto inWord = [&](std::size_t i) {
+        auto wordByte = [&](std::size_t k) { return AsciiLetter(At(bytes, k)) || Letter1(At(bytes, k)); };
+        std::size_t from = i, to = i + 1;
+        while (from > 0 && wordByte(from - 1)) --from;
+        while (to < n && wordByte(to)) ++to;
+        int letters = 0;
+        for (std::size_t k = from; k < to; ++k) letters += AsciiLetter(At(bytes, k));
+        auto edge = [&](int c) {
+            return Blank(c) || Digit(c) || c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' ||
+                c == '\'' || c == '"' || c == '(' || c == ')' || c == '-' || c == '/' || c == '[' || c == ']' ||
+                c == '`' || c == 0xB4 || c == 0xAB || c == 0xBB;
+        };
+        return letters >= 2 && (from == 0 || edge(At(bytes, from - 1))) && edge(at(to));
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const Byte b = At(bytes, i);
         if (b == '\r') (at(i + 1) == '\n' ? crlf : cr) += 1;
         if (b == '\n' && (i == 0 || At(bytes, i - 1) != '\r')) ++lf;
-        if (b == '\r' || b == '\n') openQuote = false;
+        if (b == '\r' || b == '\n') {
+            openQuote = false;
+            if (!(b == '\r' && at(i + 1) == '\n')) {
+                previousLine = lineStart;
+                lineStart = i + 1;
+            }
+        }
         if (b == 0x1B && at(i + 1) == '[') ev.ansi = true;
         if (b < 0x80) continue;
-        const int p = i ? At(bytes, i - 1) : '\n';
+        const int p = i > lineStart ? At(bytes, i - 1) : '\n';
         const int q = at(i + 1);
         const bool letterBefore = AsciiLetter(p), letterAfter = AsciiLetter(q);
 
@@ -364,31 +456,44 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                 continue;
             }
         }
-        if (b >= 0x80 && b <= 0x9F) ++ev.controls;
+        // A byte of 0x80-0x9F that 1252 does not explain is no Latin-1 (Amiga
+        // text has none) and an accent or a sign in CP437 (£ ¥ ƒ).
+        if (b >= 0x80 && b <= 0x9F) {
+            ++ev.controls;
+            if (!Letter437(b)) ev.dos += 2;
+        }
 
         if (High(p) || High(q)) {
             // In a run of bytes past ASCII.
             if (High(q)) {
                 const Byte c = static_cast<Byte>(q);
-                if (Art437(b) && Art437(c) && b != c) {
+                if (b != c && Joined(b, c)) {
+                    ++joins;
                     const std::size_t key = static_cast<std::size_t>(b) << 8 | c;
                     if (!pairs->test(key)) {
                         pairs->set(key);
                         ++artPairs;
-                        pairFirsts.set(b);
                     }
-                } else if (b != c && !Art437(b) && !Art437(c) && !(Letter1(b) && Letter1(c)) && !(Letter437(b) && Letter437(c))) {
-                    ++decorations;  // «» ≡± ßαΓ: CP437's symbols set side by side
+                } else if (b != c && !Art437(b) && !Art437(c) && !(Letter1(b) && Letter1(c)) && !(Letter437(b) && Letter437(c)) &&
+                           !(Sign1(b) && Sign1(c))) {
+                    ++decorations;  // «» ≡± ßαΓ: CP437's symbols set side by side, no Latin-1 signs
                 } else if (b == c && Fill437(b) && !AsciiLetter(p) && !Digit(p)) {
                     fills.set(b);
                 }
             }
             // A Latin-1 letter at the edge of a run that touches a word.
-            if (Letter1(b) && (letterBefore || letterAfter) && !Art437(static_cast<Byte>(High(p) ? p : q))) ev.latin += 2;
+            if (Letter1(b) && (letterBefore || letterAfter) && !Art437(static_cast<Byte>(High(p) ? p : q)) && inWord(i)) ev.latin += 2;
             continue;
         }
 
-        // A byte on its own between ASCII bytes.
+        // A byte on its own between ASCII bytes. A junction of CP437 that
+        // meets no line is no art: alone, it is a sign of Latin-1 (· ´ ¸ ¹),
+        // or a letter without its word.
+        if (Box437(b) && !Line437(b) && joinedVertically(i, b)) {
+            ev.dos += 2;
+            continue;
+        }
+        const bool looseJunction = Box437(b) && !Line437(b) && Sign1(b);
         if (letterBefore || letterAfter) {
             const bool inside = letterBefore && letterAfter;
             if (b == 0xB4 && inside) {
@@ -412,17 +517,25 @@ LatinEvidence WeighLatin(std::string_view bytes) {
                 ev.dos += 1;  // ß in CP437, á in Latin-1: both letters
                 ev.latin += 1;
             } else if (Letter1(b)) {
-                ev.latin += inside ? 3 : 2;
+                if (inWord(i))
+                    ev.latin += inside ? 3 : 2;
+                else if (b >= 0xF0 && b <= 0xFD)
+                    ev.dos += 1;  // ² ° ÷ set beside the letters of $-style art
             } else if (Block437(b) || b == 0xF9 || b == 0xFA) {
                 if (inside) ev.dos += 1;  // ░ or · between words as a blank
-            } else if (inside) {
-                ev.latin += 2;  // a box piece or symbol inside a word: ·C·R·U·X·, K¡NG
+            } else if (inside || looseJunction) {
+                ev.latin += 2;  // a box piece or symbol inside a word (·C·R·U·X·, K¡NG), or · after one
             }
             continue;
         }
         // Among blanks and ASCII art.
         if (b == 0xB3 || b == 0xBA) {
             ++verticals;  // the side of a frame
+        } else if (b == 0xC4 || b == 0xCD || (Letter1(b) && b >= 0xF0 && b <= 0xFD)) {
+            // ─ as a dash, ² ° ÷ ≡ in ASCII art: Ä Í ý ø ö ð alone are no words.
+            ev.dos += 1;
+        } else if (looseJunction) {
+            ev.latin += 2;
         } else if (b == 0xAF || b == 0xAE) {
             // » or « before a word is a bullet; ¯ in a logo is Amiga art.
             const int after = q == ' ' ? at(i + 2) : q;
@@ -431,11 +544,12 @@ LatinEvidence WeighLatin(std::string_view bytes) {
             else
                 ev.latin += 1;
         } else if (Box437(b) || Letter437(b) || ((b >= 0xA0 && b <= 0xBF) && !Block437(b))) {
-            // A junction without its line, a letter without its word, or ¡ ¶ · ½ in ASCII art.
+            // A junction without its line, a letter without its word, or ¡ ¶ ¬ ½ in ASCII art.
             ev.latin += 1;
         }
     }
-    ev.dos += 3 * static_cast<int>(std::min<std::size_t>(artPairs, 40));
+    ev.art = static_cast<int>(artPairs + fills.count());
+    ev.dos += 3 * static_cast<int>(artPairs) + static_cast<int>(joins);
     ev.dos += 2 * static_cast<int>(fills.count());
     ev.dos += 2 * std::min(decorations, 20);
     ev.dos += std::min(verticals, 6);
@@ -449,7 +563,7 @@ LatinEvidence WeighLatin(std::string_view bytes) {
     return ev;
 }
 
-EncodingChoice DetectSingleBytePage(std::string_view bytes) {
+EncodingChoice DetectSingleBytePage(std::string_view bytes, LatinEvidence* weighed) {
     bytes = bytes.substr(0, kDetectorSampleBytes);
     if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return High(static_cast<Byte>(c)); }))
         return EncodingChoice::Cp437;
@@ -474,9 +588,14 @@ EncodingChoice DetectSingleBytePage(std::string_view bytes) {
     if (cyrillic != EncodingChoice::Cp437) return cyrillic;
 
     const LatinEvidence ev = WeighLatin(bytes);
+    if (weighed) *weighed = ev;
     if (ev.ansi) return EncodingChoice::Cp437;
+    // Varied art decides for CP437 however much prose stands beside it: a
+    // Latin-1 text, however long, joins a pair or two of art pieces by chance
+    // (at most one in each of the labelled Latin-1 files), a logo dozens.
+    if (ev.art >= kVariedArt) return EncodingChoice::Cp437;
     const int latin = ev.latin + ev.windows;
-    if (latin >= 6 && latin >= 2 * ev.dos) {
+    if (latin >= 4 && latin >= 2 * ev.dos) {
         if (ev.windows > 0 || ev.controls > 0) return EncodingChoice::Cp1252;
         return EncodingChoice::Latin1;
     }

@@ -35,7 +35,10 @@ bool Utf8ReadsAsText(std::string_view bytes);
 // of one case pattern, with Russian letter pairs), Latin-1 or Windows-1252 when
 // high bytes are letters inside words of ASCII letters or Amiga-style symbols
 // with nothing of DOS art about the file, and CP437 otherwise.
-EncodingChoice DetectSingleBytePage(std::string_view bytes);
+// `weighed`, when given, receives the CP437 against Latin-1 evidence where
+// it was weighed (no Cyrillic page gave Russian).
+struct LatinEvidence;
+EncodingChoice DetectSingleBytePage(std::string_view bytes, LatinEvidence* weighed = nullptr);
 
 // The whole automatic choice on the bytes of a file: the mark, UTF-16, UTF-8
 // and then the single-byte page on the text before its first zero byte. The
@@ -65,6 +68,7 @@ struct LatinEvidence {
     int dos = 0;       // for CP437
     int windows = 0;   // 1252's quotes, dashes and apostrophes
     int controls = 0;  // bytes 0x80-0x9F that 1252 does not explain either
+    int art = 0;       // distinct pairs of joined CP437 art pieces, and pieces that form fills
     bool ansi = false;
 };
 LatinEvidence WeighLatin(std::string_view bytes);

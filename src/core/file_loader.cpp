@@ -249,6 +249,12 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
     bool utf16 = false;       // reading on past zero bytes, up to a zero unit
     bool cut = false;         // the text ended at a zero byte before the file did
     std::size_t scanned = 0;  // bytes of a UTF-16 text searched for a zero unit
+    // Auto reads on past zero bytes it may repair: a MacBinary file up to the
+    // end of its data fork, zeros before line breaks up to the first zero
+    // that stands anywhere else (the text then ends at the first zero).
+    bool repairing = false;
+    std::optional<std::uint64_t> macEnd;
+    std::size_t firstZero = 0, checked = 0;
     for (;;) {
         if (bytes.size == bytes.cap) bytes.Grow();
         // A large UTF-16 text goes on past its zero bytes: the rest is read in
@@ -277,7 +283,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
         // device that never ends (/dev/zero) stops here. UTF-16 has zero bytes
         // in its characters and ends at the first zero unit instead.
         const char* chunk = bytes.data.get() + bytes.size;
-        if (!utf16) {
+        if (!utf16 && !repairing) {
             const void* zero = nullptr;
             if (!fromAhead)
                 zero = std::memchr(chunk, 0, static_cast<std::size_t>(n));
@@ -285,13 +291,48 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
                 zero = chunk + aheadZero;
             if (zero) {
                 const std::size_t zeroAt = bytes.size + static_cast<std::size_t>(static_cast<const char*>(zero) - chunk);
-                if (!ReadsPastZero(std::string_view(bytes.data.get(), bytes.size + static_cast<std::size_t>(n)), encoding, rule)) {
-                    bytes.size = zeroAt;
+                const std::string_view held(bytes.data.get(), bytes.size + static_cast<std::size_t>(n));
+                if (!ReadsPastZero(held, encoding, rule)) {
+                    if (encoding == EncodingChoice::Auto) {
+                        macEnd = MacBinaryDataEnd(held);
+                        repairing = macEnd || ZeroBeforeBreak(held, zeroAt, false);
+                    }
+                    if (!repairing) {
+                        bytes.size = zeroAt;
+                        cut = true;
+                        break;
+                    }
+                    // Read on; this chunk is checked below as the rest is.
+                    firstZero = zeroAt;
+                    checked = zeroAt;
+                } else {
+                    utf16 = true;
+                }
+            }
+        }
+        if (repairing) {
+            bytes.size += static_cast<std::size_t>(n);
+            const std::string_view held(bytes.data.get(), bytes.size);
+            if (macEnd) {
+                if (bytes.size >= *macEnd) {
+                    cut = !regular_ || size_ > *macEnd;
+                    bytes.size = static_cast<std::size_t>(*macEnd);
+                    break;
+                }
+            } else {
+                bool loose = false;
+                for (std::size_t z = held.find('\0', checked); z != std::string_view::npos && !loose; z = held.find('\0', z + 1))
+                    loose = !ZeroBeforeBreak(held, z, false);
+                if (loose) {
+                    bytes.size = firstZero;
                     cut = true;
                     break;
                 }
-                utf16 = true;
+                checked = bytes.size - std::min<std::size_t>(bytes.size, 3);
             }
+            if (bytes.size > limit) ThrowCapacity();
+            if (!regular_ && Clock::now() >= deadline) break;
+            continue;
         }
         const std::size_t chunkStart = bytes.size;
         bytes.size += static_cast<std::size_t>(n);
@@ -316,7 +357,7 @@ TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, Au
         bytes.size = static_cast<std::size_t>(sauce_->textEnd);
         cut = false;
     }
-    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, !utf16, capacity, encoding, rule, cut);
+    return TextBuffer::Adopt(std::move(bytes.data), bytes.size, !utf16 && !repairing, capacity, encoding, rule, cut);
 }
 
 TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity, EncodingChoice encoding, AutoRule rule) {

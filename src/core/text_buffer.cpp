@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/codepages.h"
 #include "core/encoding_detector.h"
 #include "core/errors.h"
 #include "core/line_scan.h"
@@ -92,13 +93,176 @@ bool ReadsPastZero(std::string_view bytes, EncodingChoice choice, AutoRule rule)
     return IsUtf16(MakePlan(bytes, choice, rule).encoding);
 }
 
+std::optional<std::uint64_t> MacBinaryDataEnd(std::string_view bytes) {
+    constexpr std::size_t kHeader = 128;
+    if (bytes.size() < kHeader) return std::nullopt;
+    const auto at = [&](std::size_t i) -> std::uint64_t { return static_cast<unsigned char>(bytes[i]); };
+    if (at(0) != 0 || at(1) < 1 || at(1) > 63 || at(74) != 0 || at(82) != 0) return std::nullopt;
+    const std::uint64_t length = at(83) << 24 | at(84) << 16 | at(85) << 8 | at(86);
+    if (length == 0) return std::nullopt;
+    return kHeader + length;
+}
+
+bool ZeroBeforeBreak(std::string_view bytes, std::size_t zero, bool atEnd) {
+    std::size_t from = zero, to = zero + 1;
+    while (from > 0 && bytes[from - 1] == '\0') --from;
+    while (to < bytes.size() && bytes[to] == '\0') ++to;
+    if (to - from > 2) return false;
+    if (to == bytes.size()) return !atEnd;
+    return bytes[to] == '\r' || bytes[to] == '\n';
+}
+
+namespace {
+
+// `text` encoded back through Latin-1, or 1252 for the characters Latin-1
+// lacks; empty when it is no valid UTF-8 or holds a character of neither.
+std::optional<std::string> EncodedBack(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
+        const auto at = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(text[i + k])); };
+        unsigned cp = 0;
+        if (length == 1) cp = at(0);
+        else if (length == 2) cp = (at(0) & 0x1Fu) << 6 | (at(1) & 0x3Fu);
+        else if (length == 3) cp = (at(0) & 0x0Fu) << 12 | (at(1) & 0x3Fu) << 6 | (at(2) & 0x3Fu);
+        else return std::nullopt;
+        if (cp >= 0x100) {
+            unsigned found = 0;
+            for (unsigned b = 0x80; b < 0xA0 && !found; ++b)
+                if (tables::kCp1252[b] == cp) found = b;
+            if (!found) return std::nullopt;
+            cp = found;
+        }
+        out += static_cast<char>(cp);
+        i += length;
+    }
+    return out;
+}
+
+// CP437 text that an editor or a web archive decoded as Latin-1 or 1252 and
+// saved as UTF-8 (Ã›Ã› where ██ was): its bytes back, when they read as
+// CP437 and carry art of their own.
+std::optional<std::string> DoubleEncodedCp437(std::string_view text) {
+    const std::size_t mark = FindByteOrderMark(text).encoding == TextEncoding::Utf8 ? 3 : 0;
+    const std::string_view body = text.substr(mark);
+    const std::string_view head = body.substr(0, kDetectorSampleBytes);
+    if (std::none_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xC2; })) return std::nullopt;
+    // Decided on the prefix, whose last character may be cut.
+    std::size_t end = head.size();
+    if (end < body.size())
+        while (end > 0 && (static_cast<unsigned char>(head[end - 1]) & 0xC0) == 0x80 && head.size() - end < 3) --end;
+    if (end < body.size() && end > 0 && static_cast<unsigned char>(head[end - 1]) >= 0xC0) --end;
+    const std::optional<std::string> sample = EncodedBack(head.substr(0, end));
+    if (!sample || sample->size() == end) return std::nullopt;  // no multi-byte character
+    LatinEvidence art;
+    if (DetectSingleBytePage(*sample, &art) != EncodingChoice::Cp437 || art.art < 3) return std::nullopt;
+    return end == body.size() ? sample : EncodedBack(body);
+}
+
+// Each CR CR LF as CR LF, where it makes up nine in ten of the line breaks of
+// the prefix: line ends converted twice (or more often: CR CR CR LF). A file
+// where it is rarer keeps the rule that a lone CR breaks a line too.
+bool LineEndsTwice(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, kDetectorSampleBytes);
+    if (head.find("\r\r\n") == std::string_view::npos) return false;
+    std::size_t breaks = 0, twice = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] == '\n') {
+            ++breaks;
+        } else if (head[i] == '\r') {
+            std::size_t run = 1;
+            while (i + run < head.size() && head[i + run] == '\r') ++run;
+            if (i + run < head.size() && head[i + run] == '\n') {
+                ++breaks;
+                twice += run >= 2;
+                i += run;
+            } else {
+                breaks += run;
+                i += run - 1;
+            }
+        }
+    }
+    return twice * 10 >= breaks * 9;
+}
+
+// `text` with every run of two or more CRs before an LF made one CR.
+std::string OneCrBeforeLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            std::size_t run = 1;
+            while (i + run < text.size() && text[i + run] == '\r') ++run;
+            if (i + run < text.size() && text[i + run] == '\n') {
+                out += '\r';
+                i += run - 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut, bool zeroFree) {
+    RepairedText out;
+    std::string_view text = bytes;
+    bool whole = !cut;  // every zero of the text is among the bytes
+    if (const std::optional<std::uint64_t> end = MacBinaryDataEnd(bytes)) {
+        text = bytes.substr(128, static_cast<std::size_t>(std::min<std::uint64_t>(*end, bytes.size()) - 128));
+        whole = whole || *end <= bytes.size();
+        out.repairs |= kRepairedMacBinary;
+    }
+    if (FindByteOrderMark(text).length && FindByteOrderMark(text).encoding != TextEncoding::Utf8) return std::nullopt;
+    if ((rule == AutoRule::Weighed ? Utf16ByPattern(text) : Utf16ByZeroBytes(text)) != TextEncoding::SingleByte) return std::nullopt;
+    std::string held;
+    const std::size_t zero = zeroFree ? text.size() : CutAtFirstZero(text).size();
+    if (zero < text.size()) {
+        bool beforeBreaks = whole;
+        for (std::size_t i = zero; i < text.size() && beforeBreaks; ++i)
+            if (text[i] == '\0') beforeBreaks = ZeroBeforeBreak(text, i, true);
+        if (beforeBreaks) {
+            held.reserve(text.size());
+            for (const char c : text)
+                if (c != '\0') held += c;
+            text = held;
+            out.repairs |= kRepairedZeros;
+        } else {
+            text = text.substr(0, zero);
+        }
+    }
+    if (!text.empty() && text.back() == '\x1A') {
+        text.remove_suffix(1);
+        out.repairs |= kRepairedEndOfFile;
+    }
+    std::optional<std::string> back;
+    if (rule == AutoRule::Weighed && (back = DoubleEncodedCp437(text))) {
+        out.repairs |= kRepairedFromUtf8;
+        text = *back;
+    }
+    if (LineEndsTwice(text)) {
+        out.bytes = OneCrBeforeLf(text);
+        out.repairs |= kRepairedLineEnds;
+    } else if (out.repairs) {
+        out.bytes.assign(text);
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
 TextBuffer::TextBuffer() { Index(UINT64_MAX, EncodingChoice::Auto, AutoRule::Weighed); }
 
 TextBuffer TextBuffer::FromBytes(std::string_view bytes, EncodingChoice choice, AutoRule rule) {
-    const std::size_t extent = TextExtent(bytes, choice, rule);
+    // Auto may read past zero bytes to repair the text; so may UTF-16.
+    const std::size_t extent = choice == EncodingChoice::Auto ? bytes.size() : TextExtent(bytes, choice, rule);
     std::unique_ptr<char[]> copy(new char[extent + 1]);
     std::memcpy(copy.get(), bytes.data(), extent);
-    return Adopt(std::move(copy), extent, true, UINT64_MAX, choice, rule, CutAtZeroByte(bytes, extent, choice, rule));
+    return Adopt(std::move(copy), extent, choice != EncodingChoice::Auto, UINT64_MAX, choice, rule,
+                 CutAtZeroByte(bytes, extent, choice, rule));
 }
 
 bool TextBuffer::CutAtZeroByte(std::string_view bytes, std::size_t extent, EncodingChoice choice, AutoRule rule) {
@@ -112,8 +276,31 @@ TextBuffer TextBuffer::Adopt(std::unique_ptr<char[]> data, std::size_t size, boo
 
 TextBuffer TextBuffer::Adopt(HeldBytes data, std::size_t size, bool zeroFree, std::uint64_t capacity,
                              EncodingChoice choice, AutoRule rule, bool cut) {
-    TextBuffer buffer;
     if (!data) size = 0;
+    const auto free = data.get_deleter();
+    std::shared_ptr<const char[]> held(data.release(), [free](const char* p) { free(const_cast<char*>(p)); });
+    return Build(std::move(held), size, zeroFree, capacity, choice, rule, cut);
+}
+
+TextBuffer TextBuffer::Build(std::shared_ptr<const char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity,
+                             EncodingChoice choice, AutoRule rule, bool cut) {
+    TextBuffer buffer;
+    if (choice == EncodingChoice::Auto && size) {
+        std::optional<RepairedText> repaired = RepairDamage(std::string_view(data.get(), size), rule, cut, zeroFree);
+        if (repaired) {
+            if (repaired->bytes.size() > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
+            std::shared_ptr<char[]> copy(new char[repaired->bytes.size() + 1]);
+            std::memcpy(copy.get(), repaired->bytes.data(), repaired->bytes.size());
+            buffer.source_ = std::move(data);
+            buffer.sourceSize_ = size;
+            buffer.sourceCut_ = cut;
+            buffer.repairs_ = repaired->repairs;
+            buffer.data_ = std::move(copy);
+            buffer.size_ = repaired->bytes.size();
+            buffer.Index(capacity, choice, rule);
+            return buffer;
+        }
+    }
     if (size && !zeroFree) {
         const std::string_view bytes(data.get(), size);
         const std::size_t extent = TextExtent(bytes, choice, rule);
@@ -121,8 +308,7 @@ TextBuffer TextBuffer::Adopt(HeldBytes data, std::size_t size, bool zeroFree, st
         size = extent;
     }
     if (size > std::numeric_limits<std::uint32_t>::max()) throw EOutOfMemo("Text exceeds memo capacity");
-    const auto free = data.get_deleter();
-    buffer.data_ = std::shared_ptr<const char[]>(data.release(), [free](const char* p) { free(const_cast<char*>(p)); });
+    buffer.data_ = std::move(data);
     buffer.size_ = size;
     buffer.cut_ = cut;
     buffer.Index(capacity, choice, rule);
@@ -134,7 +320,14 @@ std::optional<TextBuffer> TextBuffer::Redecode(EncodingChoice choice, AutoRule r
     // zeros needs them, unless the text held already did (UTF-16 ends at the
     // same zero unit whatever its byte order).
     const bool mayReadPastZero = choice == EncodingChoice::Auto || choice == EncodingChoice::Utf16;
+    // A repaired text is read anew from the bytes as they came.
+    if (source_) {
+        if (sourceCut_ && mayReadPastZero) return std::nullopt;
+        return Build(source_, sourceSize_, false, capacity, choice, rule, sourceCut_);
+    }
     if (cut_ && mayReadPastZero) return std::nullopt;
+    // Auto may repair what a chosen encoding showed as it came.
+    if (choice == EncodingChoice::Auto) return Build(data_, size_, false, capacity, choice, rule, cut_);
     if (encoding_ == TextEncoding::SingleByte && ChoiceTable(choice)) {
         // One single-byte page for another: the same bytes, lines and counts;
         // only the table differs.
@@ -162,6 +355,7 @@ void TextBuffer::Index(std::uint64_t capacity, EncodingChoice choice, AutoRule r
     choice_ = choice;
     detected_ = nullptr;
     if (IsUtf16(encoding_)) IndexUtf16(capacity);
+    else if (repairs_ & kRepairedFromUtf8) IndexBytes(capacity, false, false, rule);  // CP437 bytes again
     else IndexBytes(capacity, plan.utf8Candidate, encoding_ == TextEncoding::Utf8, rule);
     if (choice != EncodingChoice::Auto) picked_ = choice;
     else if (encoding_ == TextEncoding::Utf8) picked_ = EncodingChoice::Utf8;

@@ -31,6 +31,40 @@ std::size_t TextExtent(std::string_view bytes, EncodingChoice choice, AutoRule r
 // `bytes` (what was read so far): it is UTF-16.
 bool ReadsPastZero(std::string_view bytes, EncodingChoice choice, AutoRule rule = AutoRule::Weighed);
 
+// Damage a file took on its way that the automatic choice repairs, the bits
+// of TextBuffer::Repairs(). A chosen encoding shows the bytes as they are.
+enum Repair : unsigned {
+    kRepairedFromUtf8 = 1,   // CP437 read as Latin-1 or 1252 and saved as UTF-8: encoded back
+    kRepairedLineEnds = 2,   // line ends converted twice: each CR CR LF is one break
+    kRepairedMacBinary = 4,  // a MacBinary file: its data fork
+    kRepairedZeros = 8,      // zero bytes that stood only before line breaks, dropped
+    kRepairedEndOfFile = 16  // the DOS end-of-file byte 0x1A at the end, not drawn
+};
+struct RepairedText {
+    std::string bytes;
+    unsigned repairs = 0;
+};
+// What Auto shows of `bytes` where it repairs them (nothing when it returns
+// empty): the data fork of a MacBinary header; with zero bytes that all stand
+// one or two right before a line break, the text without them (any other
+// zero still ends the text; `cut` says the bytes stopped at a zero where the
+// source went on, so not all its zeros are known); no 0x1A as the last byte;
+// with the weighed rule, valid UTF-8 whose characters all lie in Latin-1 or
+// 1252 and whose bytes encoded back are CP437 art, those bytes; and where
+// CR CR LF (or CR CR CR LF) makes up nine in ten of the line breaks (in the
+// detector's prefix), each as CR LF. A UTF-16 text is never repaired.
+// `zeroFree` says the caller knows `bytes` hold no zero, which spares a pass.
+std::optional<RepairedText> RepairDamage(std::string_view bytes, AutoRule rule, bool cut = false, bool zeroFree = false);
+// Where the data fork of a MacBinary file ends (header included), when
+// `bytes` start with a MacBinary header: byte 0 zero, a name of 1 to 63
+// bytes, zeros at 74 and 82, and a data fork of at least one byte whose
+// length stands big-endian at 83-86.
+std::optional<std::uint64_t> MacBinaryDataEnd(std::string_view bytes);
+// Whether the zero at `zero` of `bytes` stands in a run of one or two right
+// before a CR or LF; `atEnd` says `bytes` is all there is, else a run that
+// reaches its end counts as such.
+bool ZeroBeforeBreak(std::string_view bytes, std::size_t zero, bool atEnd);
+
 class TextBuffer {
 public:
     TextBuffer();  // the empty text: one empty line
@@ -79,6 +113,8 @@ public:
     const CodePageTable* DetectedTable() const { return detected_; }
     // A UTF-8 text every byte of which is UTF-8 (always so when told from the bytes).
     bool Utf8Valid() const { return utf8Valid_; }
+    // What Auto repaired (Repair bits); the text is then the repaired bytes.
+    unsigned Repairs() const { return repairs_; }
 
     std::size_t LineCount() const { return starts_.size(); }
     // The bytes of line `i` without its line break (and without the mark).
@@ -107,6 +143,8 @@ public:
     std::size_t LineOfOffset(std::size_t offset) const;
 
 private:
+    static TextBuffer Build(std::shared_ptr<const char[]> data, std::size_t size, bool zeroFree, std::uint64_t capacity,
+                            EncodingChoice choice, AutoRule rule, bool cut);
     void Index(std::uint64_t capacity, EncodingChoice choice, AutoRule rule);
     static bool CutAtZeroByte(std::string_view bytes, std::size_t extent, EncodingChoice choice, AutoRule rule);
     void IndexBytes(std::uint64_t capacity, bool utf8Candidate, bool utf8Forced, AutoRule rule);
@@ -130,6 +168,11 @@ private:
     EncodingChoice picked_ = EncodingChoice::Cp437;
     const CodePageTable* detected_ = nullptr;
     bool cut_ = false;  // the text stopped at a zero byte, and the source went on
+    // The bytes as read, where Auto repaired them: another choice reads these.
+    std::shared_ptr<const char[]> source_;
+    std::size_t sourceSize_ = 0;
+    bool sourceCut_ = false;
+    unsigned repairs_ = 0;
     bool utf8Valid_ = false;
     LineIndex starts_;      // byte offsets; the text never exceeds 4 GiB
     LineIndex charStarts_;  // UTF-8 with multi-byte sequences: character offsets of the line starts

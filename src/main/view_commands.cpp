@@ -86,8 +86,17 @@ void TForm1::UpdateViewCommands() {
     QString automatic = tr("Автоматически");
     if (Memo1->Encoding() == EncodingChoice::Auto && !Memo1->Document().Path().empty()) {
         const EncodingChoice picked = PickedItem(Memo1->Text(), Memo1->Document().FontPage());
-        for (std::size_t k = 1; k < std::size(kEncodingChoices); ++k)
-            if (kEncodingChoices[k] == picked) automatic = tr("Автоматически: %1").arg(encodings[static_cast<qsizetype>(k)]->text());
+        const unsigned repairs = Memo1->Text().Repairs();
+        if (repairs & kRepairedFromUtf8) {
+            automatic = tr("Автоматически: DOS (CP437) из UTF-8");
+        } else {
+            for (std::size_t k = 1; k < std::size(kEncodingChoices); ++k)
+                if (kEncodingChoices[k] == picked) automatic = tr("Автоматически: %1").arg(encodings[static_cast<qsizetype>(k)]->text());
+        }
+        // What else was repaired of the damage the file took on its way.
+        if (repairs & kRepairedMacBinary) automatic += tr(", из MacBinary");
+        if (repairs & kRepairedZeros) automatic += tr(", нулевые байты убраны");
+        if (repairs & kRepairedLineEnds) automatic += tr(", строки исправлены");
     }
     encodings.front()->setText(automatic);
 }
