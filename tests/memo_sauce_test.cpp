@@ -206,12 +206,12 @@ TEST(SauceSummary, typeSizeAndFlagsAsTheTypeReadsThem) {
         // RIPscript keeps pixels in TInfo, HTML nothing: no size, no flags
         {{1, 3, 640, 350, 1}, "Тип данных: символы\nТип файла: RIPscript", "Data type: Character\nFile type: RIPscript"},
         {{1, 7, 80, 25, 1}, "Тип данных: символы\nТип файла: исходный текст", "Data type: Character\nFile type: Source"},
-        {{1, 8, 80, 100, 1}, "Тип данных: символы\nТип файла: TundraDraw\nСтолбцы и строки: 80 × 100",
-         "Data type: Character\nFile type: TundraDraw\nColumns and rows: 80 × 100"},
+        {{1, 8, 80, 100, 1}, "Тип данных: символы\nТип файла: TundraDraw\nСтолбцы и строки: 80 × 100", "Data type: Character\nFile type: TundraDraw\nColumns and rows: 80 × 100"},
         {{1, 9, 80, 25, 1}, "Тип данных: символы\nТип файла: неизвестный (9)", "Data type: Character\nFile type: unknown (9)"},
         // BinaryText: the file type is half the width, the rows follow from the size
-        {{5, 40, 0, 0, 1, 80 * 2 * 30}, "Тип данных: BinaryText\nСтолбцы и строки: 80 × 30\nЦвета iCE: да\n"
-                                        "Межбуквенный интервал: не указан\nСоотношение сторон: не указано",
+        {{5, 40, 0, 0, 1, 80 * 2 * 30},
+         "Тип данных: BinaryText\nСтолбцы и строки: 80 × 30\nЦвета iCE: да\n"
+         "Межбуквенный интервал: не указан\nСоотношение сторон: не указано",
          "Data type: BinaryText\nColumns and rows: 80 × 30\niCE colours: yes\nLetter spacing: not given\nAspect ratio: not given"},
         {{6, 0, 132, 44, 1}, "Тип данных: XBin\nСтолбцы и строки: 132 × 44", "Data type: XBin\nColumns and rows: 132 × 44"},
         {{2, 10, 640, 480, 1}, "Тип данных: растровое изображение\nТип файла: PNG", "Data type: Bitmap\nFile type: PNG"},

@@ -29,7 +29,6 @@ QString Cp437(const std::string& bytes) {
 
 bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-
 QString Unknown(int value) { return SauceBox::tr("неизвестный (%1)").arg(value); }
 
 QString DataTypeName(std::uint8_t dataType) {
