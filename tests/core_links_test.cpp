@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"user_part_kept_when_cut", u"http://u:p@d.com-==", {u"http://u:p@d.com"}},
         // a dash followed by more of a name is no tail of signs: no host to cut back to
         LinkCase{"host_going_on_after_a_dash", u"http://a.com-b/x http://a.com-1 www.b.com-x c@d.com-e", {}},
-        LinkCase{"cut_back_still_needs_a_host", u"http://a-==== http://a.b-==== www.b-=== x@b.c.", {}}),
+        LinkCase{"cut_back_still_needs_a_host", u"http://a-==== http://a.b-==== www.b-=== x@b.c.", {}},
+        // a broken port, path or escape after the host is no tail of signs
+        LinkCase{"no_cut_before_a_broken_path", u"www.c.com/% http://a.com:=== http://b.com/%%% http://c.com?%", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines made of address pieces, marks and letters of other scripts, where the

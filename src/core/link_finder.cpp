@@ -182,8 +182,9 @@ std::size_t RunEnd(std::u16string_view text, std::size_t at, bool (*allowed)(cha
 
 // Where an address whose host runs on into a dash, a dot and more, or a run
 // of signs ("site.de-'", "site.net-====", "mail@site.ru.I hope") is cut back
-// to: the longest part of [begin, end) that ends a label of the host starting
-// at `hostStart`, is followed only by such a tail, and opens. 0 when none is.
+// to: the longest part of [hostStart's address, end) that ends a label of the
+// host starting at `hostStart`, is followed only by such a tail, and opens.
+// 0 when none is.
 template <typename Opens>
 std::size_t CutBackToHost(std::u16string_view text, std::size_t hostStart, std::size_t end, Opens opens) {
     std::size_t runEnd = hostStart;
@@ -194,6 +195,9 @@ std::size_t CutBackToHost(std::u16string_view text, std::size_t hostStart, std::
         if (p == end || !IsAsciiAlnum(text[p - 1])) continue;
         if (p < runEnd && text[p] != u'.' && text[p] != u'-') continue;  // inside a label
         const std::u16string_view tail = text.substr(p, end - p);
+        // A port, path, query or fragment after the host is part of the
+        // address: one that does not open is no address to cut back.
+        if (std::u16string_view(u":/?#@").find(tail.front()) != std::u16string_view::npos) continue;
         const bool signsOnly = std::none_of(tail.begin(), tail.end(), IsAsciiAlnum);
         if ((tail.front() == u'.' || signsOnly) && opens(p)) return p;
     }
