@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
+#include <utility>
 
 #include "core/text_buffer.h"
 
@@ -79,16 +79,17 @@ std::optional<TextBuffer> ThumbnailText(const TextBuffer& text) {
 
     // Where the next character starts, and how many UTF-16 units it counts.
     auto next = [&](std::string_view line, std::size_t at) -> std::pair<std::size_t, std::size_t> {
-        if (encoding == TextEncoding::SingleByte) return {at + 1, 1};
+        constexpr std::size_t kOne = 1, kTwo = 2;
+        if (encoding == TextEncoding::SingleByte) return {at + 1, kOne};
         if (encoding == TextEncoding::Utf8) {
             const std::size_t n = Utf8SequenceLength(line.substr(at));
-            return {at + std::max<std::size_t>(n, 1), n == 4 ? 2 : 1};
+            return {at + std::max(n, kOne), n == 4 ? kTwo : kOne};
         }
-        if (at + 2 > line.size()) return {line.size(), 1};
+        if (at + 2 > line.size()) return {line.size(), kOne};
         const auto* b = reinterpret_cast<const unsigned char*>(line.data() + at);
-        const unsigned unit = be ? (b[0] << 8 | b[1]) : (b[0] | b[1] << 8);
+        const auto unit = static_cast<unsigned>(be ? (b[0] << 8 | b[1]) : (b[0] | b[1] << 8));
         const bool pair = unit >= 0xD800 && unit < 0xDC00 && at + 4 <= line.size();
-        return {at + (pair ? 4 : 2), pair ? 2 : 1};
+        return {at + (pair ? 4 : 2), pair ? kTwo : kOne};
     };
     for (std::size_t i = 0; i < text.LineCount(); ++i) {
         if (i) out += breakBytes;
