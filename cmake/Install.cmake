@@ -77,8 +77,29 @@ install(FILES ${PROJECT_BINARY_DIR}/desktop/${GLINTRA_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # --- The thumbnailer: file managers make their NFO and DIZ previews with glintra-render.
-install(FILES ${GLINTRA_DESKTOP_DIR}/glintra.thumbnailer
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+# GNOME's thumbnail factory runs its Exec line in a sandbox that mounts /usr alone: a
+# glintra-render under any other prefix (cmake --install's /usr/local) is not found there, the
+# thumbnail fails, and the factory may mark the file as failed for good. So by default the
+# file goes in only when the prefix, as the install step sees it, is /usr, as a package's is.
+set(GLINTRA_INSTALL_THUMBNAILER AUTO CACHE STRING
+    "Install the freedesktop thumbnailer: AUTO (only under the /usr prefix), ON or OFF")
+set_property(CACHE GLINTRA_INSTALL_THUMBNAILER PROPERTY STRINGS AUTO ON OFF)
+install(CODE "
+  set(thumbnailer_wanted \"${GLINTRA_INSTALL_THUMBNAILER}\")
+  if(thumbnailer_wanted STREQUAL \"AUTO\")
+    if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")
+      set(thumbnailer_wanted ON)
+    else()
+      set(thumbnailer_wanted OFF)
+      message(STATUS \"Not installing glintra.thumbnailer: GNOME's thumbnailers run with /usr \"
+                     \"alone, where glintra-render under \${CMAKE_INSTALL_PREFIX} is not found \"
+                     \"(GLINTRA_INSTALL_THUMBNAILER=ON installs it anyway)\")
+    endif()
+  endif()
+  if(thumbnailer_wanted)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/thumbnailers\"
+         TYPE FILE FILES \"${GLINTRA_DESKTOP_DIR}/glintra.thumbnailer\")
+  endif()")
 
 # --- The manual pages, and the sample NFO so a fresh install has something to open.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/man/glintra.1

@@ -7,15 +7,20 @@
 //     most kThumbnailColumns cells wide; the thumbnail is at least 1 a side,
 //     never larger than the part and its larger side never over the size asked;
 //   - the top of the input as a text ends after a line break or is all of it;
+//   - the text a thumbnail shows of it differs from it only by line breaks, is
+//     read in the same encoding, and keeps the art at least 80 columns wide;
 //   - every shrunk pixel lies between the darkest and the brightest source
 //     pixel in each channel, and a source of one colour gives only that colour.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/box_shrink.h"
+#include "core/text_buffer.h"
 #include "core/thumbnail_plan.h"
 #include "fuzz_check.h"
 
@@ -27,11 +32,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(top <= size);
     if (top < size) CHECK(text[top - 1] == '\n' || text[top - 1] == '\r' || (text[top - 1] == '\0' && (text[top - 2] == '\n' || text[top - 2] == '\r')));
 
+    const TextBuffer read = TextBuffer::FromBytes(text);
+    if (const std::optional<TextBuffer> shown = ThumbnailText(read)) {
+        CHECK(shown->Encoding() == read.Encoding());
+        CHECK(shown->LineCount() > read.LineCount());
+        std::string before, after;
+        for (std::size_t i = 0; i < read.LineCount(); ++i) before += read.Line(i);
+        for (std::size_t i = 0; i < shown->LineCount(); ++i) after += shown->Line(i);
+        CHECK(before == after);
+    }
+    CHECK(ThumbnailArtColumns(read) >= kThumbnailMinColumns);
+
     if (size < 4) return 0;
     const int sw = 1 + data[0] % 64, sh = 1 + data[1] % 64;
     const int want = 1 + data[2] % 80, cell = 1 + data[3] % 9;
-    const ThumbnailPlan plan = PlanThumbnail(std::int64_t{sw} * 37, std::int64_t{sh} * 11, cell, want);
+    // The art's width from the input too, and either centring.
+    const std::int64_t art = size > 5 ? std::int64_t{data[4]} * 19 : INT64_MAX;
+    const ThumbnailPlan plan = PlanThumbnail(std::int64_t{sw} * 37, std::int64_t{sh} * 11, cell, want, art, size > 5 && data[5] % 2);
     CHECK(plan.left >= 0 && plan.width >= 1 && plan.left + plan.width <= std::int64_t{sw} * 37);
+    CHECK(plan.width <= std::max<std::int64_t>(art, 1));
     CHECK(plan.height >= 1 && plan.height <= plan.width && plan.height <= std::int64_t{sh} * 11);
     CHECK(plan.width <= std::int64_t{kThumbnailColumns} * cell);
     CHECK(plan.thumbnailWidth >= 1 && plan.thumbnailWidth <= plan.width);

@@ -76,7 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"ipv4", u"ftp://10.0.0.1/pub ftp://999.1.1.1", {u"ftp://10.0.0.1/pub"}},
         LinkCase{"mail_needs_a_domain", u"@group me@ me@x me@.com a@b.c", {}},
         LinkCase{"mail_after_a_label", u"E-mail:crew@group.net", {u"mailto:crew@group.net"}, {u"crew@group.net"}},
-        LinkCase{"bad_port", u"http://a.com:port/", {}}),
+        LinkCase{"bad_port", u"http://a.com:port/", {}},
+        LinkCase{"host_running_into_a_dash", u"http://jurassicpack.de-' www.group.org-", {u"http://jurassicpack.de", u"http://www.group.org"}, {u"http://jurassicpack.de", u"www.group.org"}},
+        LinkCase{"host_running_into_signs", u"http://www.Dcforums.net-====:: ftp://a.com=== http://b.org-~~~", {u"http://www.Dcforums.net", u"ftp://a.com", u"http://b.org"}},
+        LinkCase{"host_running_into_a_sentence", u"kas1e@yandex.ru.I hope, http://a.com.I see, www.b.org.2", {u"mailto:kas1e@yandex.ru", u"http://a.com", u"http://www.b.org"}, {u"kas1e@yandex.ru", u"http://a.com", u"www.b.org"}},
+        LinkCase{"user_part_kept_when_cut", u"http://u:p@d.com-==", {u"http://u:p@d.com"}},
+        // a dash followed by more of a name is no tail of signs: no host to cut back to
+        LinkCase{"host_going_on_after_a_dash", u"http://a.com-b/x http://a.com-1 www.b.com-x c@d.com-e", {}},
+        LinkCase{"cut_back_still_needs_a_host", u"http://a-==== http://a.b-==== www.b-=== x@b.c.", {}},
+        // a broken port, path or escape after the host is no tail of signs
+        LinkCase{"no_cut_before_a_broken_path", u"www.c.com/% http://a.com:=== http://b.com/%%% http://c.com?%", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines made of address pieces, marks and letters of other scripts, where the

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 #include <iconv.h>
 
 #include "core/app_rules.h"
@@ -127,6 +129,46 @@ TEST(ApplicationTitle, fromProgramFileName) {
         std::string expected = r.title;
         if (!expected.empty()) expected[0] = r.path[std::string(r.path).rfind('/') + 1];
         EXPECT_EQ(ApplicationTitleFromPath(r.path), expected) << r.path;
+    }
+}
+
+TEST(CommandLine, onlyHelpAndVersionAloneAreOptions) {
+    using Action = CommandLine::Action;
+    using Args = std::vector<std::string>;
+    struct Row {
+        Args in;
+        Action action;
+        Args arguments;  // what start-up opens, the first being the file
+    };
+    const Row rows[] = {
+        {{}, Action::Open, {}},
+        {{"--help"}, Action::Help, {}},
+        {{"--version"}, Action::Version, {}},
+        {{"--help", "a.nfo"}, Action::Help, {}},
+        {{"--version", "--help"}, Action::Version, {}},
+        // a file named like an option stays openable after "--"
+        {{"--", "--help"}, Action::Open, {"--help"}},
+        {{"--", "--version"}, Action::Open, {"--version"}},
+        {{"--", "-platform", "x"}, Action::Open, {"-platform", "x"}},
+        {{"--", "--"}, Action::Open, {"--"}},
+        {{"--", "a.nfo"}, Action::Open, {"a.nfo"}},
+        {{"--", ""}, Action::Open, {""}},
+        // everything else is the first-argument rule as it was
+        {{"--"}, Action::Open, {"--"}},
+        {{"a.nfo", "--help"}, Action::Open, {"a.nfo", "--help"}},
+        {{"-h"}, Action::Open, {"-h"}},
+        {{"--help=1"}, Action::Open, {"--help=1"}},
+        {{"--HELP"}, Action::Open, {"--HELP"}},
+        {{"-help"}, Action::Open, {"-help"}},
+        {{"--versio"}, Action::Open, {"--versio"}},
+        {{"-platform", "x.nfo"}, Action::Open, {"-platform", "x.nfo"}},
+    };
+    for (const auto& r : rows) {
+        const CommandLine line = ReadCommandLine(r.in);
+        std::string shown;
+        for (const auto& a : r.in) shown += "[" + a + "]";
+        EXPECT_EQ(line.action, r.action) << shown;
+        EXPECT_EQ(line.arguments, r.arguments) << shown;
     }
 }
 

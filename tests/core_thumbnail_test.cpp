@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/box_shrink.h"
+#include "core/text_buffer.h"
 #include "core/thumbnail_plan.h"
 
 using namespace glintra;
@@ -124,6 +127,8 @@ struct PlanCase {
     std::int64_t pictureWidth, pictureHeight;
     int cellWidth, size;
     ThumbnailPlan want;
+    std::int64_t artWidth = INT64_MAX;
+    bool centreAsWhole = false;
 };
 const PlanCase kPlans[] = {
     {"lower than wide: whole, shrunk", 532, 392, 7, 128, {0, 532, 392, 128, 94}},
@@ -133,13 +138,20 @@ const PlanCase kPlans[] = {
     {"odd spare width: the extra pixel right", 2049, 10, 8, 2048, {0, 2048, 10, 2048, 10}},
     {"a sliver keeps a pixel", 5000, 1, 16, 16, {452, 4096, 1, 16, 1}},
     {"one pixel", 1, 1, 1, 1, {0, 1, 1, 1, 1}},
+    // The art narrower than the picture: its width, in the middle when each
+    // line is centred, from the left edge when the text is centred as a whole.
+    {"art of 80 cells in 235, each", 235 * 8, 4000, 8, 256, {620, 640, 640, 256, 256}, 80 * 8},
+    {"art of 80 cells in 235, whole", 235 * 8, 4000, 8, 256, {0, 640, 640, 256, 256}, 80 * 8, true},
+    {"art of 300 cells, whole: its middle 256", 300 * 8, 100, 8, 256, {176, 2048, 100, 256, 13}, 300 * 8, true},
+    {"art wider than the picture: the picture", 400, 300, 8, 512, {0, 400, 300, 400, 300}, 1000, true},
+    {"art of nothing: a pixel", 400, 300, 8, 512, {199, 1, 1, 1, 1}, 0},
 };
 
 }  // namespace
 
 TEST(PlanThumbnail, cutsTheTopToASquareOfTheMiddleCellsAndNeverEnlarges) {
     for (const PlanCase& c : kPlans) {
-        const ThumbnailPlan p = PlanThumbnail(c.pictureWidth, c.pictureHeight, c.cellWidth, c.size);
+        const ThumbnailPlan p = PlanThumbnail(c.pictureWidth, c.pictureHeight, c.cellWidth, c.size, c.artWidth, c.centreAsWhole);
         EXPECT_EQ(p.left, c.want.left) << c.name;
         EXPECT_EQ(p.width, c.want.width) << c.name;
         EXPECT_EQ(p.height, c.want.height) << c.name;
@@ -164,4 +176,79 @@ TEST(TopOfText, endsAfterTheLastLineBreakOfEachKind) {
         {"empty", "", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(TopOfText(c.bytes), c.want) << c.name;
+}
+
+namespace {
+
+std::string Joined(int count, std::size_t length, const std::string& tail = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(length, 'x') + "\r\n";
+    return text + tail;
+}
+
+}  // namespace
+
+TEST(ThumbnailArtColumns, nineInTenLinesFitAndNeverLessThan80) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t want;
+    } cases[] = {
+        {"art of 100 with one line of 235", Joined(40, 100) + std::string(235, '-'), 100},
+        {"art of 100, a tenth of it longer", Joined(90, 100) + Joined(10, 200), 100},
+        {"more than a tenth longer", Joined(89, 100) + Joined(11, 200), 200},
+        {"empty lines do not count", Joined(9, 120) + Joined(1000, 0) + std::string(300, 'y'), 120},
+        {"short art: at least 80", Joined(30, 44), 80},
+        {"nothing but line breaks", "\r\n\r\n\n", 80},
+        {"the empty text", "", 80},
+        {"one line", std::string(150, 'x'), 150},
+        {"a huge line counts as long as the bound", std::string(100000, 'x'), 4096},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ThumbnailArtColumns(TextBuffer::FromBytes(c.text)), c.want) << c.name;
+}
+
+TEST(ThumbnailText, longLinesBrokenEvery80CharactersInTheirOwnEncoding) {
+    // Each: the text, the lengths of the lines the thumbnail shows. Breaking
+    // adds line breaks and nothing else: the lines' bytes joined are the
+    // long line's bytes, and the text is read in the same encoding.
+    std::string utf8 = "\xEF\xBB\xBF";  // a mark, and 400 characters of two bytes each
+    for (int i = 0; i < 400; ++i) utf8 += "\xD0\x96";
+    std::string utf16le = "\xFF\xFE", utf16be;  // a mark; without one, by its zero bytes
+    for (int i = 0; i < 330; ++i) {
+        utf16le += std::string(i == 79 ? "\x3D\xD8\x00\xDE" : "a\0", i == 79 ? 4 : 2);  // a pair across the 80th unit
+        utf16be += std::string("\0b", 2);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> lengths;
+    } cases[] = {
+        {"a line of 321 among short ones", "ab\r\n" + std::string(321, '\xDB') + "\nc", {2, 80, 80, 80, 80, 1, 1}},
+        {"a line of exactly 320 is left alone", std::string(320, 'x'), {}},
+        {"no line break at all", std::string(1000, 'x'), {80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 40}},
+        {"UTF-8 never cut inside a sequence", utf8, {80, 80, 80, 80, 80}},
+        {"UTF-16 LE never cut inside a pair", utf16le, {79, 80, 80, 80, 12}},
+        {"UTF-16 BE without a mark", utf16be, {80, 80, 80, 80, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextBuffer text = TextBuffer::FromBytes(c.text);
+        const std::optional<TextBuffer> shown = ThumbnailText(text);
+        if (c.lengths.empty()) {
+            EXPECT_FALSE(shown);
+            continue;
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Encoding(), text.Encoding());
+        EXPECT_EQ(shown->Picked(), text.Picked());
+        std::vector<std::size_t> lengths;
+        std::string shownBytes, textBytes;
+        for (std::size_t i = 0; i < shown->LineCount(); ++i) {
+            lengths.push_back(shown->LineLength(i));
+            shownBytes += shown->Line(i);
+        }
+        for (std::size_t i = 0; i < text.LineCount(); ++i) textBytes += text.Line(i);
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(shownBytes, textBytes);
+    }
 }

@@ -77,17 +77,26 @@ desktop_types=$(key MimeType | tr ';' '\n' | sed '/^$/d' | sort)
 [ "$desktop_types" = "$(printf 'text/x-diz\ntext/x-nfo')" ] || fail "MimeType is \"$(key MimeType)\""
 echo "desktop entry: valid, Exec=glintra %f, MimeType text/x-nfo and text/x-diz"
 
-# --- The thumbnailer: the one group the thumbnail factories read, the renderer at the size they
+# --- The thumbnailer: the one group the thumbnail factories read, the renderer in the author's
+# layout (a file manager's sandbox cannot read the settings file anyway) at the size they
 # ask for, the types the desktop entry opens.
 THUMBNAILER=$SHARE/thumbnailers/glintra.thumbnailer
 [ "$(grep -c '^\[' "$THUMBNAILER")" = 1 ] && [ "$(head -1 "$THUMBNAILER")" = "[Thumbnailer Entry]" ] ||
     fail "glintra.thumbnailer is not one [Thumbnailer Entry] group"
 tkey() { sed -n "s/^$1=//p" "$THUMBNAILER"; }
 [ "$(tkey TryExec)" = glintra-render ] || fail "TryExec is \"$(tkey TryExec)\""
-[ "$(tkey Exec)" = "glintra-render --size %s %i %o" ] || fail "Exec is \"$(tkey Exec)\""
+[ "$(tkey Exec)" = "glintra-render --centre whole --size %s %i %o" ] || fail "Exec is \"$(tkey Exec)\""
 [ "$(tkey MimeType | tr ';' '\n' | sed '/^$/d' | sort)" = "$desktop_types" ] ||
     fail "the thumbnailer's MimeType \"$(tkey MimeType)\" is not the desktop entry's"
-echo "thumbnailer: glintra-render --size %s %i %o for the desktop entry's types"
+echo "thumbnailer: glintra-render --centre whole --size %s %i %o for the desktop entry's types"
+# Under another prefix the sandboxed factories could not run the renderer: no thumbnailer there.
+DESTDIR=$TMP/local cmake --install "$BUILD" --prefix /usr/local >"$TMP/install-local.log" ||
+    { cat "$TMP/install-local.log"; fail "cmake --install --prefix /usr/local failed"; }
+[ -x "$TMP/local/usr/local/bin/glintra-render" ] || fail "no glintra-render under /usr/local"
+[ ! -e "$TMP/local/usr/local/share/thumbnailers/glintra.thumbnailer" ] ||
+    fail "the thumbnailer is installed under /usr/local, where GNOME's sandbox cannot run it"
+grep -q "Not installing glintra.thumbnailer" "$TMP/install-local.log" || fail "the install step does not say why"
+echo "thumbnailer: left out under /usr/local, and the install step says why"
 
 # --- The AppStream metainfo: valid on its own and together with the tree it describes.
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"

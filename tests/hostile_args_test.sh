@@ -21,7 +21,8 @@ BIN=$1 SRC=$2
 unset QT_QPA_PLATFORM   # a real window on the X server
 P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
-# Each line: the arguments of one run. The first is the missing file.
+# Each line: the arguments of one run. The first is the missing file, or the
+# first after "--" (--help and --version alone are answered on the terminal).
 while IFS= read -r line; do
   eval "set -- $line"
   "$BIN" "$@" >/dev/null 2>&1 & P=$!
@@ -59,8 +60,10 @@ done <<'CASES'
 -x.nfo
 --
 -
---help
---version
+-- --help
+-- --version
+-- --
+-- -platform
 CASES
 exit $FAILED
 INNER

@@ -1,6 +1,6 @@
 // glintra-render: the viewer's picture pixel for pixel, thumbnails that are the
-// shrunk top of that picture, and every bad input or command line ending in one
-// line on standard error with nothing written.
+// shrunk top of the art in that picture, and every bad input or command line
+// ending in one line on standard error with nothing written.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -211,8 +212,10 @@ namespace {
 struct ThumbnailCase {
     const char* name;
     std::string text;
-    std::size_t columns;  // of the widest line (no tabs)
-    std::size_t lines;    // the empty one after the last line break too
+    std::string shown;       // what the thumbnail draws: the text, its long lines broken
+    std::size_t columns;     // of the widest line shown (no tabs)
+    std::size_t lines;       // shown, the empty one after the last line break too
+    std::size_t artColumns;  // the width the thumbnail keeps of it, in cells
 };
 
 std::string Lines(int count, const std::string& line) {
@@ -222,48 +225,97 @@ std::string Lines(int count, const std::string& line) {
 }
 
 std::vector<ThumbnailCase> ThumbnailCases() {
-    const std::string art = "\xDB\xDB\xB2\xB1\xB0 Gl\xDBntra \xC9\xCD\xCD\xBB ";
+    const std::string art = "\xDB\xDB\xB2\xB1\xB0 Gl\xDBntra \xC9\xCD\xCD\xBB ";  // 19 cells
+    const std::string art80 = art + art + art + art + "\xDB\xDB\xDB\xDB";
+    std::string run;  // a text of 1,000 characters without a line break
+    while (run.size() < 1000) run += art;
+    run.resize(1000);
+    std::string runShown;
+    for (std::size_t at = 0; at < run.size(); at += 80) runShown += (at ? "\r\n" : "") + run.substr(at, 80);
+    const std::string wide = Lines(3, art) + std::string(2000, '\xDC') + "\r\n" + Lines(40, art);
+    std::string wideShown = Lines(3, art);
+    for (int k = 0; k < 25; ++k) wideShown += std::string(80, '\xDC') + "\r\n";
+    wideShown += Lines(40, art);
+    const std::string credits = Lines(10, art80) + std::string(235, '-') + "\r\n" + Lines(30, art80);
+    const std::string broad = Lines(20, std::string(150, '\xB1') + std::string(150, '\xDB'));
     return {
         // Lower than wide: the whole picture.
-        {"a banner", Lines(6, art + art + art), 3 * art.size(), 7},
+        {"a banner", Lines(6, art + art + art), Lines(6, art + art + art), 3 * art.size(), 7, 80},
         // Taller than wide: cut to a square.
-        {"a long scroll", Lines(300, art + "\xDB\xDB\xDB\xDB"), art.size() + 4, 301},
-        // One line of 2,000 cells: the middle kThumbnailColumns cells of the top.
-        {"a wide line", Lines(3, art) + std::string(2000, '\xDC') + "\r\n" + Lines(40, art), 2000, 45},
+        {"a long scroll", Lines(300, art + "\xDB\xDB\xDB\xDB"), Lines(300, art + "\xDB\xDB\xDB\xDB"), art.size() + 4, 301, 80},
+        // One line of 2,000 cells: broken every 80, the art as wide as that.
+        {"a wide line", wide, wideShown, 80, 69, 80},
+        // No line break at all: lines of 80.
+        {"a text without line breaks", run, runShown, 80, 13, 80},
+        // A line of 235 among art of 80: the art's 80 cells, where the art is.
+        {"one long line over the art", credits, credits, 235, 42, 80},
+        // Art of 300 cells: the middle 256 of them.
+        {"art wider than 256 cells", broad, broad, 300, 21, 300},
     };
 }
 
 }  // namespace
 
-TEST_F(Render, thumbnailsAreTheShrunkTopOfThePicture) {
+TEST_F(Render, thumbnailsAreTheShrunkTopOfTheArt) {
     for (const ThumbnailCase& c : ThumbnailCases()) {
         const std::string input = Input("thumb.nfo", c.text);
-        const Result whole = Run({QString::fromStdString(input), Out("whole.png")});
-        ASSERT_EQ(whole.code, 0) << whole.err.toStdString();
-        const QImage picture = Load(Out("whole.png"));
-        ASSERT_EQ(picture.width() % static_cast<int>(c.columns), 0) << c.name;
-        ASSERT_EQ(picture.height() % static_cast<int>(c.lines), 0) << c.name;
-        const int cellWidth = picture.width() / static_cast<int>(c.columns);
-        const int width = std::min(picture.width(), kThumbnailColumns * cellWidth);
-        const int height = std::min(picture.height(), width);
-        const QImage top = picture.copy((picture.width() - width) / 2, 0, width, height);
-        for (int size : {128, 256, 4096}) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size));
-            const Result r = Run({QStringLiteral("--size"), QString::number(size), QString::fromStdString(input), Out("thumb.png")});
-            ASSERT_EQ(r.code, 0) << r.err.toStdString();
-            const QImage thumb = Load(Out("thumb.png"));
-            // The larger side is `size`, or the top's own when that is smaller: never enlarged.
-            EXPECT_EQ(std::max(thumb.width(), thumb.height()), std::min(size, std::max(width, height)));
-            EXPECT_LE(thumb.height(), thumb.width());
-            BoxShrink shrink(width, height, thumb.width(), thumb.height());
-            for (int y = 0; y < height; ++y) shrink.AddRow(reinterpret_cast<const std::uint32_t*>(top.constScanLine(y)));
-            QImage expected(thumb.width(), thumb.height(), QImage::Format_RGB32);
-            for (int y = 0; y < expected.height(); ++y)
-                std::copy_n(shrink.Pixels().data() + static_cast<std::size_t>(y) * expected.width(), expected.width(),
-                            reinterpret_cast<std::uint32_t*>(expected.scanLine(y)));
-            EXPECT_TRUE(thumb == expected);
+        const std::string shown = Input("shown.nfo", c.shown);
+        for (const char* centre : {"each", "whole"}) {
+            // The picture of what the thumbnail shows, as a picture is made.
+            const Result whole = Run({QStringLiteral("--centre"), QString::fromLatin1(centre), QString::fromStdString(shown), Out("whole.png")});
+            ASSERT_EQ(whole.code, 0) << whole.err.toStdString();
+            const QImage picture = Load(Out("whole.png"));
+            ASSERT_EQ(picture.width() % static_cast<int>(c.columns), 0) << c.name;
+            ASSERT_EQ(picture.height() % static_cast<int>(c.lines), 0) << c.name;
+            const int cellWidth = picture.width() / static_cast<int>(c.columns);
+            const int artWidth = std::min(picture.width(), static_cast<int>(c.artColumns) * cellWidth);
+            const int width = std::min(artWidth, kThumbnailColumns * cellWidth);
+            const int height = std::min(picture.height(), width);
+            // Centred each, the art is in the middle; centred as a whole, its
+            // lines start at the left edge.
+            const int left = std::string_view(centre) == "each" ? (picture.width() - width) / 2 : (artWidth - width) / 2;
+            const QImage top = picture.copy(left, 0, width, height);
+            for (int size : {128, 256, 4096}) {
+                SCOPED_TRACE(std::string(c.name) + ", centred " + centre + ", at " + std::to_string(size));
+                const Result r = Run({QStringLiteral("--centre"), QString::fromLatin1(centre), QStringLiteral("--size"), QString::number(size),
+                                      QString::fromStdString(input), Out("thumb.png")});
+                ASSERT_EQ(r.code, 0) << r.err.toStdString();
+                const QImage thumb = Load(Out("thumb.png"));
+                // The larger side is `size`, or the top's own when that is smaller: never enlarged.
+                EXPECT_EQ(std::max(thumb.width(), thumb.height()), std::min(size, std::max(width, height)));
+                EXPECT_LE(thumb.height(), thumb.width());
+                BoxShrink shrink(width, height, thumb.width(), thumb.height());
+                for (int y = 0; y < height; ++y) shrink.AddRow(reinterpret_cast<const std::uint32_t*>(top.constScanLine(y)));
+                QImage expected(thumb.width(), thumb.height(), QImage::Format_RGB32);
+                for (int y = 0; y < expected.height(); ++y)
+                    std::copy_n(shrink.Pixels().data() + static_cast<std::size_t>(y) * expected.width(), expected.width(),
+                                reinterpret_cast<std::uint32_t*>(expected.scanLine(y)));
+                EXPECT_TRUE(thumb == expected);
+            }
         }
     }
+}
+
+// --centre takes the place of the settings file's choice, either way; without
+// it the settings decide, as the viewer's picture does.
+TEST_F(Render, theCentringOptionOverridesTheSettings) {
+    const std::string settingsPath = home + "/Glintra_v1.0.ini";
+    const std::string input = Input("art.nfo", "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\r\n\xDB\xDB\r\n\xDB\xDB\xDB\xDB\xDB\xDB\r\n");
+    auto picture = [&](const char* settings, const QStringList& options) {
+        QFile::remove(QString::fromStdString(settingsPath));
+        if (settings) test::WriteFile(settingsPath, settings);
+        const Result r = Run(options + QStringList{QString::fromStdString(input), Out("art.png")});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return Load(Out("art.png"));
+    };
+    const char* whole = "[Options]\nCentreEachLine=0\n";
+    const QImage each = picture(nullptr, {});
+    const QImage asWhole = picture(whole, {});
+    EXPECT_FALSE(each == asWhole);
+    EXPECT_TRUE(picture(nullptr, {QStringLiteral("--centre"), QStringLiteral("whole")}) == asWhole);
+    EXPECT_TRUE(picture(whole, {QStringLiteral("--centre=each")}) == each);
+    EXPECT_TRUE(picture(whole, {QStringLiteral("--centre"), QStringLiteral("whole")}) == asWhole);
+    EXPECT_TRUE(picture(nullptr, {QStringLiteral("--centre"), QStringLiteral("each")}) == each);
 }
 
 TEST_F(Render, aThumbnailOfALargeTextReadsOnlyItsTop) {
@@ -352,6 +404,7 @@ TEST_F(Render, badInputOrCommandLinesEndInOneLineAndWriteNothing) {
         {"a size of 0", {QStringLiteral("--size"), QStringLiteral("0"), in, outPng}, "art", "--size"},
         {"a size without a value", {in, outPng, QStringLiteral("--size")}, "art", "needs a value"},
         {"an unknown encoding", {QStringLiteral("--encoding"), QStringLiteral("klingon"), in, outPng}, "art", "klingon"},
+        {"an unknown centring", {QStringLiteral("--centre"), QStringLiteral("middle"), in, outPng}, "art", "middle"},
         {"one file", {in}, "art", "output"},
         {"three files", {in, outPng, outPng}, "art", "too many"},
         {"a line break in a name", {QStringLiteral("/nonexistent/a\nb.nfo"), outPng}, "", "/nonexistent/a?b.nfo"},

@@ -225,6 +225,106 @@
         <source>Сведения о файле</source>
         <translation>File Information</translation>
     </message>
+    <message>
+        <source>неизвестный (%1)</source>
+        <translation>unknown (%1)</translation>
+    </message>
+    <message>
+        <source>символы</source>
+        <translation>Character</translation>
+    </message>
+    <message>
+        <source>растровое изображение</source>
+        <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>векторное изображение</source>
+        <translation>Vector</translation>
+    </message>
+    <message>
+        <source>звук</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>архив</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>программа</source>
+        <translation>Executable</translation>
+    </message>
+    <message>
+        <source>исходный текст</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>не указан</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>8 точек</source>
+        <translation>8 pixels</translation>
+    </message>
+    <message>
+        <source>9 точек</source>
+        <translation>9 pixels</translation>
+    </message>
+    <message>
+        <source>неверное значение</source>
+        <translation>invalid</translation>
+    </message>
+    <message>
+        <source>не указано</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>вытянутые точки старого экрана</source>
+        <translation>stretched, for a legacy display&apos;s tall pixels</translation>
+    </message>
+    <message>
+        <source>квадратные точки</source>
+        <translation>square pixels</translation>
+    </message>
+    <message>
+        <source>Тип данных: %1</source>
+        <translation>Data type: %1</translation>
+    </message>
+    <message>
+        <source>Тип файла: %1</source>
+        <translation>File type: %1</translation>
+    </message>
+    <message>
+        <source>Столбцы и строки: %1 × %2</source>
+        <translation>Columns and rows: %1 × %2</translation>
+    </message>
+    <message>
+        <source>Столбцы: %1</source>
+        <translation>Columns: %1</translation>
+    </message>
+    <message>
+        <source>Строки: %1</source>
+        <translation>Rows: %1</translation>
+    </message>
+    <message>
+        <source>Цвета iCE: %1</source>
+        <translation>iCE colours: %1</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Межбуквенный интервал: %1</source>
+        <translation>Letter spacing: %1</translation>
+    </message>
+    <message>
+        <source>Соотношение сторон: %1</source>
+        <translation>Aspect ratio: %1</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TColorDialog</name>

@@ -1,6 +1,7 @@
 #include "core/app_rules.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/ascii.h"
 #include "core/tfont.h"
@@ -42,6 +43,31 @@ Origin CentredOrigin(int screenWidth, int screenHeight, int width, int height) {
     const int left = (screenWidth - width) / 2;
     const int top = (screenHeight - height) / 2;
     return {left < 0 ? 0 : left, top < 0 ? 0 : top};
+}
+
+CommandLine ReadCommandLine(std::vector<std::string> arguments) {
+    CommandLine line;
+    if (!arguments.empty()) {
+        const std::string& first = arguments.front();
+        if (first == "--help") line.action = CommandLine::Action::Help;
+        else if (first == "--version") line.action = CommandLine::Action::Version;
+        else if (first == "--" && arguments.size() > 1) arguments.erase(arguments.begin());
+    }
+    if (line.action == CommandLine::Action::Open) line.arguments = std::move(arguments);
+    return line;
+}
+
+std::string ViewerUsage() {
+    return "Usage: glintra [FILE]\n"
+           "       glintra -- FILE\n"
+           "       glintra --help | --version\n"
+           "Shows an NFO or DIZ file, DOS text art, in a window.\n"
+           "\n"
+           "  FILE       the file to show; the first argument is always taken as a file\n"
+           "             name, apart from --help and --version alone; after \"--\" any\n"
+           "             name, also \"--help\"\n"
+           "  --help     show this text\n"
+           "  --version  show the version\n";
 }
 
 }  // namespace glintra

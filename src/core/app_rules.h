@@ -1,6 +1,7 @@
 #pragma once
 // Small text rules of the application object.
 #include <string>
+#include <vector>
 
 namespace glintra {
 
@@ -26,5 +27,22 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 Origin CentredOrigin(int screenWidth, int screenHeight, int width, int height);
+
+// What the command line asks of the viewer. Only a first argument of exactly
+// "--help" or "--version" is an option; "--" followed by a name makes that
+// name the file, so that a file named "--help" stays openable. Anything else
+// is the file to open, whatever it looks like ("--" alone and "-x" included).
+struct CommandLine {
+    enum class Action { Open,
+                        Help,
+                        Version };
+    Action action = Action::Open;
+    std::vector<std::string> arguments;  // for Open: the first, if any, is the file
+    bool operator==(const CommandLine&) const = default;
+};
+CommandLine ReadCommandLine(std::vector<std::string> arguments);
+
+// What --help prints.
+std::string ViewerUsage();
 
 }  // namespace glintra

@@ -180,6 +180,40 @@ std::size_t RunEnd(std::u16string_view text, std::size_t at, bool (*allowed)(cha
     return at;
 }
 
+// Where an address whose host runs on into a dash, a dot and more, or a run
+// of signs ("site.de-'", "site.net-====", "mail@site.ru.I hope") is cut back
+// to: the longest part of [hostStart's address, end) that ends a label of the
+// host starting at `hostStart`, is followed only by such a tail, and opens.
+// 0 when none is.
+template <typename Opens>
+std::size_t CutBackToHost(std::u16string_view text, std::size_t hostStart, std::size_t end, Opens opens) {
+    std::size_t runEnd = hostStart;
+    while (runEnd < end && IsHostChar(text[runEnd])) ++runEnd;
+    // No host is longer than 253 characters: nothing beyond that is tried.
+    const std::size_t longest = std::min(runEnd, hostStart + 253);
+    for (std::size_t p = longest; p > hostStart; --p) {
+        if (p == end || !IsAsciiAlnum(text[p - 1])) continue;
+        if (p < runEnd && text[p] != u'.' && text[p] != u'-') continue;  // inside a label
+        const std::u16string_view tail = text.substr(p, end - p);
+        // A port, path, query or fragment after the host is part of the
+        // address: one that does not open is no address to cut back.
+        if (std::u16string_view(u":/?#@").find(tail.front()) != std::u16string_view::npos) continue;
+        const bool signsOnly = std::none_of(tail.begin(), tail.end(), IsAsciiAlnum);
+        if ((tail.front() == u'.' || signsOnly) && opens(p)) return p;
+    }
+    return 0;
+}
+
+// Where the host of the address at `at` (just after its scheme's "//", or its
+// "www.") starts: after a user part, if there is one.
+std::size_t HostStart(std::u16string_view text, std::size_t at, std::size_t end) {
+    for (std::size_t k = at; k < end; ++k) {
+        if (text[k] == u'@') return k + 1;
+        if (text[k] == u'/' || text[k] == u'?' || text[k] == u'#') break;
+    }
+    return at;
+}
+
 }  // namespace
 
 bool IsOpenableAddress(std::u16string_view url) {
@@ -225,6 +259,14 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
                     i = end;
                     continue;
                 }
+                const std::size_t cut = CutBackToHost(text, HostStart(text, i + schemeLength, end), end, [&](std::size_t at) {
+                    return IsOpenableAddress(text.substr(i, at - i));
+                });
+                if (cut) {
+                    emit(i, cut, std::u16string(text.substr(i, cut - i)));
+                    i = cut;
+                    continue;
+                }
                 i += schemeLength;
                 continue;
             }
@@ -239,14 +281,18 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
                 continue;
             }
             const std::size_t end = TrimTrailing(text, i, run);
-            std::u16string url = u"http://" + std::u16string(text.substr(i, end - i));
             // Its host starts with "www.": "www.a.org@b.org" is a mail address, not
             // a user part in front of another host.
-            const std::u16string_view address = text.substr(i, end - i);
-            const bool userPart = address.substr(0, address.find_first_of(u"/?#")).find(u'@') != std::u16string_view::npos;
-            if (!userPart && HasValidAuthority(address, 3) && IsOpenableAddress(url)) {
-                emit(i, end, std::move(url));
-                i = end;
+            auto opens = [&](std::size_t at) {
+                const std::u16string_view address = text.substr(i, at - i);
+                const bool userPart = address.substr(0, address.find_first_of(u"/?#")).find(u'@') != std::u16string_view::npos;
+                return !userPart && HasValidAuthority(address, 3) && IsOpenableAddress(u"http://" + std::u16string(address));
+            };
+            std::size_t found = opens(end) ? end : 0;
+            if (!found && HostStart(text, i, end) == i) found = CutBackToHost(text, i, end, opens);
+            if (found) {
+                emit(i, found, u"http://" + std::u16string(text.substr(i, found - i)));
+                i = found;
                 continue;
             }
             i += 4;
@@ -265,11 +311,15 @@ std::vector<FoundLink> FindLinks(std::u16string_view text, bool cutBefore, bool 
             while (end < limit && IsHostChar(text[end])) ++end;
             const bool cleanEnd = end == text.size() || text[end] != u'@';
             while (end > i + 1 && (text[end - 1] == u'.' || text[end - 1] == u'-')) --end;
-            std::u16string url = u"mailto:" + std::u16string(text.substr(begin, end - begin));
-            if (cleanStart && cleanEnd && IsOpenableAddress(url)) {
-                emit(begin, end, std::move(url));
-                i = end;
-                continue;
+            if (cleanStart && cleanEnd) {
+                auto opens = [&](std::size_t at) { return IsOpenableAddress(u"mailto:" + std::u16string(text.substr(begin, at - begin))); };
+                std::size_t found = end > i + 1 && opens(end) ? end : 0;
+                if (!found && end > i + 1) found = CutBackToHost(text, i + 1, end, opens);
+                if (found) {
+                    emit(begin, found, u"mailto:" + std::u16string(text.substr(begin, found - begin)));
+                    i = found;
+                    continue;
+                }
             }
         }
         ++i;

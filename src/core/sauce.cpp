@@ -122,4 +122,39 @@ std::optional<SauceRecord> ReadSauce(int fd, std::uint64_t fileSize) {
     return ParseSauce(std::string_view(tail.get(), size), fileSize);
 }
 
+namespace {
+
+// The character file types that hold a width and a height in TInfo1 and TInfo2.
+bool HoldsTextSize(std::uint8_t fileType) {
+    // ASCII, ANSi, ANSiMation; PCBoard, Avatar; TundraDraw
+    return fileType <= 2 || fileType == 4 || fileType == 5 || fileType == 8;
+}
+
+}  // namespace
+
+SauceTextSize TextSizeOf(const SauceRecord& record) {
+    switch (static_cast<SauceDataType>(record.dataType)) {
+    case SauceDataType::Character:
+        if (HoldsTextSize(record.fileType)) return {record.typeInfo[0], record.typeInfo[1]};
+        return {};
+    case SauceDataType::XBin: return {record.typeInfo[0], record.typeInfo[1]};
+    case SauceDataType::BinaryText: {
+        // Two bytes a cell: a character and its colours.
+        const std::uint32_t columns = 2u * record.fileType;
+        return {columns, columns ? record.fileSize / (2u * columns) : 0u};
+    }
+    default: return {};
+    }
+}
+
+std::optional<SauceFlags> FlagsOf(const SauceRecord& record) {
+    const auto type = static_cast<SauceDataType>(record.dataType);
+    if (!(type == SauceDataType::BinaryText || (type == SauceDataType::Character && record.fileType <= 2))) return std::nullopt;
+    SauceFlags flags;
+    flags.iceColours = (record.flags & 1u) != 0;
+    flags.letterSpacing = static_cast<SauceFlags::Spacing>((record.flags >> 1) & 3u);
+    flags.aspectRatio = static_cast<SauceFlags::Aspect>((record.flags >> 3) & 3u);
+    return flags;
+}
+
 }  // namespace glintra

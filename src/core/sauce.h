@@ -65,6 +65,48 @@ struct SauceRecord {
 // 0 for a blank name and the Amiga and other faces, which name none.
 int SauceFontCodePage(std::string_view font);
 
+// The data types of the record's DataType field.
+enum class SauceDataType : std::uint8_t { None,
+                                          Character,
+                                          Bitmap,
+                                          Vector,
+                                          Audio,
+                                          BinaryText,
+                                          XBin,
+                                          Archive,
+                                          Executable };
+
+// The size of a text in character cells as the record gives it: TInfo1 and
+// TInfo2 of the character types that hold it (ASCII, ANSi, ANSiMation,
+// PCBoard, Avatar, TundraDraw) and of XBin; for BinaryText, whose file type
+// is half its width, that width and the rows its file size makes. 0 for what
+// the record does not say.
+struct SauceTextSize {
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+    bool operator==(const SauceTextSize&) const = default;
+};
+SauceTextSize TextSizeOf(const SauceRecord& record);
+
+// The flags byte, where the type gives it a meaning (ASCII, ANSi, ANSiMation
+// and BinaryText): bit 0 iCE colours (the blink bit gives bright
+// backgrounds), bits 1-2 the letter spacing and bits 3-4 the aspect ratio.
+struct SauceFlags {
+    enum class Spacing { NotGiven,
+                         EightPixels,
+                         NinePixels,
+                         Invalid };
+    enum class Aspect { NotGiven,
+                        Stretched,  // drawn for a legacy display's tall pixels
+                        Square,
+                        Invalid };
+    bool iceColours = false;
+    Spacing letterSpacing = Spacing::NotGiven;
+    Aspect aspectRatio = Aspect::NotGiven;
+    bool operator==(const SauceFlags&) const = default;
+};
+std::optional<SauceFlags> FlagsOf(const SauceRecord& record);
+
 // The record of a file of `fileSize` bytes whose last bytes are `tail` (all of
 // them, or at least the last kSauceMaxTail). Nothing when the file does not
 // end with a record: "SAUCE00" 128 bytes from its end.

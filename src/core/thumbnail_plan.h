@@ -4,9 +4,13 @@
 // apart from the drawing.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace glintra {
+
+class TextBuffer;
 
 // A thumbnail shows at most this many cells of the picture's width, the middle
 // ones: a picture made wide by one long line would otherwise shrink its art to
@@ -25,10 +29,35 @@ struct ThumbnailPlan {
     int thumbnailHeight = 1;
 };
 
+// A thumbnail is at least this many columns wide where the picture is: the
+// classic width of the art, which a few short lines must not narrow.
+inline constexpr std::size_t kThumbnailMinColumns = 80;
+// A line longer than this is running text or a file of lines without their
+// breaks, no art one could see at a thumbnail's size: a thumbnail shows it
+// broken every kThumbnailWrapColumns characters.
+inline constexpr std::size_t kThumbnailLongLine = 320;
+inline constexpr std::size_t kThumbnailWrapColumns = 80;
+
 // For a picture of the given size (each side at least 1) drawn in cells
 // `cellWidth` wide: the top cut to at most as tall as it is wide, at most
-// kThumbnailColumns cells wide, shrunk to a larger side of `size` (at least 1).
-ThumbnailPlan PlanThumbnail(std::int64_t pictureWidth, std::int64_t pictureHeight, int cellWidth, int size);
+// kThumbnailColumns cells and at most `artWidth` pixels wide, shrunk to a
+// larger side of `size` (at least 1). The part shown is the middle of the
+// picture when every line is centred on its own; centred as a whole, the
+// lines start at the picture's left edge, and it is the middle of the art's
+// width from there.
+ThumbnailPlan PlanThumbnail(std::int64_t pictureWidth, std::int64_t pictureHeight, int cellWidth, int size,
+                            std::int64_t artWidth = INT64_MAX, bool centreAsWhole = false);
+
+// The width of a text's art in columns: the length that nine in ten of its
+// lines that are not empty do not pass (one long line of credits or a URL
+// must not shrink the art to a sliver), and at least kThumbnailMinColumns.
+std::size_t ThumbnailArtColumns(const TextBuffer& text);
+
+// The text as a thumbnail shows it: every line longer than kThumbnailLongLine
+// characters broken every kThumbnailWrapColumns characters (never inside a
+// UTF-8 sequence or a UTF-16 surrogate pair), read the way `text` was read.
+// Nothing when no line is that long.
+std::optional<TextBuffer> ThumbnailText(const TextBuffer& text);
 
 // How many of the first bytes of a text the top keeps: up to and including
 // its last line break (LF, else CR), with the zero byte that makes it a

@@ -198,6 +198,12 @@ void UseStandInForMissingSystemFont() {
     QApplication::setFont(font);
 }
 
+// Status 1 when the text could not be written (a closed or full output).
+int PrintToStandardOutput(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -207,8 +213,15 @@ int RunApplication(int argc, char** argv) {
     // ask the session bus for a global menu service when it is made.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Qt would take options like -style or -platform out of the command line;
-    // the first argument is always a file to open, whatever it is named.
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // the first argument is a file to open, whatever it is named, but for the
+    // two every program answers, which need no display.
+    CommandLine commandLine = ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (commandLine.action) {
+    case CommandLine::Action::Help: return PrintToStandardOutput(ViewerUsage());
+    case CommandLine::Action::Version: return PrintToStandardOutput("glintra " GLINTRA_VERSION "\n");
+    case CommandLine::Action::Open: break;
+    }
+    std::vector<std::string> arguments = std::move(commandLine.arguments);
     // fontconfig reads its configuration and caches the first time a font is
     // matched, some ten milliseconds: done on a thread of its own while Qt
     // connects to the display, it is ready when the window's first text needs

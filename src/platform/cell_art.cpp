@@ -301,6 +301,8 @@ void DrawArea(QPainter& painter, const DeviceMap& map, const QRectF& area, doubl
 
 }  // namespace
 
+int ShadePeriod(double cellHeight) { return 4 * DotSize(cellHeight); }
+
 void DrawCellArtRun(QPainter& painter, const QRectF& first, int count, unsigned char byte, const QColor& color) {
     if (!IsCellArt(byte) || count <= 0 || !first.isValid()) return;
     const DeviceMap map(painter);

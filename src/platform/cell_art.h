@@ -24,4 +24,10 @@ void DrawCellArt(QPainter& painter, const QRectF& cell, unsigned char byte, cons
 // calls, but runs of blocks, shades and horizontal lines take a few fills.
 void DrawCellArtRun(QPainter& painter, const QRectF& first, int count, unsigned char byte, const QColor& color);
 
+// How many device pixels apart the shade patterns repeat across, for cells
+// `cellHeight` device pixels high. The patterns are anchored to the device's
+// left edge: a part of a picture drawn on its own keeps the whole picture's
+// pattern when it starts a multiple of this from the picture's left edge.
+int ShadePeriod(double cellHeight);
+
 }  // namespace glintra

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace glintra {
 
-// The record's title, author, group, date (in the program's language), comment
-// lines and font, one labelled line each, decoded as CP437, blank ones left out.
+// The record's title, author, group, date (in the program's language), data
+// type and file type, size in columns and rows, flags, font and comment lines,
+// one labelled line each, texts decoded as CP437, blank ones left out.
 QString SauceSummary(const SauceRecord& record);
 
 // Shows SauceSummary in a modal box of plain text that fits the screen, with one OK.

@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/png_writer.h"
+#include "platform/cell_art.h"
 #include "platform/translations.h"
 
 namespace glintra {
@@ -275,9 +276,12 @@ void TextPicture::PaintRegion(std::int64_t pictureWidth, std::int64_t left, int 
                               const std::function<void(const std::uint32_t* row)>& row) const {
     if (width < 1 || height < 1) return;
     const int cellHeight = metrics_.CellHeight();
-    const std::int64_t stripBytes = std::int64_t{width} * 4 * cellHeight;
+    // Drawn from a little further left, where the shades' patterns start as
+    // in the whole picture, and handed on from `left`.
+    const int slack = static_cast<int>(std::max<std::int64_t>(left, 0) % ShadePeriod(cellHeight));
+    const std::int64_t stripBytes = (std::int64_t{width} + slack) * 4 * cellHeight;
     const int stripLines = static_cast<int>(std::clamp<std::int64_t>(kStripBytes / stripBytes, 1, height / cellHeight + 1));
-    QImage strip(width, stripLines * cellHeight, QImage::Format_RGB32);
+    QImage strip(width + slack, stripLines * cellHeight, QImage::Format_RGB32);
     if (strip.isNull()) throw Exception(QCoreApplication::translate("glintra::TMemo", "не хватает памяти").toStdString());
     // The picture's own strips, narrower and moved sideways by `left`: lines are
     // placed in the whole picture's width, as the picture has them.
@@ -287,9 +291,9 @@ void TextPicture::PaintRegion(std::int64_t pictureWidth, std::int64_t left, int 
     plan.linesPerStrip = static_cast<std::size_t>(stripLines);
     int done = 0;
     for (std::size_t first = 0; done < height && first < document_.Text().LineCount(); first += plan.linesPerStrip) {
-        PaintStrip(strip, plan, first, left);
+        PaintStrip(strip, plan, first, left - slack);
         for (int y = 0; y < strip.height() && done < height; ++y, ++done)
-            row(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)));
+            row(reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y)) + slack);
     }
     // Below the last line the picture is background.
     if (done < height) {

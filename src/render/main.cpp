@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     QTranslator english;
     if (english.load(QStringLiteral(":/i18n/glintra_en.qm"))) QCoreApplication::installTranslator(&english);
     try {
-        RunRender(options, ReadAppearance(UserConfigFolder()));
+        RenderAppearance appearance = ReadAppearance(UserConfigFolder());
+        if (options.centreAsWhole) appearance.centreAsWhole = *options.centreAsWhole;
+        RunRender(options, appearance);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

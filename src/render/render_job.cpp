@@ -86,12 +86,13 @@ void WriteImage(const QImage& image, const std::string& path) {
     if (!file.commit()) fail(file.errorString());
 }
 
-// The top of the picture, at most as tall as wide and at most
-// kThumbnailColumns cells wide, shrunk so that its larger side is `size`.
-QImage Thumbnail(const TextPicture& picture, int size) {
+// The top of the picture, at most as tall as wide and at most as wide as the
+// art, shrunk so that its larger side is `size`.
+QImage Thumbnail(const TextPicture& picture, int size, std::size_t artColumns, bool centreAsWhole) {
     const TextPicture::Grid grid = picture.GridOf();
     const std::int64_t pictureHeight = static_cast<std::int64_t>(grid.lines) * grid.cellHeight;
-    const ThumbnailPlan plan = PlanThumbnail(grid.width, pictureHeight, grid.cellWidth, size);
+    const auto artWidth = static_cast<std::int64_t>(artColumns) * grid.cellWidth;
+    const ThumbnailPlan plan = PlanThumbnail(grid.width, pictureHeight, grid.cellWidth, size, artWidth, centreAsWhole);
     BoxShrink shrink(static_cast<int>(plan.width), static_cast<int>(plan.height), plan.thumbnailWidth,
                      plan.thumbnailHeight);
     picture.PaintRegion(grid.width, plan.left, static_cast<int>(plan.width), static_cast<int>(plan.height),
@@ -130,6 +131,8 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     }
     if (document.Text().NormalisedLength() == 0)
         throw Exception("nothing to draw: " + options.input + " holds no text");
+    if (options.size)
+        if (std::optional<TextBuffer> shown = ThumbnailText(document.Text())) document.Replace(std::move(*shown));
     const CellMetrics metrics(appearance.font, options.scale);
     document.SetWidths(metrics.Widths());
     const TextPicture picture(document, metrics,
@@ -138,7 +141,8 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         picture.Save(options.output);
         return;
     }
-    WriteImage(Thumbnail(picture, *options.size), options.output);
+    WriteImage(Thumbnail(picture, *options.size, ThumbnailArtColumns(document.Text()), appearance.centreAsWhole),
+               options.output);
 }
 
 }  // namespace glintra

@@ -73,7 +73,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
         // --name=value or --name value
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        if (name != "--scale" && name != "--size" && name != "--encoding")
+        if (name != "--scale" && name != "--size" && name != "--encoding" && name != "--centre")
             throw EUsageError("unknown option " + name + " (see --help)");
         std::string value;
         if (eq != std::string::npos) {
@@ -87,6 +87,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             options.scale = Number(name, value, kMinRenderScale, kMaxRenderScale);
         } else if (name == "--size") {
             options.size = Number(name, value, kMinThumbnailSize, kMaxThumbnailSize);
+        } else if (name == "--centre") {
+            if (value != "whole" && value != "each")
+                throw EUsageError("--centre takes \"whole\" or \"each\", not \"" + value + "\"");
+            options.centreAsWhole = value == "whole";
         } else {
             bool known = false;
             for (EncodingChoice choice : kEncodingChoices)
@@ -107,13 +111,17 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string RenderUsage() {
-    return "Usage: glintra-render [--scale N] [--size PX] [--encoding NAME] INPUT OUTPUT.png\n"
+    return "Usage: glintra-render [--scale N] [--size PX] [--encoding NAME]\n"
+           "                      [--centre whole|each] INPUT OUTPUT.png\n"
            "Draws an NFO or DIZ file as a PNG picture, as Glintra's \"save as picture\" does,\n"
            "in the font and colours of Glintra's settings file (or its defaults).\n"
            "\n"
            "  --scale N        draw at N times the size, 1 to 4 (default 1)\n"
-           "  --size PX        a thumbnail: the top of the picture, at most as tall as wide,\n"
+           "  --size PX        a thumbnail: the top of the art, at most as tall as wide,\n"
            "                   shrunk so that its larger side is PX pixels (never enlarged)\n"
+           "  --centre whole   keep the author's layout: the text centred as one block\n"
+           "  --centre each    centre every line on its own\n"
+           "                   (default: as Glintra's settings file says)\n"
            "  --encoding NAME  read the file as NAME, one of\n" +
         Indented(EncodingNames(), 19, 80) +
         "                   (default auto: told from the bytes)\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's command line: glintra-render [--scale N] [--size PX]
-// [--encoding NAME] INPUT OUTPUT.png, or --help, or --version.
+// [--encoding NAME] [--centre whole|each] INPUT OUTPUT.png, or --help, or
+// --version.
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct RenderOptions {
     int scale = 1;
     std::optional<int> size;  // a thumbnail whose larger side is this many pixels
     EncodingChoice encoding = EncodingChoice::Auto;
+    // The text centred as a whole (true) or each line on its own (false);
+    // without it, as the settings file says.
+    std::optional<bool> centreAsWhole;
     std::string input;
     std::string output;
 };
