@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTranslator>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     if (english.load(QStringLiteral(":/i18n/glintra_en.qm"))) QCoreApplication::installTranslator(&english);
     try {
         RunRender(options, ReadAppearance(UserConfigFolder()));
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
