@@ -570,3 +570,26 @@ TEST_F(Render, aSocketIsRefusedAndAnEmptyFileIsWrittenInPlace) {
         QFile::remove(QString::fromStdString(made));
     }
 }
+
+TEST_F(Render, aHugeFontGivesAThumbnailOfTheSameArt) {
+    // The largest size the settings file can hold: drawn no larger than the
+    // thumbnail needs, it still shows the art, lit where the art is lit.
+    const std::string settingsPath = home + "/Glintra_v1.0.ini";
+    const auto litShare = [](const QImage& image) {
+        std::int64_t lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) lit += qGreen(image.pixel(x, y));
+        return static_cast<double>(lit) / (255.0 * image.width() * image.height());
+    };
+    for (int size : {128, 256}) {
+        SCOPED_TRACE(size);
+        test::WriteFile(settingsPath, "[Options]\nFontSize=9\n");
+        ASSERT_EQ(Run({QStringLiteral("--size"), QString::number(size), QString::fromStdString(kSample), Out("nine.png")}).code, 0);
+        test::WriteFile(settingsPath, "[Options]\nFontSize=2147483647\n");
+        const Result r = Run({QStringLiteral("--size"), QString::number(size), QString::fromStdString(kSample), Out("huge.png")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage nine = Load(Out("nine.png")), huge = Load(Out("huge.png"));
+        EXPECT_EQ(std::max(huge.width(), huge.height()), size);
+        EXPECT_NEAR(litShare(huge), litShare(nine), 0.5 * litShare(nine));
+    }
+}

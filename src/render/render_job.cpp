@@ -134,7 +134,17 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         picture.Save(options.output);
         return;
     }
-    WriteImage(Thumbnail(picture, *options.size), options.output);
+    // A huge font is drawn smaller: the thumbnail could not show its detail.
+    const TextPicture::Grid grid = picture.GridOf();
+    const ThumbnailPlan part = PlanThumbnail(grid.width, static_cast<std::int64_t>(grid.lines) * grid.cellHeight, grid.cellWidth, *options.size);
+    const double drawScale = ThumbnailDrawScale(options.scale, part, grid.cellHeight, *options.size);
+    if (drawScale >= options.scale) {
+        WriteImage(Thumbnail(picture, *options.size), options.output);
+        return;
+    }
+    const CellMetrics smaller(appearance.font, drawScale);
+    document.SetWidths(smaller.Widths());
+    WriteImage(Thumbnail(TextPicture(document, smaller, look), *options.size), options.output);
 }
 
 }  // namespace glintra
