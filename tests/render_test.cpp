@@ -443,6 +443,18 @@ TEST_F(Render, hostileTextsEndInAPictureOrOneLine) {
     EXPECT_GT(pictures, 0);
 }
 
+TEST_F(Render, encodingNamesAreTakenInAnyLetterCase) {
+    const std::string input = Input("in.nfo", "caf\xC3\xA9 \xDB\xDB");
+    ASSERT_EQ(Run({QStringLiteral("--encoding"), QStringLiteral("utf-8"), QString::fromStdString(input), Out("lower.png")}).code, 0);
+    for (const QStringList& option : {QStringList{QStringLiteral("--encoding"), QStringLiteral("UTF-8")},
+                                      QStringList{QStringLiteral("--encoding=Utf-8")}}) {
+        const Result r = Run(option + QStringList{QString::fromStdString(input), Out("x.png")});
+        ASSERT_EQ(r.code, 0) << option.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(Load(Out("x.png")) == Load(Out("lower.png"))) << option.join(' ').toStdString();
+    }
+    EXPECT_EQ(Run({QStringLiteral("--encoding=CP437"), QString::fromStdString(input), Out("x.png")}).code, 0);
+}
+
 namespace {
 
 // Reads a FIFO to its end in a thread of its own, as a program at the other
