@@ -18,11 +18,15 @@ namespace {
 
 std::atomic<std::size_t> g_live{0};
 std::atomic<std::size_t> g_peak{0};
+// While set, every allocation of at least this many bytes fails: a machine
+// out of memory.
+std::atomic<std::size_t> g_failFrom{0};
 
 // Each block carries its size in front of it, so that unsized deletes count too.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* Allocate(std::size_t size) {
+    if (g_failFrom && size >= g_failFrom) throw std::bad_alloc();
     void* block = std::malloc(size + kHeader);
     if (!block) throw std::bad_alloc();
     *static_cast<std::size_t*>(block) = size;
@@ -42,6 +46,7 @@ void Release(void* p) noexcept {
 // Over-aligned blocks (the read buffer of a large file) keep their size just
 // below the aligned start, in the room of one alignment step.
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (g_failFrom && size >= g_failFrom) throw std::bad_alloc();
     const auto step = static_cast<std::size_t>(align);
     void* block = std::aligned_alloc(step, (size + 2 * step - 1) / step * step);
     if (!block) throw std::bad_alloc();
@@ -133,4 +138,27 @@ TEST(TextMemory, lineBreaksCostTheirBytesAndOneIndexEntryEach) {
         std::printf("%s: %.2f bytes a byte at the peak\n", c.name, static_cast<double>(fits.peak) / kBytes);
         ::unlink(path.c_str());
     }
+}
+
+// No memory for a text the view could take is no memory, not a text too
+// long: the error says which.
+TEST(TextMemory, noMemoryForATextIsToldAsNoMemory) {
+    const test::TempDir dir("glintra-textmem");
+    const std::string path = dir.File("line.nfo");
+    const std::string bytes(std::size_t{1} << 20, 'x');
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    g_failFrom = 64 << 10;
+    bool noMemory = false, capacity = false;
+    try {
+        const TextBuffer text = LoadTextFile(path, std::uint64_t{1} << 30);
+    } catch (const std::bad_alloc&) {
+        noMemory = true;
+    } catch (const EOutOfMemo&) {
+        capacity = true;
+    }
+    g_failFrom = 0;
+    EXPECT_TRUE(noMemory);
+    EXPECT_FALSE(capacity) << "no memory was told as \"Text exceeds memo capacity\"";
+    // A text that is too long is still told so.
+    EXPECT_THROW(LoadTextFile(path, 1000), EOutOfMemo);
 }

@@ -160,6 +160,36 @@ TEST(PlanThumbnail, cutsTheTopToASquareOfTheMiddleCellsAndNeverEnlarges) {
     }
 }
 
+// A part far larger than the thumbnail is drawn smaller, so that a huge font
+// costs what a thumbnail needs: at most kThumbnailOversample times the
+// thumbnail's side, with cells never below kThumbnailSmallestCell pixels; a
+// font of ordinary size is drawn as the picture draws it.
+TEST(ThumbnailDrawScale, boundsTheDrawingByTheThumbnailAndLeavesOrdinaryFonts) {
+    const struct {
+        const char* name;
+        int scale;
+        std::int64_t width, height;
+        int cellHeight, size;
+        double want;
+    } cases[] = {
+        {"the design font, 256 cells at 128", 1, 2048, 2048, 12, 128, 1},
+        {"twice the size, at 128", 2, 4096, 4096, 24, 128, 2},
+        {"a large font at 4096", 1, 40000, 40000, 1000, 4096, 2.0 * 4096 / 40000},
+        {"a huge font, 80 columns at 256: cells kept legible", 1, 48000, 48000, 1000, 256, 24.0 / 1000},
+        {"a huge font, 8 columns at 256", 1, 4800, 1000, 1000, 256, 2.0 * 256 / 4800},
+        {"a huge font at twice the size", 2, 9600, 2000, 2000, 256, 2 * (2.0 * 256 / 9600)},
+        {"a huge font, already small enough", 1, 500, 300, 300, 256, 1},
+    };
+    for (const auto& c : cases) {
+        ThumbnailPlan plan;
+        plan.width = c.width;
+        plan.height = c.height;
+        const double got = ThumbnailDrawScale(c.scale, plan, c.cellHeight, c.size);
+        EXPECT_NEAR(got, c.want, 1e-9) << c.name;
+        EXPECT_LE(got, c.scale) << c.name;
+    }
+}
+
 TEST(TopOfText, endsAfterTheLastLineBreakOfEachKind) {
     const struct {
         const char* name;

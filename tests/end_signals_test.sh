@@ -72,8 +72,9 @@ fi
 
 # A long picture save (the view's context menu, "Сохранить как изображение…"):
 # Escape in its progress box stops it and the program goes on; SIGTERM while
-# it runs ends the program as a close does. Neither leaves a file, and the
-# picture that was there stays as it was.
+# it runs ends the program as a close does, and so does the window destroyed
+# outright (xdotool windowclose). None leaves a file, and the picture that was
+# there stays as it was.
 perl -e '$l = substr("\xDB\xB1 Glintra \xB0\xB2 " x 200, 0, 2000); print "$l\r\n" x 2000' > "$WORK/files/long.nfo"
 save_long_picture() {
   local X Y WIDTH HEIGHT SCREEN WINDOW DIALOG i
@@ -100,7 +101,7 @@ save_long_picture() {
   done
   return 1
 }
-for how in Escape TERM; do
+for how in Escape TERM windowclose; do
   rm -rf "$XDG_CONFIG_HOME"; mkdir -p "$XDG_CONFIG_HOME"
   printf 'the picture before' > "$WORK/files/long.png"
   "$BIN" "$WORK/files/long.nfo" & P=$!
@@ -117,6 +118,11 @@ for how in Escape TERM; do
     wait_no_other 50; check "long save, Escape: the box goes" "$?" 0
     kill -0 "$P" 2>/dev/null; check "long save, Escape: the program goes on" "$?" 0
     end_with TERM 50
+  elif [ "$how" = windowclose ]; then
+    xdotool windowclose "$MAIN" 2>/dev/null
+    wait_end 100 || end_with KILL 10
+    check "long save, window destroyed: the program ended with code 0" "$RC" 0
+    [ -s "$INI" ]; check "long save, window destroyed: settings written" "$?" 0
   else
     T0=$(date +%s%N)
     end_with TERM 50

@@ -19,8 +19,13 @@
 #include <QTest>
 #include <memory>
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <unistd.h>
+
 #include "core/tfont.h"
 #include "main/tform1.h"
+#include "platform/tapplication.h"
 #include "platform/tmemo.h"
 #include "test_support.h"
 
@@ -260,6 +265,48 @@ TEST_F(MemoCommands, pictureSaveDialogOffersTheShownFilesNameAndTheScale) {
     ASSERT_TRUE(image.load(QString::fromStdString(Path("big.png"))));
     EXPECT_EQ(image.size(), QSize(static_cast<int>(memo.PlanPicture(2).width), static_cast<int>(memo.PlanPicture(2).height)));
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("big.png"), QStringLiteral("release.nfo")}));
+}
+
+TEST_F(MemoCommands, aPictureIsNeverSavedOverTheShownFile) {
+    const std::string nfo = Path("release.nfo");
+    const std::string text = "\xDB\xDB hello \xDB\xDB";
+    test::WriteFile(nfo, text);
+    ASSERT_EQ(::symlink(nfo.c_str(), Path("link.png").c_str()), 0);
+    ASSERT_EQ(::link(nfo.c_str(), Path("hard.png").c_str()), 0);
+    memo.LoadFromFile(nfo);
+    for (const char* name : {"release.nfo", "link.png", "hard.png"}) {
+        SCOPED_TRACE(name);
+        // The name typed into the dialog, its question whether to replace the
+        // file answered yes, and the box that tells why nothing was written.
+        QString told;
+        test::WhenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(Path(name)));
+            test::WhenModalAppears(
+                [&](QWidget* question) {
+                    auto* box = qobject_cast<QMessageBox*>(question);
+                    ASSERT_NE(box, nullptr);
+                    test::WhenModalAppears(
+                        [&](QWidget* error) {
+                            if (auto* errorBox = qobject_cast<QMessageBox*>(error)) told = errorBox->text();
+                            error->close();
+                        },
+                        5000, question);
+                    box->button(QMessageBox::Yes)->click();
+                },
+                5000, dialog);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        TApplication::Instance()->Guard([&] { form.SavePictureAs(); });
+        EXPECT_TRUE(told.contains(QString::fromStdString(Path(name)))) << told.toStdString();
+        EXPECT_TRUE(told.contains(test::EnglishRun() ? QStringLiteral("it is the file shown") : QStringLiteral("показанный файл")))
+            << told.toStdString();
+        QFile shown(QString::fromStdString(nfo));
+        ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+        EXPECT_EQ(shown.readAll().toStdString(), text);
+        EXPECT_EQ(Files(), (QStringList{QStringLiteral("hard.png"), QStringLiteral("link.png"), QStringLiteral("release.nfo")}));
+    }
 }
 
 TEST_F(MemoCommands, pictureSaveDialogIsOpenedOnlyAfterTheMenuHasClosed) {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <string>
 
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
@@ -77,6 +81,45 @@ TEST(MemoPaintErrors, aLineThatCannotBeDrawnLeavesTheOthersAndOneReport) {
     memo.viewport()->repaint();
     QTest::qWait(50);
     EXPECT_EQ(TApplication::Instance()->ErrorBoxesShown() - before, 1);
+}
+
+// A step of a picture that runs out of memory, with no memory left for
+// anything while that failure unwinds: the failure reaches the caller (the
+// error box), the program goes on, and the view keeps its own size.
+TEST(MemoPaintErrors, aPictureThatRunsOutOfMemoryLeavesTheViewItsOwnSize) {
+    TMemo memo;
+    memo.resize(420, 220);
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "\xDB\xDB line\r\n";
+    memo.SetText(TextBuffer::FromBytes(text));
+    const int cellHeight = memo.CellHeight();
+    struct OutOfMemory : PictureSteps {
+        bool Due() override { return true; }
+        bool Report(std::uint64_t, std::uint64_t) override {
+            g_failFrom = 1;
+            throw std::bad_alloc();
+        }
+    } steps;
+    const std::function<void()> runs[] = {
+        [&] { memo.SavePicture(QDir::tempPath().toStdString() + "/glintra-never-written.png", 2, &steps); },
+        [&] { memo.SavePicture(QDir::tempPath().toStdString() + "/glintra-never-written.png", 1, &steps); },
+    };
+    for (const auto& run : runs) {
+        bool noMemory = false;
+        try {
+            run();
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
+        }
+        g_failFrom = 0;
+        EXPECT_TRUE(noMemory);
+        QTest::qWait(50);
+        memo.viewport()->repaint();
+        EXPECT_EQ(memo.CellHeight(), cellHeight);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/glintra-never-written.png")));
 }
 
 }  // namespace

@@ -17,7 +17,17 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "core/box_shrink.h"
@@ -514,4 +524,167 @@ TEST_F(Render, hostileTextsEndInAPictureOrOneLine) {
         }
     }
     EXPECT_GT(pictures, 0);
+}
+
+TEST_F(Render, encodingNamesAreTakenInAnyLetterCase) {
+    const std::string input = Input("in.nfo", "caf\xC3\xA9 \xDB\xDB");
+    ASSERT_EQ(Run({QStringLiteral("--encoding"), QStringLiteral("utf-8"), QString::fromStdString(input), Out("lower.png")}).code, 0);
+    for (const QStringList& option : {QStringList{QStringLiteral("--encoding"), QStringLiteral("UTF-8")},
+                                      QStringList{QStringLiteral("--encoding=Utf-8")}}) {
+        const Result r = Run(option + QStringList{QString::fromStdString(input), Out("x.png")});
+        ASSERT_EQ(r.code, 0) << option.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(Load(Out("x.png")) == Load(Out("lower.png"))) << option.join(' ').toStdString();
+    }
+    EXPECT_EQ(Run({QStringLiteral("--encoding=CP437"), QString::fromStdString(input), Out("x.png")}).code, 0);
+}
+
+namespace {
+
+// Reads a FIFO to its end in a thread of its own, as a program at the other
+// end of a pipe would; gives up after a while when no writer comes.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path)
+        : thread_([this, path] {
+              // Opened without waiting for a writer; its end is seen once one
+              // has come and gone (POLLHUP), or by the time limit.
+              const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+              if (fd < 0) return;
+              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+              while (!stop_ && std::chrono::steady_clock::now() < until) {
+                  pollfd p{fd, POLLIN, 0};
+                  if (::poll(&p, 1, 50) <= 0) continue;
+                  char buffer[65536];
+                  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                  if (n > 0) bytes_.append(buffer, static_cast<std::size_t>(n));
+                  else if (n == 0 || errno != EAGAIN) break;
+              }
+              ::close(fd);
+          }) {}
+    ~FifoReader() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Waits for the end of the writer's bytes.
+    const std::string& Bytes() {
+        thread_.join();
+        return bytes_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::string bytes_;
+    std::thread thread_;
+};
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+}  // namespace
+
+TEST_F(Render, aFifoOrADeviceIsWrittenIntoAndNeverReplaced) {
+    const std::string input = kSample;
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--size"), QStringLiteral("128")}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        ASSERT_EQ(Run(extra + QStringList{QString::fromStdString(input), Out("plain.png")}).code, 0);
+        const std::string expected = ReadBytes(out + "/plain.png");
+        QFile::remove(Out("plain.png"));
+
+        // A FIFO read by another program: it gets the picture, and stays a FIFO.
+        const std::string fifo = out + "/pipe";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        {
+            FifoReader reader(fifo);
+            const Result r = Run(extra + QStringList{QString::fromStdString(input), QString::fromStdString(fifo)});
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+            EXPECT_TRUE(reader.Bytes() == expected);
+        }
+        EXPECT_TRUE(S_ISFIFO(StatOf(fifo).st_mode));
+        // Nobody reads it: the error at once, not a wait for a reader.
+        const Result unread = Run(extra + QStringList{QString::fromStdString(input), QString::fromStdString(fifo)});
+        EXPECT_EQ(unread.code, 1);
+        EXPECT_EQ(unread.err.count(QLatin1Char('\n')), 1) << unread.err.toStdString();
+        EXPECT_TRUE(S_ISFIFO(StatOf(fifo).st_mode));
+        ::unlink(fifo.c_str());
+
+        // A character device (the null device, made here where that is allowed).
+        const std::string null = out + "/null";
+        if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+            const Result r = Run(extra + QStringList{QString::fromStdString(input), QString::fromStdString(null)});
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_TRUE(S_ISCHR(StatOf(null).st_mode));
+            ::unlink(null.c_str());
+        }
+        EXPECT_EQ(OutFiles(), QStringList{});
+    }
+}
+
+TEST_F(Render, aSocketIsRefusedAndAnEmptyFileIsWrittenInPlace) {
+    const std::string input = kSample;
+    // A socket is neither a file nor a stream to write into.
+    const std::string socketPath = out + "/socket";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const Result refused = Run({QString::fromStdString(input), QString::fromStdString(socketPath)});
+    ::close(sock);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err.count(QLatin1Char('\n')), 1) << refused.err.toStdString();
+    EXPECT_TRUE(S_ISSOCK(StatOf(socketPath).st_mode));
+    ::unlink(socketPath.c_str());
+
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--size"), QStringLiteral("128")}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        // An empty file made by the caller, who may hold it open to read the
+        // picture back: the same file gets the bytes.
+        const std::string made = out + "/made.png";
+        test::WriteFile(made, "");
+        const int held = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        const ino_t inode = StatOf(made).st_ino;
+        const Result r = Run(extra + QStringList{QString::fromStdString(input), QString::fromStdString(made)});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(StatOf(made).st_ino, inode);
+        char head[8] = {};
+        EXPECT_EQ(::pread(held, head, sizeof head, 0), 8);
+        EXPECT_EQ(std::string(head, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+        ::close(held);
+        // A picture that was there is replaced whole, by a new file.
+        const Result again = Run(extra + QStringList{QString::fromStdString(input), QString::fromStdString(made)});
+        EXPECT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_NE(StatOf(made).st_ino, inode);
+        EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("made.png")});
+        QFile::remove(QString::fromStdString(made));
+    }
+}
+
+TEST_F(Render, aHugeFontGivesAThumbnailOfTheSameArt) {
+    // The largest size the settings file can hold: drawn no larger than the
+    // thumbnail needs, it still shows the art, lit where the art is lit.
+    const std::string settingsPath = home + "/Glintra_v1.0.ini";
+    const auto litShare = [](const QImage& image) {
+        std::int64_t lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) lit += qGreen(image.pixel(x, y));
+        return static_cast<double>(lit) / (255.0 * image.width() * image.height());
+    };
+    for (int size : {128, 256}) {
+        SCOPED_TRACE(size);
+        test::WriteFile(settingsPath, "[Options]\nFontSize=9\n");
+        ASSERT_EQ(Run({QStringLiteral("--size"), QString::number(size), QString::fromStdString(kSample), Out("nine.png")}).code, 0);
+        test::WriteFile(settingsPath, "[Options]\nFontSize=2147483647\n");
+        const Result r = Run({QStringLiteral("--size"), QString::number(size), QString::fromStdString(kSample), Out("huge.png")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage nine = Load(Out("nine.png")), huge = Load(Out("huge.png"));
+        EXPECT_EQ(std::max(huge.width(), huge.height()), size);
+        EXPECT_NEAR(litShare(huge), litShare(nine), 0.5 * litShare(nine));
+    }
 }

@@ -574,6 +574,10 @@
         <source>Изображение вышло бы размером %1 × %2 пикселей, а оно может быть не больше %3 пикселей в ширину. %4</source>
         <translation>The picture would be %1 × %2 pixels; it can be at most %3 pixels wide. %4</translation>
     </message>
+    <message>
+        <source>Изображение не записано в %1: это показанный файл, его текст был бы потерян.</source>
+        <translation>The picture was not written to %1: it is the file shown, and its text would be lost.</translation>
+    </message>
 </context>
 <context>
     <name>glintra::TToolBar</name>

@@ -212,12 +212,9 @@ TextFile::~TextFile() {
 }
 
 TextBuffer TextFile::Read(std::uint64_t capacity, EncodingChoice encoding, AutoRule rule) {
-    // A text the machine has no room for is one the view cannot take.
-    try {
-        return ReadAll(capacity, encoding, rule);
-    } catch (const std::bad_alloc&) {
-        ThrowCapacity();
-    }
+    // No memory for a text the view could take stays std::bad_alloc, told as
+    // "Out of memory": "Text exceeds memo capacity" is for a text too long.
+    return ReadAll(capacity, encoding, rule);
 }
 
 TextBuffer TextFile::ReadAll(std::uint64_t capacity, EncodingChoice encoding, AutoRule rule) {

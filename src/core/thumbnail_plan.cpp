@@ -28,6 +28,14 @@ ThumbnailPlan PlanThumbnail(std::int64_t pictureWidth, std::int64_t pictureHeigh
     return plan;
 }
 
+double ThumbnailDrawScale(int scale, const ThumbnailPlan& plan, int cellHeight, int size) {
+    const double larger = static_cast<double>(std::max(plan.width, plan.height));
+    const double enough = static_cast<double>(kThumbnailOversample) * std::max(size, 1);
+    if (larger <= enough || cellHeight <= kThumbnailSmallestCell) return scale;
+    const double factor = std::max(enough / larger, static_cast<double>(kThumbnailSmallestCell) / cellHeight);
+    return factor >= 1 ? scale : scale * factor;
+}
+
 std::size_t TopOfText(std::string_view bytes) {
     std::size_t cut = bytes.rfind('\n');
     if (cut == std::string_view::npos) cut = bytes.rfind('\r');

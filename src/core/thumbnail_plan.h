@@ -59,6 +59,18 @@ std::size_t ThumbnailArtColumns(const TextBuffer& text);
 // Nothing when no line is that long.
 std::optional<TextBuffer> ThumbnailText(const TextBuffer& text);
 
+// A thumbnail's part is drawn at no more than this many times the
+// thumbnail's larger side (finer detail is averaged away by the shrink), but
+// never with cells under kThumbnailSmallestCell pixels tall: glyphs drawn
+// smaller lose their shapes before they are shrunk.
+inline constexpr int kThumbnailOversample = 2;
+inline constexpr int kThumbnailSmallestCell = 24;
+
+// The scale to draw `plan`'s part at, which was planned at `scale` with cells
+// `cellHeight` pixels tall, for a thumbnail of `size`: `scale` itself, or less
+// where a huge font would draw far more pixels than the thumbnail can show.
+double ThumbnailDrawScale(int scale, const ThumbnailPlan& plan, int cellHeight, int size);
+
 // How many of the first bytes of a text the top keeps: up to and including
 // its last line break (LF, else CR), with the zero byte that makes it a
 // UTF-16 LE break; all of them when there is no break.

@@ -1,4 +1,5 @@
 // Start-up and shutdown of the program.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
@@ -20,6 +21,9 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef GLINTRA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "main/session_bus.h"
 #include "main/tform1.h"
@@ -123,6 +127,35 @@ void RouteSessionEnd(TApplication& app) {
         QMetaObject::invokeMethod(
             &app, [] { OnTermination(); }, Qt::QueuedConnection);
     });
+}
+
+#ifdef GLINTRA_HAVE_XCB
+// The main window destroyed outright on X11 (xdotool windowclose, xkill's
+// gentler kin): Qt keeps running without a window, so the program ends as a
+// close ends it, once the event that told it is handled.
+class WindowDestroyedFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !Form1 || g_stage != Stage::Running) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (!Form1->testAttribute(Qt::WA_WState_Created) || destroyed->window != static_cast<xcb_window_t>(Form1->winId()))
+            return false;
+        QMetaObject::invokeMethod(
+            qApp, [] { OnTermination(); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+#endif
+
+void RouteWindowDestroyed(TApplication& app) {
+#ifdef GLINTRA_HAVE_XCB
+    static WindowDestroyedFilter filter;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) app.installNativeEventFilter(&filter);
+#else
+    (void)app;
+#endif
 }
 
 // The display named where the platform looks for it, for the one line told
@@ -248,6 +281,7 @@ int RunApplication(int argc, char** argv) {
     KeepQtSettingsOffDisk();
     RouteTerminationSignals(app);
     RouteSessionEnd(app);
+    RouteWindowDestroyed(app);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         TFont::SetPixelsPerInch(qRound(screen->logicalDotsPerInchY()));
 

@@ -5,13 +5,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/png_writer.h"
+#include "core/replace_file.h"
 #include "platform/cell_art.h"
 #include "platform/translations.h"
 
@@ -191,6 +192,15 @@ bool TextPicture::Write(const PicturePlan& plan, const Sink& sink, const std::fu
             return;
         png.Finish();
     };
+    // A sink that cannot begin again (a pipe) gets the colours of the whole
+    // picture gathered first.
+    if (!restart) {
+        PaletteBuilder all;
+        if (!pass([&](const std::uint32_t* pixels) { return all.Add(pixels, width); }) && result == Result::Stopped)
+            return false;
+        write(all.Full() ? std::vector<std::uint32_t>{} : all.Colours());
+        return result == Result::Done;
+    }
     // The palette is foreseen from the first strip, which holds the whole
     // picture of most texts. Should a later strip bring a colour the first
     // had not, the colours of the whole picture are gathered and the picture
@@ -210,42 +220,33 @@ bool TextPicture::Write(const PicturePlan& plan, const Sink& sink, const std::fu
 }
 
 bool TextPicture::Save(const std::string& path, PictureSteps* steps) const {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    // The shown file under any of its names (a link too): the text would be lost.
+    if (!document_.Path().empty() && SameFile(path, document_.Path()))
+        throw Exception(QCoreApplication::translate("glintra::TMemo", "Изображение не записано в %1: это показанный файл, его текст был бы потерян.").arg(name).toStdString());
     const std::optional<PicturePlan> planned = Plan(steps);
     if (!planned) return false;
     const PicturePlan& plan = *planned;
     if (!plan.Fits()) throw Exception(PictureTooLarge(plan, QCoreApplication::translate("glintra::TMemo", "Ничего не записано.")));
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    // Written beside its place and renamed over it at the end, so a failure
-    // (a full disk, a read-only folder) leaves no part of a picture behind.
-    QSaveFile file(name);
     auto fail = [&](const QString& reason) {
-        file.cancelWriting();
         throw Exception(QCoreApplication::translate("glintra::TMemo", "Не удалось записать изображение в %1: %2").arg(name, reason).toStdString());
     };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    bool complete = false;
+    // A file is written beside its place and renamed over it at the end, so a
+    // failure (a full disk, a read-only folder) leaves no part of a picture
+    // behind; a pipe or a device is written into (OutputFile).
     try {
-        complete = Write(
-            plan,
-            [&](const unsigned char* data, std::size_t size) {
-                if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-                    fail(file.errorString());
-            },
-            [&] {
-                if (!file.seek(0) || !file.resize(0)) fail(file.errorString());
-            },
-            steps);
+        OutputFile file(path);
+        const bool complete = Write(
+            plan, [&](const unsigned char* data, std::size_t size) { file.Write(data, size); },
+            file.CanRestart() ? std::function<void()>([&] { file.Restart(); }) : std::function<void()>(), steps);
+        // Stopped: the file that was there stays as it was.
+        if (!complete) return false;
+        file.Commit();
+    } catch (const OutputError& e) {
+        fail(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
         fail(QCoreApplication::translate("glintra::TMemo", "не хватает памяти"));
     }
-    if (!complete) {
-        // Stopped: the file that was there stays as it was.
-        file.cancelWriting();
-        return false;
-    }
-    // The last bytes are still buffered: a commit would not look at their
-    // write failing (a full disk) and would put an empty file in place.
-    if (!file.flush() || !file.commit()) fail(file.errorString());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTranslator>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         RenderAppearance appearance = ReadAppearance(UserConfigFolder());
         if (options.centreAsWhole) appearance.centreAsWhole = *options.centreAsWhole;
         RunRender(options, appearance);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

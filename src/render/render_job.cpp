@@ -1,13 +1,14 @@
 #include "render/render_job.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "core/box_shrink.h"
 #include "core/errors.h"
 #include "core/file_loader.h"
+#include "core/replace_file.h"
 #include "core/text_buffer.h"
 #include "core/thumbnail_plan.h"
 #include "core/tinifile.h"
@@ -30,15 +32,6 @@ namespace glintra {
 namespace {
 
 QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-// Whether both names lead to one existing file: writing the picture would
-// destroy the text it is made from.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-        sa.st_ino == sb.st_ino;
-}
 
 // The first kThumbnailTextBytes of a larger regular file, cut after the last
 // line break in them, or nothing when the file is not such a file (it is then
@@ -73,17 +66,20 @@ std::optional<TextBuffer> ReadTop(const std::string& path, EncodingChoice encodi
 }
 
 void WriteImage(const QImage& image, const std::string& path) {
-    const QString name = FileName(path);
-    // Written beside its place and renamed over it at the end.
-    QSaveFile file(name);
-    auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        throw Exception(QStringLiteral("cannot write the picture to %1: %2").arg(name, reason).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) fail(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
-    if (!file.commit()) fail(file.errorString());
+    // Encoded in memory first (a thumbnail is small): the encoder then never
+    // meets a failing disk, whose cause it would not tell and about which
+    // libpng would print a line of its own.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image)) throw std::bad_alloc();
+    try {
+        OutputFile file(path);
+        file.Write(png.constData(), static_cast<std::size_t>(png.size()));
+        file.Commit();
+    } catch (const OutputError& e) {
+        throw Exception(QStringLiteral("cannot write the picture to %1: %2").arg(FileName(path), QString::fromUtf8(e.what())).toStdString());
+    }
 }
 
 // The top of the picture, at most as tall as wide and at most as wide as the
@@ -135,13 +131,26 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         if (std::optional<TextBuffer> shown = ThumbnailText(document.Text())) document.Replace(std::move(*shown));
     const CellMetrics metrics(appearance.font, options.scale);
     document.SetWidths(metrics.Widths());
-    const TextPicture picture(document, metrics,
-                              PictureLook{ToQColor(appearance.background), ToQColor(appearance.font.Color()), appearance.centreAsWhole});
+    const PictureLook look{ToQColor(appearance.background), ToQColor(appearance.font.Color()), appearance.centreAsWhole};
+    const TextPicture picture(document, metrics, look);
     if (!options.size) {
         picture.Save(options.output);
         return;
     }
-    WriteImage(Thumbnail(picture, *options.size, ThumbnailArtColumns(document.Text()), appearance.centreAsWhole),
+    // A huge font is drawn smaller: the thumbnail could not show its detail.
+    const std::size_t artColumns = ThumbnailArtColumns(document.Text());
+    const TextPicture::Grid grid = picture.GridOf();
+    const ThumbnailPlan part =
+        PlanThumbnail(grid.width, static_cast<std::int64_t>(grid.lines) * grid.cellHeight, grid.cellWidth, *options.size,
+                      static_cast<std::int64_t>(artColumns) * grid.cellWidth, appearance.centreAsWhole);
+    const double drawScale = ThumbnailDrawScale(options.scale, part, grid.cellHeight, *options.size);
+    if (drawScale >= options.scale) {
+        WriteImage(Thumbnail(picture, *options.size, artColumns, appearance.centreAsWhole), options.output);
+        return;
+    }
+    const CellMetrics smaller(appearance.font, drawScale);
+    document.SetWidths(smaller.Widths());
+    WriteImage(Thumbnail(TextPicture(document, smaller, look), *options.size, artColumns, appearance.centreAsWhole),
                options.output);
 }
 

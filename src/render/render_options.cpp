@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/ascii.h"
+
 namespace glintra {
 
 namespace {
@@ -93,8 +95,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments) {
             options.centreAsWhole = value == "whole";
         } else {
             bool known = false;
+            // In any letter case, as the settings file takes them: "UTF-8" is "utf-8".
             for (EncodingChoice choice : kEncodingChoices)
-                if (EncodingKey(choice) == value) {
+                if (EqualsIgnoringAsciiCase(EncodingKey(choice), value)) {
                     options.encoding = choice;
                     known = true;
                 }
