@@ -656,7 +656,7 @@ ByteScan ScanBytes(const char* base, std::size_t size, std::uint32_t offset, std
 }
 
 ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offset, std::size_t expected,
-                          Utf8Counting counting, std::size_t parts, ScanPath path) {
+                          Utf8Counting counting, std::size_t parts, ScanPath path, PartThreads threads) {
     // Each cut falls just after the first line feed at or past its share of the text.
     std::vector<std::size_t> cuts{0};
     for (std::size_t i = 1; i < parts; ++i) {
@@ -676,7 +676,7 @@ ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offs
         scans[i] = ScanBytes(base + cuts[i], cuts[i + 1] - cuts[i], static_cast<std::uint32_t>(offset + cuts[i]), expected / count + 16,
                              counting, path);
     };
-    ForEachPart(count, scan);
+    ForEachPart(count, scan, threads);
 
     // Joined: each part's first line start is the previous part's last one.
     ByteScan r;
