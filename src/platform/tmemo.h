@@ -92,7 +92,7 @@ public:
     void SelectAll();
     // The selection as Unicode text of the glyphs shown, lines joined by "\n".
     QString SelectedText() const;
-    QByteArray SelectedUtf8() const;  // the same as UTF-8, made from the bytes
+    QByteArray SelectedUtf8() const;           // the same as UTF-8, made from the bytes
     QMimeData* SelectionForClipboard() const;  // the selection as the clipboard holds it
     void CopyToClipboard() const;
 
