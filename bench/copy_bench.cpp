@@ -1,12 +1,16 @@
 // A copy of the whole of a 100 MiB text: the clipboard's UTF-8 made from the
 // bytes held, against the former way through a UTF-16 text of the selection
 // (SelectedText().toUtf8()), and the copy command itself (the text handed to
-// the offscreen clipboard).
+// the offscreen clipboard, which makes no text until a paste asks for it), and
+// the command followed by a paste (the UTF-8 asked of the clipboard as another
+// program's paste asks for it, then let go), with the resident memory after it.
 //   glintra_bench --benchmark_filter='Copy' --benchmark_repetitions=5
 // The files are those of index_bench.cpp, made by bench/gen_nfo.py.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -15,6 +19,7 @@
 
 #include "platform/tmemo.h"
 #include "bench_app.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -60,8 +65,22 @@ void BM_CopyCommand(benchmark::State& state) {
     for (auto _ : state) memo.CopyToClipboard();
 }
 
+// Counter residentAfterPasteMiB: resident memory once the paste has let go of
+// its bytes, against before the first copy.
+void BM_CopyThenPaste(benchmark::State& state) {
+    glintra::TMemo& memo = Selected(static_cast<int>(state.range(0)));
+    QApplication::clipboard()->clear();
+    const long before = glintra::bench::StatusKiB("VmRSS:");
+    for (auto _ : state) {
+        memo.CopyToClipboard();
+        benchmark::DoNotOptimize(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size());
+    }
+    state.counters["residentAfterPasteMiB"] = static_cast<double>(glintra::bench::StatusKiB("VmRSS:") - before) / 1024;
+}
+
 }  // namespace
 
 BENCHMARK(BM_CopyUtf8FromBytes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyUtf8ThroughUtf16)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyCommand)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyThenPaste)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

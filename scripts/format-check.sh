@@ -12,12 +12,16 @@ if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=0
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f"
-    bad=1
-  fi
-done
-[ "$bad" -eq 0 ] || echo "run scripts/format-check.sh --fix"
-exit "$bad"
+# One clang-format for all files (a process a file took a second each on a busy machine); it
+# names each line it would change, and the files are taken from those lines.
+out=$(clang-format --dry-run --Werror "${files[@]}" 2>&1)
+status=$?
+mapfile -t bad < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' <<<"$out" | sort -u)
+for f in "${bad[@]}"; do echo "not formatted: $f"; done
+if [ "$status" -ne 0 ] && [ ${#bad[@]} -eq 0 ]; then
+  echo "$out"
+  echo "clang-format failed"
+  exit 1
+fi
+[ ${#bad[@]} -eq 0 ] || echo "run scripts/format-check.sh --fix"
+[ "$status" -eq 0 ]

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # CI: installs what is missing, then builds and runs every test (offscreen) in turn:
 # the program built without any test library, a Release build with GCC (with the
-# benchmarks and the package test), a Release build with clang and clang-tidy over its
-# sources, the suite under AddressSanitizer and UndefinedBehaviorSanitizer, and every
-# fuzz target for a minute.
+# benchmarks and the package test), a clang build under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the suite, and clang-tidy over its compile database), and
+# every fuzz target for a minute.
+# Four builds, not six: the program without the test libraries is the GCC build's first
+# half (configured without them, then again with them, which compiles only the tests and
+# benchmarks), and the clang suite is the sanitizer suite. Sized for a machine of 2 cores.
 # GLINTRA_QUICK=1 runs the GCC build's suite only. Warnings are errors here (the presets).
 # Every step runs even after a failure; the last line counts tests and fuzz targets,
 # "N passed, N failed" (a build that fails counts as one failure), and the exit code is
@@ -27,37 +30,43 @@ build() {
 step "formatting"
 bash scripts/format-check.sh || { echo "FORMAT CHECK FAILED"; build_failures=$((build_failures + 1)); }
 
-step "build without GoogleTest and Google Benchmark"
-# What a packager builds: the program alone, which must neither need the test libraries
-# nor leave anything out of the build that it needs.
-NOTEST=$(mktemp -d)
-if ! cmake -S . -B "$NOTEST" -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null; then
-  echo "CONFIGURE FAILED without the test libraries"; build_failures=$((build_failures + 1))
-elif ! cmake --build "$NOTEST" -j "$JOBS" >/dev/null || [ ! -x "$NOTEST/glintra" ]; then
-  echo "BUILD FAILED without the test libraries"; build_failures=$((build_failures + 1))
-fi
-rm -rf "$NOTEST"
-
 suite() { ctest --preset "$@" -j "$JOBS" 2>&1 | tee -a "$LOG"; }
 
+step "Release, GCC: the program without GoogleTest and Google Benchmark"
+# What a packager builds: the program alone, which must neither need the test libraries
+# nor leave anything out of the build that it needs. The same compiler and flags as the
+# suite's build below, in its folder, so that its objects serve that build too.
+ALONE=(-DBUILD_TESTING=OFF -DGLINTRA_BUILD_BENCH=OFF
+       -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+WITH_TESTS=(-DBUILD_TESTING=ON -DGLINTRA_BUILD_BENCH=ON
+            -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=OFF)
+rm -f build-release-gcc/glintra
+if ! cmake --preset release-gcc "${ALONE[@]}" >/dev/null; then
+  echo "CONFIGURE FAILED without the test libraries"; build_failures=$((build_failures + 1))
+elif ! cmake --build --preset release-gcc -j "$JOBS" >/dev/null || [ ! -x build-release-gcc/glintra ]; then
+  echo "BUILD FAILED without the test libraries"; build_failures=$((build_failures + 1))
+fi
+
 step "Release, GCC"
-if build release-gcc; then
+if cmake --preset release-gcc "${WITH_TESTS[@]}" >/dev/null && build release-gcc; then
   suite release-gcc
   step "tests that install the package on this machine"
   suite system
 fi
 
 if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
-  step "Release, clang"
-  if build release-clang; then
-    suite release-clang
+  step "clang, AddressSanitizer and UndefinedBehaviorSanitizer"
+  if build asan; then
+    suite asan
+    # The tests of files rather than code, and the Wayland one, whose leaks LeakSanitizer
+    # cannot tell from ours (tests/CMakeLists.txt): on the clang build, without the leak check.
+    step "clang: the tests the sanitizer suite leaves out"
+    suite asan-unchecked
     step "clang-tidy"
-    # Findings count as one failure, as a build that fails does.
-    bash scripts/tidy.sh || { echo "TIDY FAILED"; build_failures=$((build_failures + 1)); }
+    # Over the sanitizer build's compile database; findings count as one failure, as a
+    # build that fails does.
+    bash scripts/tidy.sh build-asan || { echo "TIDY FAILED"; build_failures=$((build_failures + 1)); }
   fi
-  step "AddressSanitizer and UndefinedBehaviorSanitizer"
-  build asan && suite asan
   step "fuzz targets"
   build fuzz && bash scripts/fuzz.sh "${GLINTRA_FUZZ_SECONDS:-60}" 2>&1 | tee -a "$LOG"
 fi

@@ -3,7 +3,8 @@
 # the tests), from the compile database of a clang build, one file per core. The build must
 # have run once (the tests include files that moc generates): by default build-release-clang,
 # made by `cmake --preset release-clang && cmake --build --preset release-clang`; another
-# build folder can be named as the first argument. Exits non-zero on any finding.
+# clang build folder can be named as the first argument (CI names build-asan, the sanitizer
+# build, which is clang's). Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build-release-clang}

@@ -14,6 +14,20 @@ namespace {
 
 using namespace glintra;
 
+void ExpectSameIndex(const ByteScan& got, const ByteScan& want) {
+    EXPECT_EQ(got.starts, want.starts);
+    EXPECT_EQ(got.charStarts, want.charStarts);
+    EXPECT_EQ(got.utf8, want.utf8);
+    EXPECT_EQ(got.valid, want.valid);
+    EXPECT_EQ(got.multiByte, want.multiByte);
+    EXPECT_EQ(got.chars, want.chars);
+    EXPECT_EQ(got.longestBytes, want.longestBytes);
+    EXPECT_EQ(got.longestUnits, want.longestUnits);
+    EXPECT_EQ(got.crlf, want.crlf);
+}
+
+// The parts run in turn on this thread: tens of thousands of small texts would
+// otherwise start threads for each; one case below runs them on threads.
 void ExpectSameScan(const std::string& bytes, Utf8Counting mode, const char* what) {
     const BreakCount count = CountBreaks(bytes.data(), bytes.size(), ScanPath::Portable);
     const ByteScan want = ScanBytes(bytes.data(), bytes.size(), 3, count.breaks + 1, mode, ScanPath::Portable);
@@ -23,29 +37,12 @@ void ExpectSameScan(const std::string& bytes, Utf8Counting mode, const char* wha
         ASSERT_EQ(c.breaks, count.breaks);
         ASSERT_EQ(c.crlf, count.crlf);
         // Room for one line at first: the index grows as the reference's would.
-        const ByteScan got = ScanBytes(bytes.data(), bytes.size(), 3, 1, mode, path);
-        EXPECT_EQ(got.starts, want.starts);
-        EXPECT_EQ(got.charStarts, want.charStarts);
-        EXPECT_EQ(got.utf8, want.utf8);
-        EXPECT_EQ(got.valid, want.valid);
-        EXPECT_EQ(got.multiByte, want.multiByte);
-        EXPECT_EQ(got.chars, want.chars);
-        EXPECT_EQ(got.longestBytes, want.longestBytes);
-        EXPECT_EQ(got.longestUnits, want.longestUnits);
-        EXPECT_EQ(got.crlf, want.crlf);
+        ExpectSameIndex(ScanBytes(bytes.data(), bytes.size(), 3, 1, mode, path), want);
         // Cut into parts at line feeds and joined: the same index.
         for (const std::size_t parts : {2, 3, 7}) {
             SCOPED_TRACE(std::to_string(parts) + " parts");
-            const ByteScan joined = ScanBytesInParts(bytes.data(), bytes.size(), 3, 1, mode, parts, path);
-            EXPECT_EQ(joined.starts, want.starts);
-            EXPECT_EQ(joined.charStarts, want.charStarts);
-            EXPECT_EQ(joined.utf8, want.utf8);
-            EXPECT_EQ(joined.valid, want.valid);
-            EXPECT_EQ(joined.multiByte, want.multiByte);
-            EXPECT_EQ(joined.chars, want.chars);
-            EXPECT_EQ(joined.longestBytes, want.longestBytes);
-            EXPECT_EQ(joined.longestUnits, want.longestUnits);
-            EXPECT_EQ(joined.crlf, want.crlf);
+            ExpectSameIndex(ScanBytesInParts(bytes.data(), bytes.size(), 3, 1, mode, parts, path, PartThreads::Calling),
+                            want);
         }
     }
 }
@@ -116,6 +113,26 @@ TEST(LineScan, everyPathGivesThePortableIndexOnMixedTexts) {
             bytes += kPieces[k];
         }
         ExpectSameScanAllModes(bytes, faults ? "mixed with faults" : "mixed, valid");
+    }
+}
+
+// The parts on threads of their own, as the program runs them: the same index
+// as the parts run in turn, on a text long enough for every part to have lines
+// of several kinds and faults at its cuts.
+TEST(LineScan, partsOnThreadsJoinAsPartsInTurn) {
+    std::mt19937 random(7);
+    std::string bytes;
+    while (bytes.size() < 200000) bytes += kPieces[random() % std::size(kPieces)];
+    for (const ScanPath path : AvailableScanPaths()) {
+        for (const Utf8Counting mode : {Utf8Counting::None, Utf8Counting::IfValid, Utf8Counting::Forced}) {
+            SCOPED_TRACE(std::string(ScanPathName(path)) + ", counting " + std::to_string(int(mode)));
+            const ByteScan want = ScanBytes(bytes.data(), bytes.size(), 3, 1, mode, ScanPath::Portable);
+            for (const std::size_t parts : {2, 8}) {
+                SCOPED_TRACE(std::to_string(parts) + " parts");
+                ExpectSameIndex(ScanBytesInParts(bytes.data(), bytes.size(), 3, 1, mode, parts, path, PartThreads::Own),
+                                want);
+            }
+        }
     }
 }
 

@@ -13,7 +13,8 @@ set -u
 BIN=$(realpath "$1") SRC=$(realpath "$2")
 . "$SRC/tests/shell_support.sh"
 need Xvfb xdotool import
-if ldd "$BIN" | grep -q libasan; then
+# GCC links the sanitizer runtime as a library, clang into the program itself.
+if ldd "$BIN" | grep -q libasan || grep -q __asan_init "$BIN"; then
   MODE=lsan
 else
   need valgrind

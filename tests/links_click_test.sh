@@ -4,9 +4,11 @@
 set -u
 BUILD=$(readlink -f "$3")
 TEST=$BUILD/tests/memo_links_test
-command -v xvfb-run >/dev/null && [ -x "$TEST" ] || exit 77
+. "$2/tests/shell_support.sh"
+need Xvfb
+[ -x "$TEST" ] || skip "no $TEST"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/bin" && chmod 700 "$XDG_RUNTIME_DIR"
 cat > "$WORK/bin/xdg-open" <<'STUB'
@@ -19,11 +21,12 @@ STUB
 chmod +x "$WORK/bin/xdg-open"
 # No desktop session: Qt then asks xdg-open, as on a bare window manager.
 unset QT_QPA_PLATFORM DESKTOP_SESSION XDG_CURRENT_DESKTOP KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER DEFAULT_BROWSER
-out=$(PATH="$WORK/bin:$PATH" GLINTRA_LINK_LOG="$WORK/log" QT_QPA_PLATFORM=xcb \
-      xvfb-run -a -s "-screen 0 1024x768x24" "$TEST" --gtest_filter='*DesktopHandler*' 2>&1)
+start_xvfb || exit 1
+out=$(PATH="$WORK/bin:$PATH" GLINTRA_LINK_LOG="$WORK/log" QT_QPA_PLATFORM=xcb DISPLAY=$XVFB_DISPLAY \
+      "$TEST" --gtest_filter='*DesktopHandler*' 2>&1)
 rc=$?
 echo "$out"
-[ $rc -eq 0 ] || { echo "FAIL the click test failed"; exit 1; }
-echo "$out" | grep -q '\[  SKIPPED \]' && { echo "FAIL the click test did not run"; exit 1; }
-echo "$out" | grep -q '\[  PASSED  \] 1 test' || { echo "FAIL no test ran"; exit 1; }
+[ $rc -eq 0 ] || fail "the click test failed"
+echo "$out" | grep -q '\[  SKIPPED \]' && fail "the click test did not run"
+echo "$out" | grep -q '\[  PASSED  \] 1 test' || fail "no test ran"
 echo "ok   the address reached the handler as one argument"

@@ -317,17 +317,22 @@ TEST_F(Memo, copyGivesTheGlyphsShownAsUnicode) {
         Key(copyKey.first, copyKey.second);
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("╔═╗\n☺\t█\né"));
     }
-    // Handed out as bytes converted at the copy: asking for them again does
-    // no conversion (another program's paste asks outside any guard).
+    // Made when a paste asks, the same bytes at every request, in both
+    // formats, and still those of the text copied once the view shows another.
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), QStringList({"text/plain;charset=utf-8", "text/plain"}));
+    const QByteArray want = QString::fromUtf8("╔═╗\n☺\t█\né").toUtf8();
     for (const char* format : {"text/plain", "text/plain;charset=utf-8"}) {
         SCOPED_TRACE(format);
-        const QByteArray first = copied->data(QString::fromLatin1(format));
-        const QByteArray again = copied->data(QString::fromLatin1(format));
-        EXPECT_EQ(first, QString::fromUtf8("╔═╗\n☺\t█\né").toUtf8());
-        EXPECT_EQ(first.constData(), again.constData()) << "converted at each request";
+        EXPECT_EQ(copied->data(QString::fromLatin1(format)), want);
+        EXPECT_EQ(copied->data(QString::fromLatin1(format)), want);
     }
+    EXPECT_TRUE(copied->data(QStringLiteral("image/png")).isEmpty());
+    Show("other text");
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), want);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("╔═╗\n☺\t█\né"));
+    Show("\xc9\xcd\xbb\r\n\x01\t\xdb\n\x82");
     memo.SetSelection(TextPos{0, 1}, TextPos{1, 1});
     EXPECT_EQ(memo.SelectedText(), QString::fromUtf8("═╗\n☺"));
     memo.SetSelection(TextPos{1, 1}, TextPos{0, 1});  // either direction

@@ -496,60 +496,45 @@ GLINTRA_AVX2 ByteScan ScanAvx2(const char* base, std::size_t size, std::uint32_t
     return ScanBlocks<false, Avx2Classifier>(base, size, offset, expected, mode, redo);
 }
 
-// The byte counts summed every 255 steps, before a byte counter overflows.
-BreakCount CountBreaksSse2(const char* base, std::size_t size) {
+// Bytes in the compiler's vectors, 16 and 32 a vector.
+using Bytes16 = signed char __attribute__((vector_size(16)));
+using Bytes32 = signed char __attribute__((vector_size(32)));
+
+// The count of breaks and CR LF pairs, a vector of bytes a step: 16 bytes give
+// the SSE2 form, 32 inlined into an AVX2 function the AVX2 form. A comparison
+// gives -1 in each lane that holds, so subtracting it counts; the byte
+// counters are summed every 255 steps, before they overflow.
+template <typename Bytes>
+[[gnu::always_inline]] inline BreakCount CountBreaksInVectors(const char* base, std::size_t size) {
+    constexpr std::size_t kWidth = sizeof(Bytes);
+    // No helper takes or gives a vector: outside the AVX2 function a vector of
+    // 32 bytes would pass in a form of its own.
     std::size_t ends = 0, pairs = 0, i = 0;
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const __m128i none = _mm_setzero_si128();
-    while (i + 17 <= size) {
-        __m128i endCount = none;
-        __m128i pairCount = none;
-        for (int step = 0; step < 255 && i + 17 <= size; ++step, i += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + 1));
-            const __m128i cr = _mm_cmpeq_epi8(here, crs);
-            const __m128i lf = _mm_cmpeq_epi8(here, lfs);
-            endCount = _mm_sub_epi8(endCount, _mm_or_si128(cr, lf));
-            pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(cr, _mm_cmpeq_epi8(next, lfs)));
+    unsigned char lanes[kWidth];
+    while (i + kWidth + 1 <= size) {
+        Bytes endCount = {};
+        Bytes pairCount = {};
+        for (int step = 0; step < 255 && i + kWidth + 1 <= size; ++step, i += kWidth) {
+            Bytes here, next;
+            std::memcpy(&here, base + i, kWidth);
+            std::memcpy(&next, base + i + 1, kWidth);
+            const Bytes cr = here == '\r';
+            endCount -= cr | (here == '\n');
+            pairCount -= cr & (next == '\n');
         }
-        const __m128i ends16 = _mm_sad_epu8(endCount, none);
-        const __m128i pairs16 = _mm_sad_epu8(pairCount, none);
-        ends += static_cast<std::size_t>(_mm_cvtsi128_si64(ends16) + _mm_extract_epi16(ends16, 4));
-        pairs += static_cast<std::size_t>(_mm_cvtsi128_si64(pairs16) + _mm_extract_epi16(pairs16, 4));
+        std::memcpy(lanes, &endCount, kWidth);
+        for (const unsigned char lane : lanes) ends += lane;
+        std::memcpy(lanes, &pairCount, kWidth);
+        for (const unsigned char lane : lanes) pairs += lane;
     }
     // Every pair with its CR before `i` is counted, its LF included.
     CountBreaksTail(base, i, size, false, ends, pairs);
     return {ends - pairs, pairs};
 }
 
-GLINTRA_AVX2 BreakCount CountBreaksAvx2(const char* base, std::size_t size) {
-    std::size_t ends = 0, pairs = 0, i = 0;
-    const __m256i crs = _mm256_set1_epi8('\r');
-    const __m256i lfs = _mm256_set1_epi8('\n');
-    const __m256i none = _mm256_setzero_si256();
-    while (i + 33 <= size) {
-        __m256i endCount = none;
-        __m256i pairCount = none;
-        for (int step = 0; step < 255 && i + 33 <= size; ++step, i += 32) {
-            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
-            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 1));
-            const __m256i cr = _mm256_cmpeq_epi8(here, crs);
-            const __m256i lf = _mm256_cmpeq_epi8(here, lfs);
-            endCount = _mm256_sub_epi8(endCount, _mm256_or_si256(cr, lf));
-            pairCount = _mm256_sub_epi8(pairCount, _mm256_and_si256(cr, _mm256_cmpeq_epi8(next, lfs)));
-        }
-        const __m256i sums = _mm256_sad_epu8(endCount, none);
-        const __m256i pairSums = _mm256_sad_epu8(pairCount, none);
-        alignas(32) std::uint64_t e[4], q[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(e), sums);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(q), pairSums);
-        ends += static_cast<std::size_t>(e[0] + e[1] + e[2] + e[3]);
-        pairs += static_cast<std::size_t>(q[0] + q[1] + q[2] + q[3]);
-    }
-    CountBreaksTail(base, i, size, false, ends, pairs);
-    return {ends - pairs, pairs};
-}
+BreakCount CountBreaksSse2(const char* base, std::size_t size) { return CountBreaksInVectors<Bytes16>(base, size); }
+
+GLINTRA_AVX2 BreakCount CountBreaksAvx2(const char* base, std::size_t size) { return CountBreaksInVectors<Bytes32>(base, size); }
 
 std::size_t FindUnitSse2(const char* base, std::size_t i, std::size_t size, __m128i a, __m128i b) {
     for (; i + 16 <= size; i += 16) {
@@ -656,7 +641,7 @@ ByteScan ScanBytes(const char* base, std::size_t size, std::uint32_t offset, std
 }
 
 ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offset, std::size_t expected,
-                          Utf8Counting counting, std::size_t parts, ScanPath path) {
+                          Utf8Counting counting, std::size_t parts, ScanPath path, PartThreads threads) {
     // Each cut falls just after the first line feed at or past its share of the text.
     std::vector<std::size_t> cuts{0};
     for (std::size_t i = 1; i < parts; ++i) {
@@ -676,7 +661,7 @@ ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offs
         scans[i] = ScanBytes(base + cuts[i], cuts[i + 1] - cuts[i], static_cast<std::uint32_t>(offset + cuts[i]), expected / count + 16,
                              counting, path);
     };
-    ForEachPart(count, scan);
+    ForEachPart(count, scan, threads);
 
     // Joined: each part's first line start is the previous part's last one.
     ByteScan r;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/parallel.h"
+
 namespace glintra {
 
 enum class ScanPath : std::uint8_t { Portable,
@@ -123,9 +125,10 @@ ByteScan ScanBytes(const char* base, std::size_t size, std::uint32_t offset, std
 // The same index made by up to `parts` threads, each scanning a part of the
 // text that ends just after a line feed, so that no line, break or UTF-8
 // sequence is split; the parts are then joined. Fewer parts where the text
-// has too few line feeds to cut at.
+// has too few line feeds to cut at. `threads` says where the parts run.
 ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offset, std::size_t expected,
-                          Utf8Counting counting, std::size_t parts, ScanPath path = BestScanPath());
+                          Utf8Counting counting, std::size_t parts, ScanPath path = BestScanPath(),
+                          PartThreads threads = PartThreads::Own);
 
 // The offset of the first zero UTF-16 unit at or after `from` (an even
 // distance from `base`), or `size` when there is none.

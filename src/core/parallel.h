@@ -2,6 +2,7 @@
 // Work split into parts, each on a thread of its own.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -16,11 +17,21 @@ inline std::size_t PartsFor(std::size_t wanted) {
     return std::max<std::size_t>(1, std::min({wanted, cores, kMostParts}));
 }
 
-// Runs work(i) for every i in [0, count): part 0 on the calling thread, the
-// others on threads started for them, and returns when all are done. A part
+// Where the parts run: part 0 on the calling thread and each other on a thread
+// of its own, or every part in turn on the calling thread. The results are the
+// same; the second spares the threads to callers of many small texts, such as
+// the tests of the joins.
+enum class PartThreads : std::uint8_t { Own,
+                                        Calling };
+
+// Runs work(i) for every i in [0, count) and returns when all are done. A part
 // whose thread cannot be started runs on the calling thread instead.
 template <class Work>
-void ForEachPart(std::size_t count, const Work& work) {
+void ForEachPart(std::size_t count, const Work& work, PartThreads threads = PartThreads::Own) {
+    if (threads == PartThreads::Calling) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
+    }
     std::vector<std::thread> helpers;
     std::size_t started = 1;
     for (; started < count; ++started) {

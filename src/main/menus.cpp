@@ -113,31 +113,50 @@ void TForm1::CreateToolBar() {
     addToolBar(Qt::TopToolBarArea, bar);
     ToolBar1 = bar;
 
-    // Five groups and Exit; gaps of 31 + 8 between groups, 33 + 8 before Exit.
-    ToolButton4 = bar->AddSeparator("ToolButton4", 8);
-    ToolButton1 = bar->AddButton("ToolButton1", N19);
-    ToolButton2 = bar->AddSeparator("ToolButton2", 31);
-    ToolButton35 = bar->AddSeparator("ToolButton35", 8);
-    ToolButton6 = bar->AddButton("ToolButton6", N43);
-    ToolButton7 = bar->AddSeparator("ToolButton7", 8);
-    ToolButton8 = bar->AddButton("ToolButton8", N44);
-    ToolButton5 = bar->AddSeparator("ToolButton5", 31);
-    ToolButton32 = bar->AddSeparator("ToolButton32", 8);
-    ToolButton9 = bar->AddButton("ToolButton9", N21);
-    ToolButton10 = bar->AddSeparator("ToolButton10", 8);
-    ToolButton11 = bar->AddButton("ToolButton11", N11);
-    ToolButton18 = bar->AddSeparator("ToolButton18", 31);
-    ToolButton30 = bar->AddSeparator("ToolButton30", 8);
-    ToolButton12 = bar->AddButton("ToolButton12", N6);
-    ToolButton22 = bar->AddSeparator("ToolButton22", 8);
-    ToolButton13 = bar->AddButton("ToolButton13", N8);
-    ToolButton19 = bar->AddSeparator("ToolButton19", 31);
-    ToolButton28 = bar->AddSeparator("ToolButton28", 8);
-    ToolButton14 = bar->AddButton("ToolButton14", N37);
-    ToolButton3 = bar->AddSeparator("ToolButton3", 33);
-    ToolButton24 = bar->AddSeparator("ToolButton24", 8);
-    ToolButton16 = bar->AddButton("ToolButton16", N23);
-    ToolButton23 = bar->AddSeparator("ToolButton23", 8);
+    // Five groups and Exit, left to right; gaps of 31 + 8 between groups, 33 + 8 before Exit.
+    // Each entry names its widget and the field that keeps it: a gap of so many pixels, or
+    // the button of a menu item.
+    struct Item {
+        const char* name;
+        QWidget* TForm1::*gap;
+        int width;
+        QToolButton* TForm1::*button;
+        QAction* TForm1::*menuItem;
+    };
+    // clang-format off
+    static const Item kItems[] = {
+        {"ToolButton4", &TForm1::ToolButton4, 8, nullptr, nullptr},
+        {"ToolButton1", nullptr, 0, &TForm1::ToolButton1, &TForm1::N19},
+        {"ToolButton2", &TForm1::ToolButton2, 31, nullptr, nullptr},
+        {"ToolButton35", &TForm1::ToolButton35, 8, nullptr, nullptr},
+        {"ToolButton6", nullptr, 0, &TForm1::ToolButton6, &TForm1::N43},
+        {"ToolButton7", &TForm1::ToolButton7, 8, nullptr, nullptr},
+        {"ToolButton8", nullptr, 0, &TForm1::ToolButton8, &TForm1::N44},
+        {"ToolButton5", &TForm1::ToolButton5, 31, nullptr, nullptr},
+        {"ToolButton32", &TForm1::ToolButton32, 8, nullptr, nullptr},
+        {"ToolButton9", nullptr, 0, &TForm1::ToolButton9, &TForm1::N21},
+        {"ToolButton10", &TForm1::ToolButton10, 8, nullptr, nullptr},
+        {"ToolButton11", nullptr, 0, &TForm1::ToolButton11, &TForm1::N11},
+        {"ToolButton18", &TForm1::ToolButton18, 31, nullptr, nullptr},
+        {"ToolButton30", &TForm1::ToolButton30, 8, nullptr, nullptr},
+        {"ToolButton12", nullptr, 0, &TForm1::ToolButton12, &TForm1::N6},
+        {"ToolButton22", &TForm1::ToolButton22, 8, nullptr, nullptr},
+        {"ToolButton13", nullptr, 0, &TForm1::ToolButton13, &TForm1::N8},
+        {"ToolButton19", &TForm1::ToolButton19, 31, nullptr, nullptr},
+        {"ToolButton28", &TForm1::ToolButton28, 8, nullptr, nullptr},
+        {"ToolButton14", nullptr, 0, &TForm1::ToolButton14, &TForm1::N37},
+        {"ToolButton3", &TForm1::ToolButton3, 33, nullptr, nullptr},
+        {"ToolButton24", &TForm1::ToolButton24, 8, nullptr, nullptr},
+        {"ToolButton16", nullptr, 0, &TForm1::ToolButton16, &TForm1::N23},
+        {"ToolButton23", &TForm1::ToolButton23, 8, nullptr, nullptr},
+    };
+    // clang-format on
+    for (const Item& item : kItems) {
+        if (item.gap)
+            this->*item.gap = bar->AddSeparator(item.name, item.width);
+        else
+            this->*item.button = bar->AddButton(item.name, this->*item.menuItem);
+    }
 }
 
 void TForm1::N23Click() { close(); }

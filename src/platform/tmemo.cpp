@@ -16,6 +16,7 @@
 
 #include "core/codepages.h"
 #include "core/file_loader.h"
+#include "platform/clipboard_text.h"
 #include "platform/decoded_text.h"
 #include "platform/qt_font.h"
 
@@ -422,28 +423,19 @@ void TMemo::SelectAll() {
 
 QString TMemo::SelectedText() const { return document_.TextBetween(cursor_.SelectionStart(), cursor_.SelectionEnd()); }
 
-namespace {
-
-// The text as the clipboard hands it out, converted here, where an error
-// (no memory for a huge selection) reaches the application's guard and its
-// box. Given as a string only, Qt would convert it when another program
-// pastes, inside its clipboard handler, where an error ends the program.
-QMimeData* ConvertedText(const QByteArray& utf8) {
-    auto mime = std::make_unique<QMimeData>();
-    mime->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
-    mime->setData(QStringLiteral("text/plain"), utf8);  // also X's STRING, TEXT and UTF8_STRING
-    return mime.release();
-}
-
-}  // namespace
-
 QByteArray TMemo::SelectedUtf8() const {
     const TextPos from = cursor_.SelectionStart(), to = cursor_.SelectionEnd();
     return Utf8OfRange(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable());
 }
 
+// The clipboard makes the text when a program pastes it (TClipboardText).
+QMimeData* TMemo::SelectionForClipboard() const {
+    const TextPos from = cursor_.SelectionStart(), to = cursor_.SelectionEnd();
+    return new TClipboardText(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable());
+}
+
 void TMemo::CopyToClipboard() const {
-    if (HasSelection()) QApplication::clipboard()->setMimeData(ConvertedText(SelectedUtf8()));
+    if (HasSelection()) QApplication::clipboard()->setMimeData(SelectionForClipboard());
 }
 
 // ---- caret movement ------------------------------------------------------
@@ -662,7 +654,7 @@ void TMemo::OfferSelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (!HasSelection() || !clipboard->supportsSelection()) return;
     if (OffsetOf(cursor_.SelectionEnd()) - OffsetOf(cursor_.SelectionStart()) > kMaxOffered) return;
-    clipboard->setMimeData(ConvertedText(SelectedUtf8()), QClipboard::Selection);
+    clipboard->setMimeData(SelectionForClipboard(), QClipboard::Selection);
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -35,6 +35,7 @@
 class QAction;
 class QImage;
 class QMenu;
+class QMimeData;
 class QPainter;
 
 namespace glintra {
@@ -91,7 +92,8 @@ public:
     void SelectAll();
     // The selection as Unicode text of the glyphs shown, lines joined by "\n".
     QString SelectedText() const;
-    QByteArray SelectedUtf8() const;  // the same as UTF-8, made from the bytes
+    QByteArray SelectedUtf8() const;           // the same as UTF-8, made from the bytes
+    QMimeData* SelectionForClipboard() const;  // the selection as the clipboard holds it
     void CopyToClipboard() const;
 
     // Scrolling and the cell grid, in device pixels of the viewport.
