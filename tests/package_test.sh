@@ -94,10 +94,10 @@ for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
            qt6-qpa-plugins libqt6svg6 fonts-dejavu-core shared-mime-info; do
     grep -qxF "$dep" <<<"$dep_names" || fail "Depends lacks $dep"
 done
-# Qt's own translations are what Recommends is for: apt installs them by default, and the
-# program runs without them.
+# Qt's own translations, its Wayland plugin and the console fonts (the DOS screen face) are
+# what Recommends is for: apt installs them by default, and the program runs without them.
 ! grep -qxF qt6-translations-l10n <<<"$dep_names" || fail "Depends holds qt6-translations-l10n"
-[ "$(field Recommends)" = "qt6-translations-l10n, qt6-wayland" ] || fail "Recommends is \"$(field Recommends)\""
+[ "$(field Recommends)" = "console-setup-linux, qt6-translations-l10n, qt6-wayland" ] || fail "Recommends is \"$(field Recommends)\""
 # Each build dependency is named once.
 build_deps=$(sed -n '/^Build-Depends:/,/^[^ ]/p' "$SRC/debian/control" | sed '$d; s/^Build-Depends://' |
     tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -v '^$')
