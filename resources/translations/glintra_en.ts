@@ -327,6 +327,17 @@
     </message>
 </context>
 <context>
+    <name>glintra::TAppearance</name>
+    <message>
+        <source>Восстановить настройки по умолчанию?</source>
+        <translation>Restore the default settings?</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
     <name>glintra::TColorDialog</name>
     <message>
         <source>Цвет</source>
@@ -339,14 +350,6 @@
 </context>
 <context>
     <name>glintra::TForm1</name>
-    <message>
-        <source>Восстановить настройки по умолчанию?</source>
-        <translation>Restore the default settings?</translation>
-    </message>
-    <message>
-        <source>Подтверждение</source>
-        <translation>Confirm</translation>
-    </message>
     <message>
         <source>Glintra %1 — просмотр NFO и DIZ. © 2026 разработчики Glintra</source>
         <translation>Glintra %1 — NFO and DIZ viewer. © 2026 the Glintra developers</translation>
@@ -435,98 +438,6 @@
         <source>Файл %1 не найден!</source>
         <translation>File %1 not found!</translation>
     </message>
-    <message>
-        <source>Переносить длинные строки</source>
-        <translation>Wrap Long Lines</translation>
-    </message>
-    <message>
-        <source>Центрировать текст целиком</source>
-        <translation>Centre Text as a Whole</translation>
-    </message>
-    <message>
-        <source>Сохранить как изображение…</source>
-        <translation>Save as Picture…</translation>
-    </message>
-    <message>
-        <source>Копировать как изображение</source>
-        <translation>Copy as Picture</translation>
-    </message>
-    <message>
-        <source>Сведения о файле…</source>
-        <translation>File Information…</translation>
-    </message>
-    <message>
-        <source>Автоматически</source>
-        <translation>Automatic</translation>
-    </message>
-    <message>
-        <source>DOS (CP437)</source>
-        <translation>DOS (CP437)</translation>
-    </message>
-    <message>
-        <source>DOS, кириллица (CP866)</source>
-        <translation>DOS, Cyrillic (CP866)</translation>
-    </message>
-    <message>
-        <source>DOS, западноевропейская (CP850)</source>
-        <translation>DOS, Western European (CP850)</translation>
-    </message>
-    <message>
-        <source>Amiga, Latin-1 (ISO 8859-1)</source>
-        <translation>Amiga, Latin-1 (ISO 8859-1)</translation>
-    </message>
-    <message>
-        <source>Windows, кириллица (1251)</source>
-        <translation>Windows, Cyrillic (1251)</translation>
-    </message>
-    <message>
-        <source>Windows, западноевропейская (1252)</source>
-        <translation>Windows, Western European (1252)</translation>
-    </message>
-    <message>
-        <source>UTF-8</source>
-        <translation>UTF-8</translation>
-    </message>
-    <message>
-        <source>UTF-16</source>
-        <translation>UTF-16</translation>
-    </message>
-    <message>
-        <source>Сохранить как изображение</source>
-        <translation>Save as Picture</translation>
-    </message>
-    <message>
-        <source>Изображение PNG (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>Изображение PNG, вдвое крупнее (*.png)</source>
-        <translation>PNG picture, twice the size (*.png)</translation>
-    </message>
-    <message>
-        <source>Unix, кириллица (KOI8-R)</source>
-        <translation>Unix, Cyrillic (KOI8-R)</translation>
-    </message>
-    <message>
-        <source>Автоматически: %1</source>
-        <translation>Automatic: %1</translation>
-    </message>
-    <message>
-        <source>Автоматически: DOS (CP437) из UTF-8</source>
-        <translation>Automatic: DOS (CP437) from UTF-8</translation>
-    </message>
-    <message>
-        <source>, из MacBinary</source>
-        <translation>, from MacBinary</translation>
-    </message>
-    <message>
-        <source>, нулевые байты убраны</source>
-        <translation>, zero bytes removed</translation>
-    </message>
-    <message>
-        <source>, строки исправлены</source>
-        <translation>, line ends repaired</translation>
-    </message>
 </context>
 <context>
     <name>glintra::TMemo</name>
@@ -588,6 +499,101 @@
     <message>
         <source>Другие кнопки</source>
         <translation>More buttons</translation>
+    </message>
+</context>
+<context>
+    <name>glintra::TViewCommands</name>
+    <message>
+        <source>Переносить длинные строки</source>
+        <translation>Wrap Long Lines</translation>
+    </message>
+    <message>
+        <source>Центрировать текст целиком</source>
+        <translation>Centre Text as a Whole</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение…</source>
+        <translation>Save as Picture…</translation>
+    </message>
+    <message>
+        <source>Копировать как изображение</source>
+        <translation>Copy as Picture</translation>
+    </message>
+    <message>
+        <source>Сведения о файле…</source>
+        <translation>File Information…</translation>
+    </message>
+    <message>
+        <source>Автоматически</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>DOS (CP437)</source>
+        <translation>DOS (CP437)</translation>
+    </message>
+    <message>
+        <source>DOS, кириллица (CP866)</source>
+        <translation>DOS, Cyrillic (CP866)</translation>
+    </message>
+    <message>
+        <source>DOS, западноевропейская (CP850)</source>
+        <translation>DOS, Western European (CP850)</translation>
+    </message>
+    <message>
+        <source>Amiga, Latin-1 (ISO 8859-1)</source>
+        <translation>Amiga, Latin-1 (ISO 8859-1)</translation>
+    </message>
+    <message>
+        <source>Windows, кириллица (1251)</source>
+        <translation>Windows, Cyrillic (1251)</translation>
+    </message>
+    <message>
+        <source>Windows, западноевропейская (1252)</source>
+        <translation>Windows, Western European (1252)</translation>
+    </message>
+    <message>
+        <source>Unix, кириллица (KOI8-R)</source>
+        <translation>Unix, Cyrillic (KOI8-R)</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-16</source>
+        <translation>UTF-16</translation>
+    </message>
+    <message>
+        <source>Автоматически: DOS (CP437) из UTF-8</source>
+        <translation>Automatic: DOS (CP437) from UTF-8</translation>
+    </message>
+    <message>
+        <source>Автоматически: %1</source>
+        <translation>Automatic: %1</translation>
+    </message>
+    <message>
+        <source>, из MacBinary</source>
+        <translation>, from MacBinary</translation>
+    </message>
+    <message>
+        <source>, нулевые байты убраны</source>
+        <translation>, zero bytes removed</translation>
+    </message>
+    <message>
+        <source>, строки исправлены</source>
+        <translation>, line ends repaired</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение</source>
+        <translation>Save as Picture</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Изображение PNG, вдвое крупнее (*.png)</source>
+        <translation>PNG picture, twice the size (*.png)</translation>
     </message>
 </context>
 </TS>

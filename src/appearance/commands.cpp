@@ -1,6 +1,6 @@
 // The appearance commands: Font, Background, Increase font, Decrease font and
-// Defaults. Each acts on the view at once; nothing is saved until exit.
-#include "main/tform1.h"
+// Defaults.
+#include "appearance/appearance.h"
 #include "main/window_placement.h"
 #include "platform/confirm_box.h"
 #include "platform/tcolordialog.h"
@@ -17,49 +17,52 @@ constexpr int kNormalTextPoints = 9;
 
 }  // namespace
 
-void TForm1::CreateChoosers() {
-    FontDialog1 = new TFontDialog(this);
-    ColorDialog1 = new TColorDialog(this);
+TAppearance::TAppearance(QWidget& window, TMemo& view, TWindowPlacement& placement)
+    : QObject(&window),
+      window_(window),
+      view_(view),
+      placement_(placement),
+      fontDialog_(new TFontDialog(&window)),
+      colorDialog_(new TColorDialog(&window)) {}
+
+void TAppearance::ChooseFont() {
+    if (!fontDialog_->Execute()) return;
+    view_.SetFont(fontDialog_->Font());
 }
 
-void TForm1::N6Click() {
-    if (!FontDialog1->Execute()) return;
-    Memo1->SetFont(FontDialog1->Font());
+void TAppearance::ChooseBackground() {
+    if (!colorDialog_->Execute()) return;
+    view_.SetColor(colorDialog_->Color());
 }
 
-void TForm1::N8Click() {
-    if (!ColorDialog1->Execute()) return;
-    Memo1->SetColor(ColorDialog1->Color());
-}
-
-void TForm1::N43Click() {
-    TFont font = Memo1->Font();
+void TAppearance::LargerText() {
+    TFont font = view_.Font();
     font.SetSize(kLargerTextPoints);
-    Memo1->SetFont(font);
-    placement_->ApplyState(Qt::WindowMaximized);
+    view_.SetFont(font);
+    placement_.ApplyState(Qt::WindowMaximized);
 }
 
-void TForm1::N44Click() {
-    TFont font = Memo1->Font();
+void TAppearance::NormalText() {
+    TFont font = view_.Font();
     font.SetSize(kNormalTextPoints);
-    Memo1->SetFont(font);
-    placement_->ApplyState(Qt::WindowNoState);
+    view_.SetFont(font);
+    placement_.ApplyState(Qt::WindowNoState);
 }
 
-void TForm1::N12Click() {
-    if (ConfirmYesNo(this, tr("Восстановить настройки по умолчанию?"), tr("Подтверждение"))) RestoreDefaults();
+void TAppearance::ConfirmDefaults() {
+    if (ConfirmYesNo(&window_, tr("Восстановить настройки по умолчанию?"), tr("Подтверждение"))) RestoreDefaults();
 }
 
-void TForm1::RestoreDefaults() {
-    Memo1->SetColor(clBlack);
+void TAppearance::RestoreDefaults() {
+    view_.SetColor(clBlack);
     // One change of the view's font: each makes its metrics (and wrapping) again.
-    TFont font = Memo1->Font();
+    TFont font = view_.Font();
     font.SetName("Terminal");
     font.SetSize(kNormalTextPoints);
     font.SetCharset(OEM_CHARSET);
     font.SetStyle(0);
     font.SetColor(clLime);
-    Memo1->SetFont(font);
+    view_.SetFont(font);
 }
 
 }  // namespace glintra

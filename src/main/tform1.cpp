@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "main/view_commands.h"
 #include "main/window_placement.h"
 #include "platform/qt_font.h"
 #include "platform/tapplication.h"
@@ -58,6 +59,34 @@ void TForm1::CreateMemo() {
             [this] { TApplication::Instance()->Guard([this] { Memo1DblClick(); }); });
     Memo1->setFocus();
 }
+
+void TForm1::CreateViewCommands() {
+    viewCommands_ = new TViewCommands(*this, *Memo1);
+    WordWrapItem = viewCommands_->WordWrapItem();
+    CentreAsWholeItem = viewCommands_->CentreAsWholeItem();
+    SavePictureItem = viewCommands_->SavePictureItem();
+    CopyPictureItem = viewCommands_->CopyPictureItem();
+    FileInformationItem = viewCommands_->FileInformationItem();
+    EncodingItems = viewCommands_->EncodingItems();
+}
+
+void TForm1::WordWrapClick() { viewCommands_->WordWrapClick(); }
+
+void TForm1::CentreAsWholeClick() { viewCommands_->CentreAsWholeClick(); }
+
+void TForm1::SavePictureAs() { viewCommands_->SavePictureAs(); }
+
+void TForm1::CopyPicture() { viewCommands_->CopyPicture(); }
+
+void TForm1::FileInformationClick() { viewCommands_->FileInformationClick(); }
+
+void TForm1::EncodingClick(EncodingChoice encoding) { viewCommands_->EncodingClick(encoding); }
+
+bool TForm1::WordWrapUsed() const { return viewCommands_->Made().wordWrap; }
+
+bool TForm1::CentreAsWholeUsed() const { return viewCommands_->Made().centreAsWhole; }
+
+bool TForm1::EncodingChosen() const { return viewCommands_->Made().encoding; }
 
 void TForm1::CreateStatusBar() {
     // Made apart and then given to the window: made inside it, the bar would

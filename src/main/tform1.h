@@ -1,11 +1,13 @@
 #pragma once
 // The one main window. Its event handlers hold the program's behaviour; each is
 // defined in the folder of the subsystem it belongs to:
-//   main/        construction, layout, FormCreate, FormDestroy, menus, toolbar, Exit, About
+//   main/        construction, layout, FormCreate, FormDestroy, menus, toolbar, Exit, About,
+//                the view's commands (TViewCommands, main/view_commands.h)
 //   navigation/  ShowFile, OpenFile, the Open command, FolderFiles, FindFiles, Next, Previous
 //                (the folder navigator holds their state)
 //   appearance/  LoadSettings, SaveSettings, Font, Background, larger text, Defaults
-//                (the window placement, main/window_placement.h, holds the window state)
+//                (TAppearance, appearance/appearance.h, holds them; the window
+//                placement, main/window_placement.h, holds the window state)
 //   shell/       the drop target
 #include <QMainWindow>
 #include <memory>
@@ -31,6 +33,8 @@ class TColorDialog;
 class TFolderFiles;
 class TFolderNavigator;
 class TWindowPlacement;
+class TAppearance;
+class TViewCommands;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -91,7 +95,7 @@ public:
     QWidget* ToolButton32 = nullptr;       // separator, 8
     QWidget* ToolButton35 = nullptr;       // separator, 8
     QWidget* ToolButton3 = nullptr;        // separator, 33
-    // The commands on the view, offered in its context menu (main/view_commands.cpp).
+    // The commands on the view, offered in its context menu (main/view_commands.h).
     QAction* WordWrapItem = nullptr;         // "Переносить длинные строки"
     QAction* CentreAsWholeItem = nullptr;    // "Центрировать текст целиком"
     QAction* SavePictureItem = nullptr;      // "Сохранить как изображение…"
@@ -113,7 +117,7 @@ public:
     void N21Click();
     void N11Click();
     void N37Click();
-    // The view's commands.
+    // The view's commands (main/view_commands.h).
     void WordWrapClick();
     void CentreAsWholeClick();
     void SavePictureAs();  // the save dialog, then the picture
@@ -121,7 +125,7 @@ public:
     void FileInformationClick();
     void EncodingClick(EncodingChoice encoding);
 
-    // Plain operations beside the handlers.
+    // Plain operations beside the handlers; the settings are TAppearance's.
     bool ShowFile(const std::string& path);
     void OpenFile(const std::string& path);
     void LoadSettings();
@@ -135,9 +139,9 @@ public:
     // Whether the user used wrapping's or centring's item, or chose an
     // encoding, in this run:
     // only then does the settings file get the setting.
-    bool WordWrapUsed() const { return wordWrapUsed_; }
-    bool CentreAsWholeUsed() const { return centreAsWholeUsed_; }
-    bool EncodingChosen() const { return encodingChosen_; }
+    bool WordWrapUsed() const;
+    bool CentreAsWholeUsed() const;
+    bool EncodingChosen() const;
 
     // The start-up step after FormCreate: shows the window (centred on its
     // first showing), makes it the active window and gives the view the
@@ -157,12 +161,11 @@ private:
     // Construction, one step per part of the window.
     void CreateMemo();
     void CreateStatusBar();
-    void CreateMenus();         // main/menus.cpp
-    void CreateToolBar();       // main/menus.cpp
-    void CreateOpenDialog();    // navigation/open_file.cpp
-    void CreateChoosers();      // appearance/commands.cpp
-    void CreateViewCommands();  // main/view_commands.cpp
-    void UpdateViewCommands();
+    void CreateMenus();       // main/menus.cpp
+    void CreateToolBar();     // main/menus.cpp
+    void CreateOpenDialog();  // navigation/open_file.cpp
+    void CreateChoosers();    // appearance/form_handlers.cpp
+    void CreateViewCommands();
     void RegisterDropTarget();  // shell/drop_target.cpp
 
     // The drop handler (shell/drop_target.cpp).
@@ -170,10 +173,11 @@ private:
 
     // First placement and the window state (main/window_placement.h).
     TWindowPlacement* placement_ = nullptr;
+    // The view's appearance: settings, choosers, Font, Background, Defaults.
+    TAppearance* appearance_ = nullptr;
+    // The commands of the view's context menu and what the user did with them.
+    TViewCommands* viewCommands_ = nullptr;
     bool acceptsDrops_ = false;
-    bool encodingChosen_ = false;     // the user chose an encoding in this run
-    bool wordWrapUsed_ = false;       // the user used wrapping's item in this run
-    bool centreAsWholeUsed_ = false;  // the user used centring's item in this run
 
     // The folder list's life, and the navigator that rebuilds it and steps
     // through it (navigation/next_previous.cpp).

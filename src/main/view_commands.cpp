@@ -1,8 +1,6 @@
-// The commands on the view, in its context menu: wrapping long lines, centring
-// the text as a whole, the picture of the text saved or copied, the file's
-// SAUCE record, the encoding files are read through.
-// They are the window's, like every other command, so that what the user did
-// in this run, which decides what the settings file gets, is kept here.
+// The commands on the view, in its context menu.
+#include "main/view_commands.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -12,7 +10,6 @@
 #include <QImage>
 #include <iterator>
 
-#include "main/tform1.h"
 #include "platform/chooser_placement.h"
 #include "platform/decoded_text.h"
 #include "platform/picture_progress.h"
@@ -22,31 +19,32 @@
 
 namespace glintra {
 
-void TForm1::CreateViewCommands() {
-    auto command = [this](const QString& text, const char* name, void (TForm1::*handler)(),
+TViewCommands::TViewCommands(QWidget& window, TMemo& view)
+    : QObject(&window), window_(window), view_(view) {
+    auto command = [this](const QString& text, const char* name, void (TViewCommands::*handler)(),
                           Qt::ConnectionType type = Qt::AutoConnection) {
-        auto* action = new QAction(text, this);
+        auto* action = new QAction(text, &window_);
         action->setObjectName(QString::fromLatin1(name));
         connect(
             action, &QAction::triggered, this,
             [this, handler] { TApplication::Instance()->Guard([&] { (this->*handler)(); }); }, type);
         return action;
     };
-    WordWrapItem = command(tr("Переносить длинные строки"), "WordWrap", &TForm1::WordWrapClick);
-    WordWrapItem->setCheckable(true);
-    CentreAsWholeItem = command(tr("Центрировать текст целиком"), "CentreAsWhole", &TForm1::CentreAsWholeClick);
-    CentreAsWholeItem->setCheckable(true);
-    auto* separator = new QAction(this);
+    wordWrapItem_ = command(tr("Переносить длинные строки"), "WordWrap", &TViewCommands::WordWrapClick);
+    wordWrapItem_->setCheckable(true);
+    centreAsWholeItem_ = command(tr("Центрировать текст целиком"), "CentreAsWhole", &TViewCommands::CentreAsWholeClick);
+    centreAsWholeItem_->setCheckable(true);
+    auto* separator = new QAction(&window_);
     separator->setSeparator(true);
     // After the menu has closed: the dialog runs its own loop.
-    SavePictureItem = command(tr("Сохранить как изображение…"), "SavePicture", &TForm1::SavePictureAs, Qt::QueuedConnection);
-    CopyPictureItem = command(tr("Копировать как изображение"), "CopyPicture", &TForm1::CopyPicture);
+    savePictureItem_ = command(tr("Сохранить как изображение…"), "SavePicture", &TViewCommands::SavePictureAs, Qt::QueuedConnection);
+    copyPictureItem_ = command(tr("Копировать как изображение"), "CopyPicture", &TViewCommands::CopyPicture);
     // After the menu has closed, as the save dialog.
-    FileInformationItem =
-        command(tr("Сведения о файле…"), "FileInformation", &TForm1::FileInformationClick, Qt::QueuedConnection);
+    fileInformationItem_ =
+        command(tr("Сведения о файле…"), "FileInformation", &TViewCommands::FileInformationClick, Qt::QueuedConnection);
 
-    EncodingItems = new QActionGroup(this);
-    EncodingItems->setExclusive(true);
+    encodingItems_ = new QActionGroup(&window_);
+    encodingItems_->setExclusive(true);
     const QString labels[] = {tr("Автоматически"),
                               tr("DOS (CP437)"),
                               tr("DOS, кириллица (CP866)"),
@@ -60,33 +58,33 @@ void TForm1::CreateViewCommands() {
     static_assert(std::size(kEncodingChoices) == std::size(labels));
     for (std::size_t k = 0; k < std::size(kEncodingChoices); ++k) {
         const EncodingChoice choice = kEncodingChoices[k];
-        QAction* action = EncodingItems->addAction(labels[k]);
+        QAction* action = encodingItems_->addAction(labels[k]);
         action->setCheckable(true);
         action->setData(QString::fromLatin1(EncodingKey(choice).data(), static_cast<qsizetype>(EncodingKey(choice).size())));
         connect(action, &QAction::triggered, this,
                 [this, choice] { TApplication::Instance()->Guard([&] { EncodingClick(choice); }); });
     }
 
-    Memo1->SetMenuCommands({WordWrapItem, CentreAsWholeItem, separator, SavePictureItem, CopyPictureItem, FileInformationItem},
-                           EncodingItems->actions());
-    connect(Memo1, &TMemo::MenuAboutToOpen, this, &TForm1::UpdateViewCommands);
+    view_.SetMenuCommands({wordWrapItem_, centreAsWholeItem_, separator, savePictureItem_, copyPictureItem_, fileInformationItem_},
+                          encodingItems_->actions());
+    connect(&view_, &TMemo::MenuAboutToOpen, this, &TViewCommands::Update);
 }
 
-void TForm1::UpdateViewCommands() {
-    WordWrapItem->setChecked(Memo1->WordWrap());
-    CentreAsWholeItem->setChecked(Memo1->CentreAsWhole());
-    FileInformationItem->setVisible(Memo1->Sauce().has_value());
-    const bool any = Memo1->Text().CharCount() > 0;
-    SavePictureItem->setEnabled(any);
-    CopyPictureItem->setEnabled(any);
-    const QList<QAction*> encodings = EncodingItems->actions();
+void TViewCommands::Update() {
+    wordWrapItem_->setChecked(view_.WordWrap());
+    centreAsWholeItem_->setChecked(view_.CentreAsWhole());
+    fileInformationItem_->setVisible(view_.Sauce().has_value());
+    const bool any = view_.Text().CharCount() > 0;
+    savePictureItem_->setEnabled(any);
+    copyPictureItem_->setEnabled(any);
+    const QList<QAction*> encodings = encodingItems_->actions();
     for (std::size_t k = 0; k < std::size(kEncodingChoices); ++k)
-        encodings[static_cast<qsizetype>(k)]->setChecked(kEncodingChoices[k] == Memo1->Encoding());
+        encodings[static_cast<qsizetype>(k)]->setChecked(kEncodingChoices[k] == view_.Encoding());
     // While Automatic is chosen it names what it picked for the shown file.
     QString automatic = tr("Автоматически");
-    if (Memo1->Encoding() == EncodingChoice::Auto && !Memo1->Document().Path().empty()) {
-        const EncodingChoice picked = PickedItem(Memo1->Text(), Memo1->Document().FontPage());
-        const unsigned repairs = Memo1->Text().Repairs();
+    if (view_.Encoding() == EncodingChoice::Auto && !view_.Document().Path().empty()) {
+        const EncodingChoice picked = PickedItem(view_.Text(), view_.Document().FontPage());
+        const unsigned repairs = view_.Text().Repairs();
         if (repairs & kRepairedFromUtf8) {
             automatic = tr("Автоматически: DOS (CP437) из UTF-8");
         } else {
@@ -101,18 +99,18 @@ void TForm1::UpdateViewCommands() {
     encodings.front()->setText(automatic);
 }
 
-void TForm1::WordWrapClick() {
-    wordWrapUsed_ = true;
-    Memo1->SetWordWrap(WordWrapItem->isChecked());
+void TViewCommands::WordWrapClick() {
+    made_.wordWrap = true;
+    view_.SetWordWrap(wordWrapItem_->isChecked());
 }
 
-void TForm1::CentreAsWholeClick() {
-    centreAsWholeUsed_ = true;
-    Memo1->SetCentreAsWhole(CentreAsWholeItem->isChecked());
+void TViewCommands::CentreAsWholeClick() {
+    made_.centreAsWhole = true;
+    view_.SetCentreAsWhole(centreAsWholeItem_->isChecked());
 }
 
-void TForm1::SavePictureAs() {
-    QFileDialog dialog(this);
+void TViewCommands::SavePictureAs() {
+    QFileDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -123,29 +121,29 @@ void TForm1::SavePictureAs() {
     const QStringList filters{tr("Изображение PNG (*.png)"), tr("Изображение PNG, вдвое крупнее (*.png)")};
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    const std::string& path = Memo1->Document().Path();
+    const std::string& path = view_.Document().Path();
     const QFileInfo shown(QFile::decodeName(QByteArray::fromStdString(path)));
     const QString base = path.empty() ? QStringLiteral("text") : shown.fileName();
     if (!path.empty()) dialog.setDirectory(shown.absolutePath());
     dialog.selectFile(base + QStringLiteral(".png"));
-    if (ExecOnMainMonitor(dialog, this) != QDialog::Accepted) return;
+    if (ExecOnMainMonitor(dialog, &window_) != QDialog::Accepted) return;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return;
     const int scale = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
-    PictureProgress progress(this, PictureProgress::Kind::Save);
-    Memo1->SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale, &progress);
+    PictureProgress progress(&window_, PictureProgress::Kind::Save);
+    view_.SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale, &progress);
 }
 
-void TForm1::CopyPicture() { Memo1->CopyPicture(); }
+void TViewCommands::CopyPicture() { view_.CopyPicture(); }
 
-void TForm1::FileInformationClick() {
-    if (const std::optional<SauceRecord>& record = Memo1->Sauce()) ShowSauceBox(this, *record);
+void TViewCommands::FileInformationClick() {
+    if (const std::optional<SauceRecord>& record = view_.Sauce()) ShowSauceBox(&window_, *record);
 }
 
-void TForm1::EncodingClick(EncodingChoice encoding) {
+void TViewCommands::EncodingClick(EncodingChoice encoding) {
     // A switch that fails keeps the choice, and so leaves the settings as they were.
-    Memo1->ChooseEncoding(encoding);
-    encodingChosen_ = true;
+    view_.ChooseEncoding(encoding);
+    made_.encoding = true;
 }
 
 }  // namespace glintra
