@@ -491,6 +491,21 @@
     </message>
 </context>
 <context>
+    <name>glintra::TSavePictureDialog</name>
+    <message>
+        <source>Сохранить как изображение</source>
+        <translation>Save as Picture</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Изображение PNG, вдвое крупнее (*.png)</source>
+        <translation>PNG picture, twice the size (*.png)</translation>
+    </message>
+</context>
+<context>
     <name>glintra::TToolBar</name>
     <message>
         <source>Панель инструментов</source>
@@ -582,18 +597,6 @@
     <message>
         <source>, строки исправлены</source>
         <translation>, line ends repaired</translation>
-    </message>
-    <message>
-        <source>Сохранить как изображение</source>
-        <translation>Save as Picture</translation>
-    </message>
-    <message>
-        <source>Изображение PNG (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>Изображение PNG, вдвое крупнее (*.png)</source>
-        <translation>PNG picture, twice the size (*.png)</translation>
     </message>
 </context>
 </TS>

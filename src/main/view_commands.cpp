@@ -3,19 +3,14 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QImage>
 #include <iterator>
 
-#include "platform/chooser_placement.h"
 #include "platform/decoded_text.h"
 #include "platform/picture_progress.h"
 #include "platform/sauce_box.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"
+#include "platform/tsavepicturedialog.h"
 
 namespace glintra {
 
@@ -110,28 +105,11 @@ void TViewCommands::CentreAsWholeClick() {
 }
 
 void TViewCommands::SavePictureAs() {
-    QFileDialog dialog(&window_);
-    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(tr("Сохранить как изображение"));
-    // The scale is chosen with the type of file: twice the size is its own entry.
-    const QStringList filters{tr("Изображение PNG (*.png)"), tr("Изображение PNG, вдвое крупнее (*.png)")};
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    const std::string& path = view_.Document().Path();
-    const QFileInfo shown(QFile::decodeName(QByteArray::fromStdString(path)));
-    const QString base = path.empty() ? QStringLiteral("text") : shown.fileName();
-    if (!path.empty()) dialog.setDirectory(shown.absolutePath());
-    dialog.selectFile(base + QStringLiteral(".png"));
-    if (ExecOnMainMonitor(dialog, &window_) != QDialog::Accepted) return;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return;
-    const int scale = dialog.selectedNameFilter() == filters[1] ? 2 : 1;
+    TSavePictureDialog dialog(&window_);
+    dialog.ShownPath = view_.Document().Path();
+    if (!dialog.Execute()) return;
     PictureProgress progress(&window_, PictureProgress::Kind::Save);
-    view_.SavePicture(QFile::encodeName(chosen.front()).toStdString(), scale, &progress);
+    view_.SavePicture(dialog.FileName, dialog.Scale, &progress);
 }
 
 void TViewCommands::CopyPicture() { view_.CopyPicture(); }
