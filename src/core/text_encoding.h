@@ -34,6 +34,12 @@ inline constexpr EncodingChoice kEncodingChoices[] = {
 enum class AutoRule : std::uint8_t { Weighed,
                                      FontPage };
 
+// How Auto reads for a view whose font's page is `fontPage`: weighed on the
+// DOS character set (CP437), through the font's page on any other.
+inline AutoRule AutoRuleFor(const CodePageTable& fontPage) {
+    return &fontPage == &tables::kCp437 ? AutoRule::Weighed : AutoRule::FontPage;
+}
+
 // The settings-file spelling ("auto", "cp437", ..., "koi8-r", "utf-16"), and back:
 // anything unknown or empty is Auto.
 std::string_view EncodingKey(EncodingChoice choice);

@@ -20,12 +20,6 @@ QString DecodedLine(const TextBuffer& text, std::size_t i, const CodePageTable& 
 // The page a single-byte line of `text` reads through (PageOf).
 const CodePageTable& LineTable(const TextBuffer& text, const CodePageTable& fontTable);
 
-// How Auto reads for a view whose font's page is `fontPage`: weighed on the
-// DOS character set (CP437), through the font's page on any other.
-inline AutoRule AutoRuleFor(const CodePageTable& fontPage) {
-    return &fontPage == &tables::kCp437 ? AutoRule::Weighed : AutoRule::FontPage;
-}
-
 // The menu's choice that reads `text` as it is shown: what Auto picked, or for
 // a single-byte text left to the font, the choice of the font's page (Auto
 // when none has it).
