@@ -436,6 +436,10 @@
         <translation>File %1 not found!</translation>
     </message>
     <message>
+        <source>Показывать цвета</source>
+        <translation>Show Colours</translation>
+    </message>
+    <message>
         <source>Переносить длинные строки</source>
         <translation>Wrap Long Lines</translation>
     </message>

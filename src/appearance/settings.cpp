@@ -31,6 +31,7 @@ void TForm1::LoadSettings() {
     Memo1->SetEncoding(read.encoding);
     Memo1->SetWordWrap(read.wordWrap);
     Memo1->SetCentreAsWhole(read.centreAsWhole);
+    Memo1->SetShowColours(read.showColours);
 }
 
 void TForm1::LoadEncodingSetting() {
@@ -56,6 +57,7 @@ void TForm1::SaveSettings() {
     // leaves the file as it would be without wrapping.
     if (wordWrapUsed_) ini.WriteInteger(kSection, "WordWrap", Memo1->WordWrap() ? 1 : 0);
     if (centreAsWholeUsed_) ini.WriteInteger(kSection, "CentreEachLine", Memo1->CentreAsWhole() ? 0 : 1);
+    if (showColoursUsed_) ini.WriteInteger(kSection, "ShowColours", Memo1->ShowColours() ? 1 : 0);
 }
 
 }  // namespace glintra

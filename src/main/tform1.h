@@ -94,6 +94,7 @@ public:
     // The commands on the view, offered in its context menu (main/view_commands.cpp).
     QAction* WordWrapItem = nullptr;         // "Переносить длинные строки"
     QAction* CentreAsWholeItem = nullptr;    // "Центрировать текст целиком"
+    QAction* ShowColoursItem = nullptr;      // "Показывать цвета", while the file shown is colour art
     QAction* SavePictureItem = nullptr;      // "Сохранить как изображение…"
     QAction* CopyPictureItem = nullptr;      // "Копировать как изображение"
     QAction* FileInformationItem = nullptr;  // "Сведения о файле…", while the file has a SAUCE record
@@ -116,6 +117,7 @@ public:
     // The view's commands.
     void WordWrapClick();
     void CentreAsWholeClick();
+    void ShowColoursClick();
     void SavePictureAs();  // the save dialog, then the picture
     void CopyPicture();
     void FileInformationClick();
@@ -132,11 +134,12 @@ public:
     void RestoreDefaults();
     void ShowAbout();
 
-    // Whether the user used wrapping's or centring's item, or chose an
+    // Whether the user used wrapping's, centring's or Show Colours' item, or chose an
     // encoding, in this run:
     // only then does the settings file get the setting.
     bool WordWrapUsed() const { return wordWrapUsed_; }
     bool CentreAsWholeUsed() const { return centreAsWholeUsed_; }
+    bool ShowColoursUsed() const { return showColoursUsed_; }
     bool EncodingChosen() const { return encodingChosen_; }
 
     // The start-up step after FormCreate: shows the window (centred on its
@@ -174,6 +177,7 @@ private:
     bool encodingChosen_ = false;     // the user chose an encoding in this run
     bool wordWrapUsed_ = false;       // the user used wrapping's item in this run
     bool centreAsWholeUsed_ = false;  // the user used centring's item in this run
+    bool showColoursUsed_ = false;    // the user used Show Colours in this run
 
     // The folder list's life, and the navigator that rebuilds it and steps
     // through it (navigation/next_previous.cpp).

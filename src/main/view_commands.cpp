@@ -36,6 +36,8 @@ void TForm1::CreateViewCommands() {
     WordWrapItem->setCheckable(true);
     CentreAsWholeItem = command(tr("Центрировать текст целиком"), "CentreAsWhole", &TForm1::CentreAsWholeClick);
     CentreAsWholeItem->setCheckable(true);
+    ShowColoursItem = command(tr("Показывать цвета"), "ShowColours", &TForm1::ShowColoursClick);
+    ShowColoursItem->setCheckable(true);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     // After the menu has closed: the dialog runs its own loop.
@@ -67,7 +69,7 @@ void TForm1::CreateViewCommands() {
                 [this, choice] { TApplication::Instance()->Guard([&] { EncodingClick(choice); }); });
     }
 
-    Memo1->SetMenuCommands({WordWrapItem, CentreAsWholeItem, separator, SavePictureItem, CopyPictureItem, FileInformationItem},
+    Memo1->SetMenuCommands({WordWrapItem, CentreAsWholeItem, ShowColoursItem, separator, SavePictureItem, CopyPictureItem, FileInformationItem},
                            EncodingItems->actions());
     connect(Memo1, &TMemo::MenuAboutToOpen, this, &TForm1::UpdateViewCommands);
 }
@@ -75,6 +77,8 @@ void TForm1::CreateViewCommands() {
 void TForm1::UpdateViewCommands() {
     WordWrapItem->setChecked(Memo1->WordWrap());
     CentreAsWholeItem->setChecked(Memo1->CentreAsWhole());
+    ShowColoursItem->setChecked(Memo1->ShowColours());
+    ShowColoursItem->setVisible(Memo1->Document().Art() != nullptr);
     FileInformationItem->setVisible(Memo1->Sauce().has_value());
     const bool any = Memo1->Text().CharCount() > 0;
     SavePictureItem->setEnabled(any);
@@ -84,7 +88,14 @@ void TForm1::UpdateViewCommands() {
         encodings[static_cast<qsizetype>(k)]->setChecked(kEncodingChoices[k] == Memo1->Encoding());
     // While Automatic is chosen it names what it picked for the shown file.
     QString automatic = tr("Автоматически");
-    if (Memo1->Encoding() == EncodingChoice::Auto && !Memo1->Document().Path().empty()) {
+    if (Memo1->Document().ShowsArt()) {
+        // Colour art names its format and the page of its characters.
+        const ArtGrid& grid = Memo1->Document().Art()->grid;
+        const std::string_view format = ArtFormatName(grid.format);
+        const QString page = grid.unicode ? QStringLiteral("UTF-8") : QStringLiteral("CP%1").arg(grid.codePage);
+        automatic = tr("Автоматически: %1")
+                        .arg(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(format.data(), static_cast<qsizetype>(format.size())), page));
+    } else if (Memo1->Encoding() == EncodingChoice::Auto && !Memo1->Document().Path().empty()) {
         const EncodingChoice picked = PickedItem(Memo1->Text(), Memo1->Document().FontPage());
         const unsigned repairs = Memo1->Text().Repairs();
         if (repairs & kRepairedFromUtf8) {
@@ -109,6 +120,11 @@ void TForm1::WordWrapClick() {
 void TForm1::CentreAsWholeClick() {
     centreAsWholeUsed_ = true;
     Memo1->SetCentreAsWhole(CentreAsWholeItem->isChecked());
+}
+
+void TForm1::ShowColoursClick() {
+    showColoursUsed_ = true;
+    Memo1->SetShowColours(ShowColoursItem->isChecked());
 }
 
 void TForm1::SavePictureAs() {
