@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/colour_art.h"
 #include "core/app_rules.h"
 #include "core/box_shrink.h"
 #include "core/errors.h"
@@ -115,11 +116,17 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     TextDocument document;
     document.SetFontPage(CodePageForCharset(appearance.font.Charset()));
     document.SetEncoding(options.encoding);
+    document.SetShowColours(appearance.showColours);
     if (SameFile(options.input, options.output))
         throw Exception("the output " + options.output + " is the input file; nothing written");
     // A missing or unreadable input, a folder or a device is told as the
     // viewer tells it.
-    if (std::optional<TextBuffer> top; options.size && (top = ReadTop(options.input, options.encoding))) {
+    // Colour art is drawn from the whole file: its cells may be placed anywhere in it.
+    const auto plainTop = [&](const TextBuffer& top) {
+        return options.encoding != EncodingChoice::Auto ||
+            RecogniseColourArt(std::string_view(top.Data(), top.ByteSize()), nullptr) == ArtFormat::kNone;
+    };
+    if (std::optional<TextBuffer> top; options.size && (top = ReadTop(options.input, options.encoding)) && plainTop(*top)) {
         document.Replace(std::move(*top));
     } else {
         TextFile file = TextFile::Open(options.input);
