@@ -168,17 +168,8 @@ TEST_F(Render, picturesAreTheViewersPixelForPixelAndTheSettingsStayUntouched) {
 TEST_F(Render, theRendererReadsEveryKeyTheViewerReads) {
     const std::string settingsPath = home + "/Glintra_v1.0.ini";
     const char* const kFiles[] = {
-        ("[Options]
-MemoColor=65535
-FontName=DejaVu Sans
-FontSize=11
-FontColor=255
-"
-         "Encoding=cp866
-WordWrap=1
-CentreEachLine=0
-ShowColours=0
-"),
+        ("[Options]\r\nMemoColor=65535\r\nFontName=DejaVu Sans\r\nFontSize=11\r\nFontColor=255\r\n"
+         "Encoding=cp866\r\nWordWrap=1\r\nCentreEachLine=0\r\nShowColours=0\r\n"),
         "[options]\nfontname=\nfontsize=2000\nencoding=UTF-8\nwordwrap=2\ncentreeachline=1\n",
         "[Options]\nFontSize=-9\nMemoColor=red\nEncoding=nonsense\nCentreEachLine=x\n",
         "",
