@@ -338,6 +338,26 @@ TEST_F(Render, theCentringOptionOverridesTheSettings) {
     EXPECT_TRUE(picture(nullptr, {QStringLiteral("--centre"), QStringLiteral("each")}) == each);
 }
 
+// Colour art's thumbnail: its cells in their own colours, of a file whose
+// art lies past a zero byte and a large one whose top is art.
+TEST_F(Render, aThumbnailOfColourArtShowsItsColours) {
+    const std::string row = "\x1B[1;34;44m" + std::string(60, '\xDB') + "\x1B[0m\r\n";
+    std::string rows;
+    for (int i = 0; i < 12; ++i) rows += row;
+    std::string large = rows;
+    while (large.size() <= kThumbnailTextBytes) large += rows;
+    for (const std::string& bytes : {std::string("\x1B[0m\x00", 5) + rows, large}) {
+        SCOPED_TRACE(bytes.size());
+        const std::string input = Input("thumb.ans", bytes);
+        const Result r = Run({QStringLiteral("--size"), QStringLiteral("128"), QString::fromStdString(input), Out("thumb.png")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage thumb = Load(Out("thumb.png"));
+        ASSERT_EQ(std::max(thumb.width(), thumb.height()), 128);
+        // The bright blue blocks fill the middle of it.
+        EXPECT_EQ(thumb.pixel(thumb.width() / 2, thumb.height() / 2) & 0xFFFFFF, 0x5555FFu);
+    }
+}
+
 TEST_F(Render, aThumbnailOfALargeTextReadsOnlyItsTop) {
     // Past kThumbnailTextBytes comes a line wider than the art: read whole, the
     // text would make a wider picture, and so another top.
