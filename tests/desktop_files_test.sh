@@ -74,8 +74,8 @@ key() { sed -n "s/^$1=//p" "$DESKTOP"; }
 [ -n "$(key 'Name\[ru\]')" ] && [ -n "$(key 'Comment\[ru\]')" ] || fail "no Russian Name or Comment"
 [ -n "$(key Name)" ] && [ -n "$(key Comment)" ] || fail "no untranslated Name or Comment"
 desktop_types=$(key MimeType | tr ';' '\n' | sed '/^$/d' | sort)
-[ "$desktop_types" = "$(printf 'text/x-diz\ntext/x-nfo')" ] || fail "MimeType is \"$(key MimeType)\""
-echo "desktop entry: valid, Exec=glintra %f, MimeType text/x-nfo and text/x-diz"
+[ "$desktop_types" = "$(printf 'image/x-xbin\ntext/x-ansi\ntext/x-diz\ntext/x-nfo')" ] || fail "MimeType is \"$(key MimeType)\""
+echo "desktop entry: valid, Exec=glintra %f, MimeType text/x-nfo, text/x-diz, text/x-ansi and image/x-xbin"
 
 # --- The thumbnailer: the one group the thumbnail factories read, the renderer in the author's
 # layout (a file manager's sandbox cannot read the settings file anyway) at the size they

@@ -203,7 +203,7 @@ TEST_F(Encodings, aChosenPageOutlivesAFontChange) {
 TEST_F(Encodings, corpusFilesReadAsTheirText) {
     const std::string corpus = test::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
-    int unicode = 0, dos = 0, cyrillic = 0, western = 0;
+    int unicode = 0, dos = 0, cyrillic = 0, western = 0, art = 0;
     for (QDirIterator it(QString::fromStdString(corpus), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         if (path.endsWith(QLatin1String(".tsv")) || path.endsWith(QLatin1String("README.md"))) continue;
@@ -212,6 +212,11 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
         Load(bytes.toStdString(), EncodingChoice::Auto);
+        // Colour art shows its cells' text, not the file's (memo_colour_art_test).
+        if (memo.Document().ShowsArt()) {
+            ++art;
+            continue;
+        }
         // A SAUCE record at the end is no part of the text.
         if (const auto sauce = ParseSauce(std::string_view(bytes.constData(), bytes.size())))
             bytes.truncate(static_cast<qsizetype>(sauce->textEnd));
@@ -239,9 +244,10 @@ TEST_F(Encodings, corpusFilesReadAsTheirText) {
         EXPECT_EQ(Spoken(), expected);
     }
     EXPECT_EQ(unicode, 9);   // the UTF-8 and UTF-16 files of the corpus, no more
-    EXPECT_GE(dos, 48);      // the ASCII and DOS files
+    EXPECT_GE(dos, 43);      // the ASCII and DOS files (the .ans files are art)
     EXPECT_EQ(cyrillic, 1);  // a FAR plugin's description, Russian in CP866
     EXPECT_GE(western, 8);   // Amiga and Windows-typed files in Latin-1
+    EXPECT_EQ(art, 5);       // the .ans files
 }
 
 }  // namespace

@@ -685,7 +685,13 @@ TEST_F(Memo, everyCorpusFileLoadsPaintsAndCopies) {
         const QString copied = memo.SelectedText();
         const TextBuffer& text = memo.Text();
         std::size_t expected = text.LineCount() - 1;
-        for (std::size_t i = 0; i < text.LineCount(); ++i) expected += text.LineLength(i);
+        for (std::size_t i = 0; i < text.LineCount(); ++i) {
+            std::size_t length = text.LineLength(i);
+            // The rows of colour art are copied without their trailing blanks.
+            if (memo.Document().ShowsArt())
+                while (length > 0 && memo.LineText(i)[static_cast<qsizetype>(length - 1)] == QLatin1Char(' ')) --length;
+            expected += length;
+        }
         EXPECT_EQ(static_cast<std::size_t>(copied.size()), expected);
         ++files;
     }

@@ -125,34 +125,42 @@ const Appearance kAppearances[] = {
     {"a proportional face", "[Options]\nFontName=DejaVu Sans\nFontSize=11\n"},
     {"an installed face of another foundry's name", "[Options]\nFontName=Nimbus Mono PS\nFontSize=12\n"},
     {"an installed proportional face", "[Options]\nFontName=DejaVu Serif\nFontSize=12\n"},
+    {"colour art as plain text", "[Options]\nShowColours=0\n"},
 };
 
 }  // namespace
 
 TEST_F(Render, picturesAreTheViewersPixelForPixelAndTheSettingsStayUntouched) {
     const std::string settingsPath = home + "/Glintra_v1.0.ini";
-    for (const Appearance& a : kAppearances) {
-        QFile::remove(QString::fromStdString(settingsPath));
-        if (a.settings) test::WriteFile(settingsPath, a.settings);
-        for (int scale : {1, 2}) {
-            SCOPED_TRACE(std::string(a.name) + ", scale " + std::to_string(scale));
-            const QImage viewer = ViewerPicture(kSample, scale, QString::fromStdString(dir.path().toStdString() + "/viewer.png"));
-            ASSERT_FALSE(viewer.isNull());
-            const Result r = Run({QStringLiteral("--scale"), QString::number(scale), QString::fromStdString(kSample), Out("art.png")});
-            ASSERT_EQ(r.code, 0) << r.err.toStdString();
-            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-            const QImage rendered = Load(Out("art.png"));
-            ASSERT_EQ(rendered.size(), viewer.size());
-            EXPECT_TRUE(rendered == viewer);
-            EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("art.png")});
+    // Colour art too: cells of their own colours (16, 256 and 24-bit), blocks,
+    // shades and frames in them, a cursor move and a row wider than the rest.
+    const std::string ansi = Input("art.ans",
+                                   "\x1B[0;1;34;44m\xDB\xB2\xB1\xB0\x1B[0;33;41m Glintra \x1B[38;5;202m\xC9\xCD\xBB"
+                                   "\x1B[48;2;10;200;30m\xDC\xDF\x1B[0m\r\n\x1B[12C\x1B[1;37;45m\xBA art \xBA\x1B[0m"
+                                   "\x1B[5;40m \x1B[0m\r\n");
+    for (const Appearance& a : kAppearances)
+        for (const std::string& input : {kSample, ansi}) {
+            QFile::remove(QString::fromStdString(settingsPath));
+            if (a.settings) test::WriteFile(settingsPath, a.settings);
+            for (int scale : {1, 2}) {
+                SCOPED_TRACE(std::string(a.name) + ", " + input + ", scale " + std::to_string(scale));
+                const QImage viewer = ViewerPicture(input, scale, QString::fromStdString(dir.path().toStdString() + "/viewer.png"));
+                ASSERT_FALSE(viewer.isNull());
+                const Result r = Run({QStringLiteral("--scale"), QString::number(scale), QString::fromStdString(input), Out("art.png")});
+                ASSERT_EQ(r.code, 0) << r.err.toStdString();
+                EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+                const QImage rendered = Load(Out("art.png"));
+                ASSERT_EQ(rendered.size(), viewer.size());
+                EXPECT_TRUE(rendered == viewer);
+                EXPECT_EQ(OutFiles(), QStringList{QStringLiteral("art.png")});
+            }
+            // Read, never written: the file as it was, and nothing beside it.
+            if (a.settings) {
+                EXPECT_EQ(ReadBytes(settingsPath), a.settings) << a.name;
+            }
+            EXPECT_EQ(QDir(QString::fromStdString(home)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      a.settings ? QStringList{QStringLiteral("Glintra_v1.0.ini")} : QStringList{});
         }
-        // Read, never written: the file as it was, and nothing beside it.
-        if (a.settings) {
-            EXPECT_EQ(ReadBytes(settingsPath), a.settings) << a.name;
-        }
-        EXPECT_EQ(QDir(QString::fromStdString(home)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  a.settings ? QStringList{QStringLiteral("Glintra_v1.0.ini")} : QStringList{});
-    }
 }
 
 // The viewer's start-up and the renderer read the settings file through one
@@ -161,7 +169,7 @@ TEST_F(Render, theRendererReadsEveryKeyTheViewerReads) {
     const std::string settingsPath = home + "/Glintra_v1.0.ini";
     const char* const kFiles[] = {
         ("[Options]\r\nMemoColor=65535\r\nFontName=DejaVu Sans\r\nFontSize=11\r\nFontColor=255\r\n"
-         "Encoding=cp866\r\nWordWrap=1\r\nCentreEachLine=0\r\n"),
+         "Encoding=cp866\r\nWordWrap=1\r\nCentreEachLine=0\r\nShowColours=0\r\n"),
         "[options]\nfontname=\nfontsize=2000\nencoding=UTF-8\nwordwrap=2\ncentreeachline=1\n",
         "[Options]\nFontSize=-9\nMemoColor=red\nEncoding=nonsense\nCentreEachLine=x\n",
         "",
@@ -177,6 +185,7 @@ TEST_F(Render, theRendererReadsEveryKeyTheViewerReads) {
         EXPECT_EQ(read.encoding, form.Memo1->Encoding());
         EXPECT_EQ(read.wordWrap, form.Memo1->WordWrap());
         EXPECT_EQ(read.centreAsWhole, form.Memo1->CentreAsWhole());
+        EXPECT_EQ(read.showColours, form.Memo1->ShowColours());
     }
     // The first file changes every key from its default: none is left unread.
     test::WriteFile(settingsPath, kFiles[0]);
@@ -189,6 +198,7 @@ TEST_F(Render, theRendererReadsEveryKeyTheViewerReads) {
     EXPECT_NE(read.encoding, defaults.encoding);
     EXPECT_NE(read.wordWrap, defaults.wordWrap);
     EXPECT_NE(read.centreAsWhole, defaults.centreAsWhole);
+    EXPECT_NE(read.showColours, defaults.showColours);
 }
 
 // The face named in the settings is drawn with the DOS character set too, when
@@ -326,6 +336,26 @@ TEST_F(Render, theCentringOptionOverridesTheSettings) {
     EXPECT_TRUE(picture(whole, {QStringLiteral("--centre=each")}) == each);
     EXPECT_TRUE(picture(whole, {QStringLiteral("--centre"), QStringLiteral("whole")}) == asWhole);
     EXPECT_TRUE(picture(nullptr, {QStringLiteral("--centre"), QStringLiteral("each")}) == each);
+}
+
+// Colour art's thumbnail: its cells in their own colours, of a file whose
+// art lies past a zero byte and a large one whose top is art.
+TEST_F(Render, aThumbnailOfColourArtShowsItsColours) {
+    const std::string row = "\x1B[1;34;44m" + std::string(60, '\xDB') + "\x1B[0m\r\n";
+    std::string rows;
+    for (int i = 0; i < 12; ++i) rows += row;
+    std::string large = rows;
+    while (large.size() <= kThumbnailTextBytes) large += rows;
+    for (const std::string& bytes : {std::string("\x1B[0m\x00", 5) + rows, large}) {
+        SCOPED_TRACE(bytes.size());
+        const std::string input = Input("thumb.ans", bytes);
+        const Result r = Run({QStringLiteral("--size"), QStringLiteral("128"), QString::fromStdString(input), Out("thumb.png")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage thumb = Load(Out("thumb.png"));
+        ASSERT_EQ(std::max(thumb.width(), thumb.height()), 128);
+        // The bright blue blocks fill the middle of it.
+        EXPECT_EQ(thumb.pixel(thumb.width() / 2, thumb.height() / 2) & 0xFFFFFF, 0x5555FFu);
+    }
 }
 
 TEST_F(Render, aThumbnailOfALargeTextReadsOnlyItsTop) {

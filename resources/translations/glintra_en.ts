@@ -598,5 +598,9 @@
         <source>, строки исправлены</source>
         <translation>, line ends repaired</translation>
     </message>
+    <message>
+        <source>Показывать цвета</source>
+        <translation>Show Colours</translation>
+    </message>
 </context>
 </TS>

@@ -32,6 +32,7 @@ void TAppearance::LoadSettings() {
     view_.SetEncoding(read.encoding);
     view_.SetWordWrap(read.wordWrap);
     view_.SetCentreAsWhole(read.centreAsWhole);
+    view_.SetShowColours(read.showColours);
 }
 
 void TAppearance::LoadEncodingSetting() {
@@ -57,6 +58,7 @@ void TAppearance::SaveSettings(const ViewChoicesMade& made) {
     // leaves the file as it would be without wrapping.
     if (made.wordWrap) ini.WriteInteger(kSection, "WordWrap", view_.WordWrap() ? 1 : 0);
     if (made.centreAsWhole) ini.WriteInteger(kSection, "CentreEachLine", view_.CentreAsWhole() ? 0 : 1);
+    if (made.showColours) ini.WriteInteger(kSection, "ShowColours", view_.ShowColours() ? 1 : 0);
 }
 
 }  // namespace glintra

@@ -209,15 +209,16 @@ std::string ArtRowText(const ArtGrid& grid, int row) {
     const ArtCell* cells = grid.Row(row);
     int end = grid.width;
     while (end > 0 && Blank(cells[end - 1].ch)) --end;
-    const CodePageTable& table = ArtTable(grid.codePage);
-    for (int k = 0; k < end; ++k) {
-        char32_t c = cells[k].ch;
-        if (!grid.unicode) c = table[c & 255];
-        // Control characters and other unprintable code points never reach the text.
-        if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) c = U' ';
-        AppendUtf8(out, c);
-    }
+    for (int k = 0; k < end; ++k) AppendUtf8(out, ArtCellChar(grid, cells[k]));
     return out;
+}
+
+char32_t ArtCellChar(const ArtGrid& grid, const ArtCell& cell) {
+    char32_t c = cell.ch;
+    if (!grid.unicode) c = ArtTable(grid.codePage)[c & 255];
+    // Control characters and other unprintable code points never reach the text.
+    if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) c = U' ';
+    return c;
 }
 
 std::string ArtPlainText(const ArtGrid& grid) {

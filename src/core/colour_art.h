@@ -126,6 +126,8 @@ ArtGrid ParseXBin(std::string_view art);
 // The UTF-8 text of one row: characters through the grid's code page (or as they
 // are in a unicode grid), trailing blanks dropped, no escape bytes.
 std::string ArtRowText(const ArtGrid& grid, int row);
+// The code point a cell shows in the rows' text (a blank for what cannot be printed).
+char32_t ArtCellChar(const ArtGrid& grid, const ArtCell& cell);
 // All rows, each ended by '\n'; trailing empty rows dropped.
 std::string ArtPlainText(const ArtGrid& grid);
 

@@ -24,6 +24,7 @@ ViewAppearance ReadViewAppearance(const TIniFile& ini, const ViewAppearance& sta
     a.encoding = EncodingFromKey(ini.ReadString(kSettingsSection, "Encoding", ""));
     a.wordWrap = ini.ReadInteger(kSettingsSection, "WordWrap", 0) == 1;
     a.centreAsWhole = ini.ReadInteger(kSettingsSection, "CentreEachLine", 1) == 0;
+    a.showColours = ini.ReadInteger(kSettingsSection, "ShowColours", 1) != 0;
     return a;
 }
 

@@ -26,13 +26,14 @@ struct ViewAppearance {
     EncodingChoice encoding = EncodingChoice::Auto;
     bool wordWrap = false;
     bool centreAsWhole = false;
+    bool showColours = true;  // colour art in its colours
 };
 
 // Every key of the view's appearance read from `ini` by the viewer's rules:
 // the background and the font's face (an empty name keeps it), size and
 // colour with `start`'s as their defaults; the encoding by its key (Auto for
 // none or an unknown one); wrapping only for 1; centring as a whole only for
-// CentreEachLine 0. A key the viewer reads is read here and nowhere else, so
+// CentreEachLine 0; colour art in plain text only for ShowColours 0. A key the viewer reads is read here and nowhere else, so
 // that the renderer's pictures and thumbnails follow it too.
 ViewAppearance ReadViewAppearance(const TIniFile& ini, const ViewAppearance& start = ViewAppearance{});
 

@@ -64,6 +64,7 @@ void TForm1::CreateViewCommands() {
     viewCommands_ = new TViewCommands(*this, *Memo1);
     WordWrapItem = viewCommands_->WordWrapItem();
     CentreAsWholeItem = viewCommands_->CentreAsWholeItem();
+    ShowColoursItem = viewCommands_->ShowColoursItem();
     SavePictureItem = viewCommands_->SavePictureItem();
     CopyPictureItem = viewCommands_->CopyPictureItem();
     FileInformationItem = viewCommands_->FileInformationItem();
@@ -73,6 +74,8 @@ void TForm1::CreateViewCommands() {
 void TForm1::WordWrapClick() { viewCommands_->WordWrapClick(); }
 
 void TForm1::CentreAsWholeClick() { viewCommands_->CentreAsWholeClick(); }
+
+void TForm1::ShowColoursClick() { viewCommands_->ShowColoursClick(); }
 
 void TForm1::SavePictureAs() { viewCommands_->SavePictureAs(); }
 
@@ -85,6 +88,8 @@ void TForm1::EncodingClick(EncodingChoice encoding) { viewCommands_->EncodingCli
 bool TForm1::WordWrapUsed() const { return viewCommands_->Made().wordWrap; }
 
 bool TForm1::CentreAsWholeUsed() const { return viewCommands_->Made().centreAsWhole; }
+
+bool TForm1::ShowColoursUsed() const { return viewCommands_->Made().showColours; }
 
 bool TForm1::EncodingChosen() const { return viewCommands_->Made().encoding; }
 

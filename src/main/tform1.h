@@ -98,6 +98,7 @@ public:
     // The commands on the view, offered in its context menu (main/view_commands.h).
     QAction* WordWrapItem = nullptr;         // "Переносить длинные строки"
     QAction* CentreAsWholeItem = nullptr;    // "Центрировать текст целиком"
+    QAction* ShowColoursItem = nullptr;      // "Показывать цвета", while the file shown is colour art
     QAction* SavePictureItem = nullptr;      // "Сохранить как изображение…"
     QAction* CopyPictureItem = nullptr;      // "Копировать как изображение"
     QAction* FileInformationItem = nullptr;  // "Сведения о файле…", while the file has a SAUCE record
@@ -120,6 +121,7 @@ public:
     // The view's commands (main/view_commands.h).
     void WordWrapClick();
     void CentreAsWholeClick();
+    void ShowColoursClick();
     void SavePictureAs();  // the save dialog, then the picture
     void CopyPicture();
     void FileInformationClick();
@@ -141,6 +143,7 @@ public:
     // only then does the settings file get the setting.
     bool WordWrapUsed() const;
     bool CentreAsWholeUsed() const;
+    bool ShowColoursUsed() const;
     bool EncodingChosen() const;
 
     // The start-up step after FormCreate: shows the window (centred on its

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <iterator>
+#include <string_view>
 
+#include "core/colour_art.h"
 #include "platform/decoded_text.h"
 #include "platform/picture_progress.h"
 #include "platform/sauce_box.h"
@@ -29,6 +31,8 @@ TViewCommands::TViewCommands(QWidget& window, TMemo& view)
     wordWrapItem_->setCheckable(true);
     centreAsWholeItem_ = command(tr("Центрировать текст целиком"), "CentreAsWhole", &TViewCommands::CentreAsWholeClick);
     centreAsWholeItem_->setCheckable(true);
+    showColoursItem_ = command(tr("Показывать цвета"), "ShowColours", &TViewCommands::ShowColoursClick);
+    showColoursItem_->setCheckable(true);
     auto* separator = new QAction(&window_);
     separator->setSeparator(true);
     // After the menu has closed: the dialog runs its own loop.
@@ -60,7 +64,7 @@ TViewCommands::TViewCommands(QWidget& window, TMemo& view)
                 [this, choice] { TApplication::Instance()->Guard([&] { EncodingClick(choice); }); });
     }
 
-    view_.SetMenuCommands({wordWrapItem_, centreAsWholeItem_, separator, savePictureItem_, copyPictureItem_, fileInformationItem_},
+    view_.SetMenuCommands({wordWrapItem_, centreAsWholeItem_, showColoursItem_, separator, savePictureItem_, copyPictureItem_, fileInformationItem_},
                           encodingItems_->actions());
     connect(&view_, &TMemo::MenuAboutToOpen, this, &TViewCommands::Update);
 }
@@ -68,6 +72,8 @@ TViewCommands::TViewCommands(QWidget& window, TMemo& view)
 void TViewCommands::Update() {
     wordWrapItem_->setChecked(view_.WordWrap());
     centreAsWholeItem_->setChecked(view_.CentreAsWhole());
+    showColoursItem_->setChecked(view_.ShowColours());
+    showColoursItem_->setVisible(view_.Document().Art() != nullptr);
     fileInformationItem_->setVisible(view_.Sauce().has_value());
     const bool any = view_.Text().CharCount() > 0;
     savePictureItem_->setEnabled(any);
@@ -77,7 +83,14 @@ void TViewCommands::Update() {
         encodings[static_cast<qsizetype>(k)]->setChecked(kEncodingChoices[k] == view_.Encoding());
     // While Automatic is chosen it names what it picked for the shown file.
     QString automatic = tr("Автоматически");
-    if (view_.Encoding() == EncodingChoice::Auto && !view_.Document().Path().empty()) {
+    if (view_.Document().ShowsArt()) {
+        // Colour art names its format and the page of its characters.
+        const ArtGrid& grid = view_.Document().Art()->grid;
+        const std::string_view format = ArtFormatName(grid.format);
+        const QString page = grid.unicode ? QStringLiteral("UTF-8") : QStringLiteral("CP%1").arg(grid.codePage);
+        automatic = tr("Автоматически: %1")
+                        .arg(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(format.data(), static_cast<qsizetype>(format.size())), page));
+    } else if (view_.Encoding() == EncodingChoice::Auto && !view_.Document().Path().empty()) {
         const EncodingChoice picked = PickedItem(view_.Text(), view_.Document().FontPage());
         const unsigned repairs = view_.Text().Repairs();
         if (repairs & kRepairedFromUtf8) {
@@ -102,6 +115,11 @@ void TViewCommands::WordWrapClick() {
 void TViewCommands::CentreAsWholeClick() {
     made_.centreAsWhole = true;
     view_.SetCentreAsWhole(centreAsWholeItem_->isChecked());
+}
+
+void TViewCommands::ShowColoursClick() {
+    made_.showColours = true;
+    view_.SetShowColours(showColoursItem_->isChecked());
 }
 
 void TViewCommands::SavePictureAs() {

@@ -21,6 +21,7 @@ struct ViewChoicesMade {
     bool encoding = false;       // an encoding was chosen
     bool wordWrap = false;       // wrapping's item was used
     bool centreAsWhole = false;  // centring's item was used
+    bool showColours = false;    // Show Colours was used
 };
 
 class TViewCommands : public QObject {
@@ -32,6 +33,7 @@ public:
 
     QAction* WordWrapItem() const { return wordWrapItem_; }                // "Переносить длинные строки"
     QAction* CentreAsWholeItem() const { return centreAsWholeItem_; }      // "Центрировать текст целиком"
+    QAction* ShowColoursItem() const { return showColoursItem_; }          // "Показывать цвета", while colour art is shown
     QAction* SavePictureItem() const { return savePictureItem_; }          // "Сохранить как изображение…"
     QAction* CopyPictureItem() const { return copyPictureItem_; }          // "Копировать как изображение"
     QAction* FileInformationItem() const { return fileInformationItem_; }  // "Сведения о файле…"
@@ -39,6 +41,7 @@ public:
 
     void WordWrapClick();
     void CentreAsWholeClick();
+    void ShowColoursClick();
     void SavePictureAs();  // the save dialog, then the picture
     void CopyPicture();
     void FileInformationClick();
@@ -55,6 +58,7 @@ private:
     TMemo& view_;
     QAction* wordWrapItem_ = nullptr;
     QAction* centreAsWholeItem_ = nullptr;
+    QAction* showColoursItem_ = nullptr;
     QAction* savePictureItem_ = nullptr;
     QAction* copyPictureItem_ = nullptr;
     QAction* fileInformationItem_ = nullptr;

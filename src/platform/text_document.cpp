@@ -10,6 +10,8 @@ TextDocument::TextDocument() : capacity_(kMemoCapacity), fontPage_(&tables::kCp4
 
 TextDocument::TextDocument(const TextDocument& other, const UnitWidths* widths)
     : text_(other.text_),
+      art_(other.art_),
+      showColours_(other.showColours_),
       path_(other.path_),
       sauce_(other.sauce_),
       encoding_(other.encoding_),
@@ -19,25 +21,55 @@ TextDocument::TextDocument(const TextDocument& other, const UnitWidths* widths)
       longLineChars_(other.longLineChars_) {}
 
 bool TextDocument::Read(TextFile& file, const std::string& path) {
-    const bool changed = Take(file.Read(capacity_, encoding_, AutoRuleFor(*fontPage_)));
+    const AutoRule rule = AutoRuleFor(*fontPage_);
+    TextBuffer text = file.Read(capacity_, encoding_, rule);
+    // Colour art is told from the bytes, as Automatic tells encodings, and
+    // only where the DOS character set reads them.
+    std::shared_ptr<const ArtText> art;
+    if (encoding_ == EncodingChoice::Auto && rule == AutoRule::Weighed)
+        art = LoadArtText(text, file.Sauce() ? &*file.Sauce() : nullptr, path);
+    const bool artBefore = ShowsArt();
+    bool changed = Take(std::move(text));
+    art_ = std::move(art);
+    if (artBefore || ShowsArt()) {
+        changed = true;
+        DropLines();
+    }
     path_ = path;
     sauce_ = file.Sauce();
     return changed;
 }
 
 bool TextDocument::Replace(TextBuffer text) {
+    const bool artBefore = ShowsArt();
     const bool changed = Take(std::move(text));
+    art_.reset();
     path_.clear();
     sauce_.reset();
-    return changed;
+    if (artBefore) DropLines();
+    return changed || artBefore;
 }
 
 std::optional<bool> TextDocument::Redecode(EncodingChoice encoding) {
     std::optional<TextBuffer> again = text_.Redecode(encoding, AutoRuleFor(*fontPage_), capacity_);
     if (!again) return std::nullopt;
+    const bool artBefore = ShowsArt();
+    // A file first read through a chosen encoding is told colour art once
+    // Automatic reads it.
+    if (encoding == EncodingChoice::Auto && !art_ && !path_.empty() && AutoRuleFor(*fontPage_) == AutoRule::Weighed)
+        art_ = LoadArtText(*again, sauce_ ? &*sauce_ : nullptr, path_);
     const bool changed = Take(std::move(*again));
     encoding_ = encoding;
-    return changed;
+    if (artBefore == ShowsArt()) return changed && !ShowsArt();
+    DropLines();
+    return true;
+}
+
+void TextDocument::SetShowColours(bool on) {
+    if (on == showColours_) return;
+    const bool artBefore = ShowsArt();
+    showColours_ = on;
+    if (artBefore != ShowsArt()) DropLines();
 }
 
 bool TextDocument::Take(TextBuffer text) {
@@ -65,7 +97,7 @@ void TextDocument::SetWidths(const UnitWidths* widths) {
 const std::shared_ptr<LineWindow>& TextDocument::Decoded(std::size_t line) const {
     auto it = lines_.find(line);
     if (it != lines_.end()) return it->second;
-    std::shared_ptr<LineWindow> window = WholeLineWindow(DecodedLine(text_, line, *fontPage_), widths_);
+    std::shared_ptr<LineWindow> window = WholeLineWindow(DecodedLine(Text(), line, *fontPage_), widths_);
     constexpr std::size_t kEntryCost = 64;  // node, pointer
     const std::size_t cost = window->HeldBytes() + kEntryCost;
     // Pieces and windows handed out keep what they read, so dropping is safe;
@@ -81,7 +113,7 @@ const std::shared_ptr<LineWindow>& TextDocument::Decoded(std::size_t line) const
 
 const LongLine& TextDocument::LongLineOf(std::size_t line) const {
     std::unique_ptr<LongLine>& long_ = longLines_[line];
-    if (!long_) long_ = std::make_unique<LongLine>(text_, line, LineTable(text_, *fontPage_), widths_);
+    if (!long_) long_ = std::make_unique<LongLine>(Text(), line, LineTable(Text(), *fontPage_), widths_);
     return *long_;
 }
 
@@ -93,7 +125,7 @@ std::shared_ptr<const LineWindow> TextDocument::Keep(std::size_t line, std::shar
 
 std::shared_ptr<const LineWindow> TextDocument::Window(std::size_t line, std::size_t from, std::size_t to) const {
     if (!IsLong(line)) return Decoded(line);
-    const std::size_t length = text_.LineLength(line);
+    const std::size_t length = Text().LineLength(line);
     from = std::min(from, length);
     to = std::clamp(to, from, length);
     for (auto it = windows_.begin(); it != windows_.end(); ++it) {
@@ -111,7 +143,7 @@ std::shared_ptr<const LineWindow> TextDocument::WindowAtColumn(std::size_t line,
         if (it->first != line) continue;
         // Holds the character that covers the column, or the line's end past it.
         const bool holds = column >= w.columns.ColumnOf(0) &&
-            (column < w.columns.Columns() || w.end == text_.LineLength(line));
+            (column < w.columns.Columns() || w.end == Text().LineLength(line));
         if (!holds) continue;
         std::rotate(windows_.begin(), it, it + 1);
         return windows_.front().second;
@@ -132,7 +164,7 @@ QString TextDocument::LineChars(std::size_t line, std::size_t from, std::size_t 
 }
 
 QString TextDocument::LineText(std::size_t line) const {
-    if (IsLong(line)) return DecodedLine(text_, line, *fontPage_);
+    if (IsLong(line)) return DecodedLine(Text(), line, *fontPage_);
     return Decoded(line)->text;
 }
 
@@ -168,32 +200,32 @@ void TextDocument::DropLines() const {
 }
 
 TextPos TextDocument::Clamp(TextPos pos) const {
-    pos.line = std::min(pos.line, text_.LineCount() - 1);
-    pos.col = std::min(pos.col, text_.LineLength(pos.line));
+    pos.line = std::min(pos.line, Text().LineCount() - 1);
+    pos.col = std::min(pos.col, Text().LineLength(pos.line));
     return pos;
 }
 
 std::size_t TextDocument::OffsetOf(TextPos pos) const {
     pos = Clamp(pos);
-    return text_.LineStart(pos.line) + pos.col;
+    return Text().LineStart(pos.line) + pos.col;
 }
 
 TextPos TextDocument::PosOfOffset(std::size_t offset) const {
-    offset = std::min(offset, text_.CharCount());
-    const std::size_t line = text_.LineOfOffset(offset);
-    return Clamp(TextPos{line, offset - text_.LineStart(line)});
+    offset = std::min(offset, Text().CharCount());
+    const std::size_t line = Text().LineOfOffset(offset);
+    return Clamp(TextPos{line, offset - Text().LineStart(line)});
 }
 
 QString TextDocument::TextOfRange(std::size_t from, std::size_t to) const {
-    to = std::min(to, text_.CharCount());
+    to = std::min(to, Text().CharCount());
     if (from >= to) return {};
     QString out;
     out.reserve(static_cast<qsizetype>(std::min<std::size_t>(to - from, 1u << 20)));
-    for (std::size_t line = text_.LineOfOffset(from); line < text_.LineCount(); ++line) {
-        const std::size_t start = text_.LineStart(line);
+    for (std::size_t line = Text().LineOfOffset(from); line < Text().LineCount(); ++line) {
+        const std::size_t start = Text().LineStart(line);
         if (start >= to) break;
-        const std::size_t length = text_.LineLength(line);
-        const std::u16string_view brk = text_.BreakOf(line);
+        const std::size_t length = Text().LineLength(line);
+        const std::u16string_view brk = Text().BreakOf(line);
         // The line's characters, then its break, each clipped to [from, to).
         const std::size_t a = std::max(from, start) - start, b = std::min(to, start + length);
         if (b > start + a) out.append(LineChars(line, a, b - start));
@@ -208,7 +240,7 @@ QString TextDocument::TextOfRange(std::size_t from, std::size_t to) const {
 QString TextDocument::TextBetween(TextPos from, TextPos to) const {
     QString out;
     for (std::size_t line = from.line; line <= to.line; ++line) {
-        const std::size_t length = text_.LineLength(line);
+        const std::size_t length = Text().LineLength(line);
         const std::size_t a = line == from.line ? from.col : 0;
         const std::size_t b = line == to.line ? to.col : length;
         if (line != from.line) out.append(QLatin1Char('\n'));

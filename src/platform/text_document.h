@@ -22,6 +22,7 @@
 #include "core/text_buffer.h"
 #include "core/text_cursor.h"
 #include "core/text_encoding.h"
+#include "platform/art_text.h"
 #include "platform/line_window.h"
 
 namespace glintra {
@@ -34,11 +35,29 @@ public:
     // the view's, whose face is proportional.
     TextDocument(const TextDocument& other, const UnitWidths* widths);
 
-    const TextBuffer& Text() const { return text_; }
+    // The text shown: the file's, or the rows of its colour art.
+    const TextBuffer& Text() const { return ShowsArt() ? art_->text : text_; }
+    // The file's text as read, whether or not its colour art is shown.
+    const TextBuffer& FileText() const { return text_; }
     // The file the text came from, empty for none, and its SAUCE record,
     // which the text leaves out.
     const std::string& Path() const { return path_; }
     const std::optional<SauceRecord>& Sauce() const { return sauce_; }
+
+    // Colour art: the art of the file shown, when it is colour art read
+    // through Automatic (recognised when the file is read with the font on
+    // the DOS character set), else nullptr.
+    const ArtText* Art() const { return art_ && encoding_ == EncodingChoice::Auto ? art_.get() : nullptr; }
+    // Whether the art is shown in its colours (on at first), else the file
+    // as a plain text; and whether the rows shown are the art's.
+    bool ShowColours() const { return showColours_; }
+    void SetShowColours(bool on);
+    bool ShowsArt() const { return showColours_ && Art() != nullptr; }
+    // The colours of the characters of `line` from `first` on, while the art
+    // is shown, else nullptr.
+    const CellColours* ColoursOf(std::size_t line, std::size_t first) const {
+        return ShowsArt() ? art_->ColoursOf(line, first) : nullptr;
+    }
 
     // The encoding files are read through, from the next read on.
     EncodingChoice Encoding() const { return encoding_; }
@@ -71,7 +90,7 @@ public:
     // Lines longer than this many characters are decoded and laid out only
     // in windows around the places asked for.
     static constexpr std::size_t kLongLineChars = 1u << 16;
-    bool IsLong(std::size_t line) const { return text_.LineLength(line) > longLineChars_; }
+    bool IsLong(std::size_t line) const { return Text().LineLength(line) > longLineChars_; }
     // Another bound than kLongLineChars (for tests, which compare the two ways).
     void SetLongLineChars(std::size_t characters);
 
@@ -108,7 +127,7 @@ public:
 
     // Positions and character offsets of the text as read (line breaks as they are).
     TextPos Clamp(TextPos pos) const;
-    TextPos End() const { return TextPos{text_.LineCount() - 1, text_.LineLength(text_.LineCount() - 1)}; }
+    TextPos End() const { return TextPos{Text().LineCount() - 1, Text().LineLength(Text().LineCount() - 1)}; }
     std::size_t OffsetOf(TextPos pos) const;
     TextPos PosOfOffset(std::size_t offset) const;
     // The characters [from, to) as read: line breaks as "\r" and "\n".
@@ -124,6 +143,8 @@ private:
     void DropLines() const;
 
     TextBuffer text_;
+    std::shared_ptr<const ArtText> art_;
+    bool showColours_ = true;
     std::string path_;
     std::optional<SauceRecord> sauce_;
     EncodingChoice encoding_ = EncodingChoice::Auto;

@@ -46,11 +46,11 @@ public:
     }
 
 private:
-    static RowLayout Layout(std::shared_ptr<const LineWindow> window) {
+    RowLayout Layout(std::shared_ptr<const LineWindow> window) const {
         const LineColumns* columns = &window->columns;
         const std::u16string_view chars = window->Chars();
         const std::size_t first = window->begin;
-        return RowLayout{std::move(window), columns, chars, first};
+        return RowLayout{std::move(window), columns, chars, first, document_.ColoursOf(line_, first)};
     }
     const TextDocument& document_;
     const LineLinks& links_;
@@ -81,7 +81,10 @@ std::string PictureTooLargeForMemory(const PicturePlan& plan, const QString& not
 }
 
 TextPicture::TextPicture(const TextDocument& document, const CellMetrics& metrics, const PictureLook& look)
-    : document_(document), metrics_(metrics), look_(look), painter_(metrics, PaintColours{look.text, look.text, look.text}) {}
+    : document_(document), metrics_(metrics), look_(look), painter_(metrics, PaintColours{look.text, look.text, look.text}) {
+    // Colour art is one block, as the view centres it.
+    if (document.ShowsArt()) look_.centreAsWhole = true;
+}
 
 std::optional<PicturePlan> TextPicture::Plan(PictureSteps* steps) const {
     const TextBuffer& text = document_.Text();

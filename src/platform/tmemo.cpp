@@ -235,7 +235,7 @@ MemoGeometry TMemo::Geometry() const {
     g.viewHeight = qRound(viewport()->height() * metrics_->Scale());
     g.scrollX = scrollX_;
     g.firstLine = static_cast<std::size_t>(FirstVisibleRow());
-    if (centreAsWhole_) g.blockWidth = TextBlockWidth(Text().LongestLine(), metrics_->CellWidth());
+    if (CentresAsWhole()) g.blockWidth = TextBlockWidth(Text().LongestLine(), metrics_->CellWidth());
     return g;
 }
 
@@ -245,10 +245,10 @@ std::size_t TMemo::FirstVisibleLine() const { return SpanOfRow(FirstVisibleRow()
 
 // ---- rows ----------------------------------------------------------------
 
-std::uint64_t TMemo::RowCount() const { return wordWrap_ ? wrap_.RowCount() : Text().LineCount(); }
+std::uint64_t TMemo::RowCount() const { return Wraps() ? wrap_.RowCount() : Text().LineCount(); }
 
 TMemo::RowSpan TMemo::SpanOfRow(std::uint64_t row) const {
-    if (!wordWrap_) {
+    if (!Wraps()) {
         const auto line = static_cast<std::size_t>(std::min<std::uint64_t>(row, Text().LineCount() - 1));
         const std::size_t size = Text().LineLength(line);
         return RowSpan{line, 0, size, size};
@@ -259,7 +259,7 @@ TMemo::RowSpan TMemo::SpanOfRow(std::uint64_t row) const {
 }
 
 std::uint64_t TMemo::RowOfPos(TextPos pos) const {
-    if (!wordWrap_) return pos.line;
+    if (!Wraps()) return pos.line;
     return wrap_.FirstRowOf(pos.line) + wrap_.PieceOfColumn(rowChars_, Text().LineLength(pos.line), pos.line, pos.col);
 }
 
@@ -271,7 +271,7 @@ std::u16string_view TMemo::CharsOf(std::size_t line, std::size_t from, std::size
 }
 
 RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) const {
-    if (wordWrap_) {
+    if (Wraps()) {
         std::shared_ptr<const TextDocument::Piece> piece = document_.PieceOf(span.line, span.begin, span.end);
         const LineColumns* columns = &piece->columns;
         const std::u16string_view chars = piece->chars;
@@ -281,20 +281,20 @@ RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) con
     const LineColumns* columns = &window->columns;
     const std::u16string_view chars = window->Chars();
     const std::size_t first = window->begin;
-    return RowLayout{std::move(window), columns, chars, first};
+    return RowLayout{std::move(window), columns, chars, first, document_.ColoursOf(span.line, first)};
 }
 
 RowLayout TMemo::RowAtColumn(const RowSpan& span, std::size_t column) const {
-    if (wordWrap_) return RowAt(span, span.begin);
+    if (Wraps()) return RowAt(span, span.begin);
     std::shared_ptr<const LineWindow> window = document_.WindowAtColumn(span.line, column);
     const LineColumns* columns = &window->columns;
     const std::u16string_view chars = window->Chars();
     const std::size_t first = window->begin;
-    return RowLayout{std::move(window), columns, chars, first};
+    return RowLayout{std::move(window), columns, chars, first, document_.ColoursOf(span.line, first)};
 }
 
 std::size_t TMemo::RowWidth(const RowSpan& span) const {
-    if (wordWrap_) return document_.PieceOf(span.line, span.begin, span.end)->columns.Columns();
+    if (Wraps()) return document_.PieceOf(span.line, span.begin, span.end)->columns.Columns();
     return document_.LineWidth(span.line);
 }
 
@@ -330,6 +330,13 @@ void TMemo::SetWordWrap(bool on) {
     viewport()->update();
 }
 
+void TMemo::SetShowColours(bool on) {
+    if (on == document_.ShowColours()) return;
+    const bool before = document_.ShowsArt();
+    document_.SetShowColours(on);
+    ShowText(before != document_.ShowsArt());
+}
+
 void TMemo::SetCentreAsWhole(bool on) {
     if (on == centreAsWhole_) return;
     centreAsWhole_ = on;
@@ -346,7 +353,7 @@ void TMemo::ShowTopRow(std::uint64_t row) { verticalScrollBar()->setValue(Scroll
 
 void TMemo::Rewrap() {
     document_.DropPieces();
-    if (wordWrap_) {
+    if (Wraps()) {
         // A single-byte text is wrapped on its bytes (blanks and tabs are the
         // same bytes in every page); other texts through their characters.
         // A short line is decoded for the pass alone, not kept; a long one is
@@ -421,11 +428,21 @@ void TMemo::SelectAll() {
     MoveCaret(document_.End(), true);
 }
 
-QString TMemo::SelectedText() const { return document_.TextBetween(cursor_.SelectionStart(), cursor_.SelectionEnd()); }
+QString TMemo::SelectedText() const {
+    QString text = document_.TextBetween(cursor_.SelectionStart(), cursor_.SelectionEnd());
+    // The rows of colour art hold every cell; their text ends at the last character.
+    if (document_.ShowsArt()) text = QString::fromStdString(DropTrailingBlanks(text.toStdString()));
+    return text;
+}
 
 QByteArray TMemo::SelectedUtf8() const {
     const TextPos from = cursor_.SelectionStart(), to = cursor_.SelectionEnd();
-    return Utf8OfRange(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable());
+    QByteArray utf8 = Utf8OfRange(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable());
+    if (document_.ShowsArt()) {
+        const std::string trimmed = DropTrailingBlanks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        utf8 = QByteArray(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+    }
+    return utf8;
 }
 
 // The clipboard makes the text when a program pastes it (TClipboardText).
@@ -556,13 +573,13 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
         if (ctrl)
             move = CursorMove::TextStart;
         else
-            move = wordWrap_ ? CursorMove::RowStart : CursorMove::LineStart;
+            move = Wraps() ? CursorMove::RowStart : CursorMove::LineStart;
         break;
     case Qt::Key_End:
         if (ctrl)
             move = CursorMove::TextEnd;
         else
-            move = wordWrap_ ? CursorMove::RowEnd : CursorMove::LineEnd;
+            move = Wraps() ? CursorMove::RowEnd : CursorMove::LineEnd;
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -678,7 +695,7 @@ void TMemo::resizeEvent(QResizeEvent* event) {
 }
 
 void TMemo::FitToWidth() {
-    if (wordWrap_ && WrapColumns() != wrap_.Width()) {
+    if (Wraps() && WrapColumns() != wrap_.Width()) {
         const RowSpan top = SpanOfRow(FirstVisibleRow());
         Rewrap();
         ShowTopRow(RowOfPos(TextPos{top.line, top.begin}));

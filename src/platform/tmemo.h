@@ -123,6 +123,12 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool on);
 
+    // Colour art (the file shown is colour art read through Automatic): shown
+    // in its colours, centred as one block and never wrapped, or while Show
+    // Colours is off as the file's plain text.
+    bool ShowColours() const { return document_.ShowColours(); }
+    void SetShowColours(bool on);
+
     // Centred as a whole, off at first: every line starts at one left edge,
     // that of the text's block (as wide as its longest line) centred in the
     // view. Pictures follow it.
@@ -209,6 +215,10 @@ private:
     using QWidget::font;
     using QWidget::setFont;
 
+    // Wrapping and centring as they apply to the text shown: colour art is
+    // one block, never wrapped.
+    bool Wraps() const { return wordWrap_ && !document_.ShowsArt(); }
+    bool CentresAsWhole() const { return centreAsWhole_ || document_.ShowsArt(); }
     class Rows;        // the rows as the cursor sees them
     class SpanSource;  // a row's characters as the painter asks for them
     void UpdateMetrics();

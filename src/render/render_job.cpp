@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/colour_art.h"
 #include "core/app_rules.h"
 #include "core/box_shrink.h"
 #include "core/errors.h"
@@ -115,11 +116,17 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     TextDocument document;
     document.SetFontPage(CodePageForCharset(appearance.font.Charset()));
     document.SetEncoding(options.encoding);
+    document.SetShowColours(appearance.showColours);
     if (SameFile(options.input, options.output))
         throw Exception("the output " + options.output + " is the input file; nothing written");
     // A missing or unreadable input, a folder or a device is told as the
     // viewer tells it.
-    if (std::optional<TextBuffer> top; options.size && (top = ReadTop(options.input, options.encoding))) {
+    // Colour art is drawn from the whole file: its cells may be placed anywhere in it.
+    const auto plainTop = [&](const TextBuffer& top) {
+        return options.encoding != EncodingChoice::Auto ||
+            RecogniseColourArt(std::string_view(top.Data(), top.ByteSize()), nullptr) == ArtFormat::kNone;
+    };
+    if (std::optional<TextBuffer> top; options.size && (top = ReadTop(options.input, options.encoding)) && plainTop(*top)) {
         document.Replace(std::move(*top));
     } else {
         TextFile file = TextFile::Open(options.input);
@@ -127,7 +134,9 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     }
     if (document.Text().NormalisedLength() == 0)
         throw Exception("nothing to draw: " + options.input + " holds no text");
-    if (options.size)
+    // Colour art keeps its rows whole, as one block: its grid is the art.
+    const bool art = document.ShowsArt();
+    if (options.size && !art)
         if (std::optional<TextBuffer> shown = ThumbnailText(document.Text())) document.Replace(std::move(*shown));
     const CellMetrics metrics(appearance.font, options.scale);
     document.SetWidths(metrics.Widths());
@@ -138,19 +147,20 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         return;
     }
     // A huge font is drawn smaller: the thumbnail could not show its detail.
-    const std::size_t artColumns = ThumbnailArtColumns(document.Text());
+    const std::size_t artColumns = art ? static_cast<std::size_t>(document.Art()->grid.width) : ThumbnailArtColumns(document.Text());
+    const bool centre = appearance.centreAsWhole || art;
     const TextPicture::Grid grid = picture.GridOf();
     const ThumbnailPlan part =
         PlanThumbnail(grid.width, static_cast<std::int64_t>(grid.lines) * grid.cellHeight, grid.cellWidth, *options.size,
-                      static_cast<std::int64_t>(artColumns) * grid.cellWidth, appearance.centreAsWhole);
+                      static_cast<std::int64_t>(artColumns) * grid.cellWidth, centre);
     const double drawScale = ThumbnailDrawScale(options.scale, part, grid.cellHeight, *options.size);
     if (drawScale >= options.scale) {
-        WriteImage(Thumbnail(picture, *options.size, artColumns, appearance.centreAsWhole), options.output);
+        WriteImage(Thumbnail(picture, *options.size, artColumns, centre), options.output);
         return;
     }
     const CellMetrics smaller(appearance.font, drawScale);
     document.SetWidths(smaller.Widths());
-    WriteImage(Thumbnail(TextPicture(document, smaller, look), *options.size, artColumns, appearance.centreAsWhole),
+    WriteImage(Thumbnail(TextPicture(document, smaller, look), *options.size, artColumns, centre),
                options.output);
 }
 

@@ -1,0 +1,122 @@
+#include "platform/art_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace glintra {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool BlankRow(const ArtGrid& grid, int row) {
+    const ArtCell* cells = grid.Row(row);
+    for (int k = 0; k < grid.width; ++k)
+        if (ArtCellChar(grid, cells[k]) != U' ' || grid.Rgb(cells[k].bg) != grid.Rgb(0)) return false;
+    return true;
+}
+
+// The whole of a regular file of at most kArtMaxFileBytes, or nothing.
+std::optional<std::string> WholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::uint64_t>(st.st_size) > kArtMaxFileBytes)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid) {
+    auto art = std::make_shared<ArtText>();
+    int rows = grid.Height();
+    while (rows > 0 && BlankRow(grid, rows - 1)) --rows;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(grid.width + 1));
+    art->rowStart.reserve(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0) text += '\n';
+        art->rowStart.push_back(art->colours.size());
+        const ArtCell* cells = grid.Row(r);
+        for (int k = 0; k < grid.width; ++k) {
+            const char32_t c = ArtCellChar(grid, cells[k]);
+            AppendUtf8(text, c);
+            const CellColours colours{0xFF000000u | grid.Rgb(cells[k].fg), 0xFF000000u | grid.Rgb(cells[k].bg)};
+            art->colours.push_back(colours);
+            if (c >= 0x10000) art->colours.push_back(colours);  // a surrogate pair
+        }
+    }
+    art->text = TextBuffer::FromBytes(text, EncodingChoice::Utf8);
+    art->grid = std::move(grid);
+    return art;
+}
+
+std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path) {
+    std::string_view bytes(text.Data(), text.ByteSize());
+    std::optional<std::string> whole;
+    // The text ends before a SAUCE record and at the first zero byte; the art
+    // may go on past either.
+    struct stat st {};
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) > text.ByteSize()) {
+        whole = WholeFile(path);
+        if (whole) bytes = *whole;
+    }
+    const ArtFormat format = RecogniseColourArt(bytes, sauce);
+    if (format == ArtFormat::kNone) return nullptr;
+    ArtGrid grid = ParseColourArt(bytes, sauce, format);
+    if (grid.width <= 0 || grid.cells.empty()) return nullptr;
+    return MakeArtText(std::move(grid));
+}
+
+std::string DropTrailingBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::size_t last = end;
+        while (last > at && (text[last - 1] == ' ' || text[last - 1] == '\r')) --last;
+        out.append(text.substr(at, last - at));
+        if (end == text.size()) break;
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace glintra
