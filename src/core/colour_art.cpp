@@ -181,6 +181,10 @@ const CodePageTable& ArtTable(int codePage) {
     }
 }
 
+bool Blank(char32_t c) { return c == U' ' || c == 0; }
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -198,10 +202,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-bool Blank(char32_t c) { return c == U' ' || c == 0; }
-
-}  // namespace
 
 std::string ArtRowText(const ArtGrid& grid, int row) {
     std::string out;

@@ -128,6 +128,9 @@ ArtGrid ParseXBin(std::string_view art);
 std::string ArtRowText(const ArtGrid& grid, int row);
 // The code point a cell shows in the rows' text (a blank for what cannot be printed).
 char32_t ArtCellChar(const ArtGrid& grid, const ArtCell& cell);
+
+// Appends code point `c` to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 // All rows, each ended by '\n'; trailing empty rows dropped.
 std::string ArtPlainText(const ArtGrid& grid);
 
