@@ -164,7 +164,9 @@ cp /usr/share/glintra/glintra-sample.nfo "$RUN/release.nfo"
 cp /usr/share/glintra/glintra-sample.nfo "$RUN/FILE_ID.DIZ"
 home_before=$(find "$RUN/home" -printf '%p %s %T@\n' | sort)
 user_env=(env HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run TMPDIR=$RUN/tmp)
-"${user_env[@]}" /usr/bin/glintra-render /usr/share/glintra/glintra-sample.nfo "$TMP/thumbs/whole.png" ||
+# Drawn centred as a whole, as the thumbnailer's line asks, so that its bands stand where the
+# thumbnails' do.
+"${user_env[@]}" /usr/bin/glintra-render --centre whole /usr/share/glintra/glintra-sample.nfo "$TMP/thumbs/whole.png" ||
     fail "the installed glintra-render did not draw the sample"
 [ "$(find "$RUN/home" -printf '%p %s %T@\n' | sort)" = "$home_before" ] ||
     fail "glintra-render changed the home folder (it only reads the settings file there)"
