@@ -129,7 +129,9 @@ TEST(LinePainter, theDosScreenFaceDrawsItsBitmapsAndTheNinthColumnAsTheVgaDid) {
                     }
             EXPECT_EQ(wrong, 0);
             // The line and the block run on; the side and the letter do not.
-            if (spacing == 9) EXPECT_GT(ninth, 0);
+            if (spacing == 9) {
+                EXPECT_GT(ninth, 0);
+            }
         }
 }
 

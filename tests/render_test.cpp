@@ -343,9 +343,9 @@ TEST_F(Render, theCentringOptionOverridesTheSettings) {
 
 // Colour art's thumbnail: its cells in their own colours, of a file whose
 // art lies past a zero byte and a large one whose top is art.
-// Art whose SAUCE asks for 9-pixel cells gets them from the DOS screen face,
-// in the renderer and the thumbnailer as in the view.
-TEST_F(Render, theDosScreenFaceTakesTheArtsNinePixelCellsAsTheViewDoes) {
+// Art whose SAUCE asks for 9-pixel cells and the DOS screen's tall pixels gets
+// them from the DOS screen face, in the renderer and the thumbnailer as in the view.
+TEST_F(Render, theDosScreenFaceTakesTheArtsCellsAsTheViewDoes) {
     if (!SystemDosFace()) GTEST_SKIP() << "no console fonts (console-setup-linux)";
     test::WriteFile(home + "/Glintra_v1.0.ini", std::string("[Options]\nFontName=") + DosScreenFaceName() + "\n");
     // 20 columns: a frame line that joins across the ninth columns, a side, letters.
@@ -354,7 +354,7 @@ TEST_F(Render, theDosScreenFaceTakesTheArtsNinePixelCellsAsTheViewDoes) {
     sauce[95] = 1;  // ANSI
     sauce[96] = 20;
     for (std::size_t k = 97; k < 128; ++k) sauce[k] = '\0';
-    sauce[105] = 2 << 1;  // 9-pixel letter spacing
+    sauce[105] = 2 << 1 | 1 << 3;  // 9-pixel letter spacing, legacy aspect
     const std::string input = Input("nine.ans", "\x1B[1;33;44m" + std::string(20, '\xC4') + "\xB3 nine \xB3\x1B[0m\r\n\x1A" + sauce);
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
@@ -362,11 +362,13 @@ TEST_F(Render, theDosScreenFaceTakesTheArtsNinePixelCellsAsTheViewDoes) {
         const Result r = Run({QStringLiteral("--scale"), QString::number(scale), QString::fromStdString(input), Out("nine.png")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         const QImage rendered = Load(Out("nine.png"));
+        // Two rows (the second wrapped at the width) of cells 16 pixels stretched to 22.
         EXPECT_EQ(rendered.width(), 20 * 9 * scale);
+        EXPECT_EQ(rendered.height(), 2 * 22 * scale);
         EXPECT_TRUE(rendered == viewer);
         // The frame line is unbroken across the row, in the face's two colours only.
         int row = -1;
-        for (int y = 0; y < 16 * scale && row < 0; ++y)
+        for (int y = 0; y < 22 * scale && row < 0; ++y)
             if (rendered.pixel(0, y) == 0xFFFFFF55u) row = y;
         ASSERT_GE(row, 0);
         for (int x = 0; x < rendered.width(); ++x) EXPECT_EQ(rendered.pixel(x, row), 0xFFFFFF55u) << x;

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxDosGlyphBytes = std::size_t{64} << 20;
 
 }  // namespace
 
-CellMetrics::CellMetrics(const TFont& font, qreal scale, int letterSpacing) {
+CellMetrics::CellMetrics(const TFont& font, qreal scale, int letterSpacing, bool legacyAspect) {
     // The grid is laid out in device pixels, so that cells are whole pixels of
     // the screen also at a fractional scale; the font is sized for them.
     scale_ = std::max<qreal>(1.0 / 64, scale);
@@ -34,6 +34,7 @@ CellMetrics::CellMetrics(const TFont& font, qreal scale, int letterSpacing) {
         const int pixels = font.Height() < 0 ? -font.Height() : font.Height() > 0 ? font.Height() : kDosFaceHeight;
         dosScale_ = DosFaceScale(pixels, scale_);
         letterSpacing_ = letterSpacing == 9 ? 9 : 8;
+        legacyAspect_ = legacyAspect;
         FitStandIn();
     }
     raw_ = QRawFont::fromFont(face_);
@@ -49,7 +50,7 @@ CellMetrics::CellMetrics(const TFont& font, qreal scale, int letterSpacing) {
     if (dos_) {
         // The bitmap's cell; the face that stands in is centred in it.
         cellWidth_ = letterSpacing_ * dosScale_;
-        cellHeight_ = kDosFaceHeight * dosScale_;
+        cellHeight_ = DosCellHeight();
         ascent_ = metrics.ascent() + std::max(0, cellHeight_ - metrics.height()) / 2;
         underlineY_ = std::clamp(underlineY_, 1, std::max(1, cellHeight_ - ascent_ - lineWidth_));
         strikeOutY_ = std::clamp(strikeOutY_, lineWidth_, std::max(lineWidth_, ascent_));
@@ -78,9 +79,16 @@ CellMetrics::CellMetrics(const TFont& font, qreal scale, int letterSpacing) {
     }
 }
 
+int CellMetrics::DosCellHeight() const {
+    // The VGA's 400 lines filled a 4:3 screen, each pixel 1.35 times as tall as
+    // wide: the 16 rows become the 22 nearest that (1.375), as many times over
+    // as the scale, so a picture at scale 2 stays the one at scale 1 doubled.
+    return dosScale_ * (legacyAspect_ ? 22 : kDosFaceHeight);
+}
+
 void CellMetrics::FitStandIn() {
     // The largest size of the face that stands in whose characters fit the cell.
-    const int width = letterSpacing_ * dosScale_, height = kDosFaceHeight * dosScale_;
+    const int width = letterSpacing_ * dosScale_, height = DosCellHeight();
     int pixels = height;
     face_.setPixelSize(pixels);
     const int advance = QFontMetrics(face_).horizontalAdvance(QLatin1Char('M'));
@@ -110,14 +118,13 @@ const QImage& CellMetrics::DosGlyph(int byte, QRgb colour) const {
     image = QImage(cellWidth_, cellHeight_, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QRgb ink = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), 255));
-    for (int y = 0; y < kDosFaceHeight; ++y) {
-        const unsigned bits = letterSpacing_ == 9 ? NinePixelRow(static_cast<unsigned>(byte), rows[static_cast<std::size_t>(y)])
-                                                  : rows[static_cast<std::size_t>(y)];
-        for (int dy = 0; dy < k; ++dy) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y * k + dy));
-            for (int x = 0; x < letterSpacing_; ++x)
-                if (bits >> (letterSpacing_ - 1 - x) & 1u) std::fill_n(line + x * k, k, ink);
-        }
+    // A taller cell (the DOS aspect) repeats rows as the nearest one falls.
+    for (int y = 0; y < cellHeight_; ++y) {
+        const std::uint8_t source = rows[static_cast<std::size_t>(y * kDosFaceHeight / cellHeight_)];
+        const unsigned bits = letterSpacing_ == 9 ? NinePixelRow(static_cast<unsigned>(byte), source) : source;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < letterSpacing_; ++x)
+            if (bits >> (letterSpacing_ - 1 - x) & 1u) std::fill_n(line + x * k, k, ink);
     }
     return image;
 }

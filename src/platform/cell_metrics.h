@@ -24,8 +24,9 @@ namespace glintra {
 class CellMetrics {
 public:
     // `font` drawn at `scale` device pixels per pixel (at least 1/64). The DOS
-    // screen face draws cells `letterSpacing` (8 or 9) of its pixels wide.
-    CellMetrics(const TFont& font, qreal scale, int letterSpacing = 8);
+    // screen face draws cells `letterSpacing` (8 or 9) of its pixels wide, and
+    // with `legacyAspect` 1.35 times as tall, as a DOS screen showed them.
+    CellMetrics(const TFont& font, qreal scale, int letterSpacing = 8, bool legacyAspect = false);
     // The widths point into the object itself.
     CellMetrics(const CellMetrics&) = delete;
     CellMetrics& operator=(const CellMetrics&) = delete;
@@ -43,6 +44,7 @@ public:
     const DosFace* Dos() const { return dos_; }
     int DosScale() const { return dosScale_; }
     int LetterSpacing() const { return letterSpacing_; }
+    bool LegacyAspect() const { return legacyAspect_; }
     // The cell-sized picture of CP437 `byte` in `colour` on a clear ground;
     // a null image for a blank glyph. Made when first asked.
     const QImage& DosGlyph(int byte, QRgb colour) const;
@@ -67,12 +69,14 @@ public:
     int LineWidth() const { return lineWidth_; }
 
 private:
+    int DosCellHeight() const;
     void FitStandIn();
 
     qreal scale_ = 1;
     const DosFace* dos_ = nullptr;
     int dosScale_ = 1;
     int letterSpacing_ = 8;
+    bool legacyAspect_ = false;
     mutable std::unordered_map<std::uint64_t, QImage> dosGlyphs_;  // by byte and colour
     mutable std::size_t dosGlyphBytes_ = 0;
     QFont face_;
