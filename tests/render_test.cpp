@@ -128,7 +128,7 @@ const Appearance kAppearances[] = {
     {"an installed proportional face", "[Options]\nFontName=DejaVu Serif\nFontSize=12\n"},
     {"colour art as plain text", "[Options]\nShowColours=0\n"},
     // Its bitmaps, at scale 2 of the face for 14 points (where the console fonts are).
-    {"the DOS screen face", "[Options]\nFontName=VGA 8\xC3\x97" "16\nFontSize=14\nMemoColor=8421376\n"},
+    {"the DOS screen face", "[Options]\nFontName=VGA 8\u00D716\nFontSize=14\nMemoColor=8421376\n"},
 };
 
 }  // namespace

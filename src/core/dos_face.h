@@ -4,6 +4,7 @@
 // /usr/share/consolefonts/*-VGA16.psf.gz). Those fonts are indexed by their own
 // glyph order and carry a Unicode table; a CP437 byte is found through its Unicode
 // character, in the first font that has it.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -60,7 +61,7 @@ DosFace LoadDosFace(const std::vector<std::string>& files);
 inline int DosFaceScale(int pixels, double deviceScale) {
     const auto least = [](double rows) {
         const double scale = std::ceil(rows / kDosFaceHeight - 1e-9);
-        return scale < 1 ? 1 : scale > 4096 ? 4096 : static_cast<int>(scale);
+        return static_cast<int>(std::clamp(scale, 1.0, 4096.0));
     };
     const double whole = std::round(deviceScale);
     if (whole >= 1 && whole == deviceScale && whole <= 64) return least(pixels) * static_cast<int>(whole);

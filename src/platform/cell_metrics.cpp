@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/dos_face.h"
 #include "platform/dos_screen_face.h"
@@ -31,7 +32,7 @@ CellMetrics::CellMetrics(const TFont& font, qreal scale, int letterSpacing, bool
     if (IsDosScreenFace(font.Name())) {
         dos_ = SystemDosFace();
         // The size asked for in device pixels, however the height gives it.
-        const int pixels = font.Height() < 0 ? -font.Height() : font.Height() > 0 ? font.Height() : kDosFaceHeight;
+        const int pixels = font.Height() == 0 ? kDosFaceHeight : std::abs(font.Height());
         dosScale_ = DosFaceScale(pixels, scale_);
         letterSpacing_ = letterSpacing == 9 ? 9 : 8;
         legacyAspect_ = legacyAspect;

@@ -26,7 +26,7 @@ const std::array<std::uint8_t, 0x10000>& Cp437Bytes() {
 
 }  // namespace
 
-const char* DosScreenFaceName() { return "VGA 8\xC3\x97" "16"; }
+const char* DosScreenFaceName() { return "VGA 8\u00D716"; }
 
 const DosFace* SystemDosFace() {
     static const std::optional<DosFace> face = []() -> std::optional<DosFace> {
