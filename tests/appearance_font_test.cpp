@@ -9,6 +9,7 @@
 #include "appearance_test_support.h"
 #include "main/tform1.h"
 #include "platform/chooser_placement.h"
+#include "platform/dos_screen_face.h"
 #include "core/codepages.h"
 #include "platform/tfontdialog.h"
 #include "platform/tmemo.h"
@@ -157,6 +158,32 @@ TEST_F(FontCommand, ok_takesFaceHeightStyle_andSetAndColourOnlyAsTheRulesSay) {
         // The view takes a copy of all six attributes.
         EXPECT_EQ(form->Memo1->Font(), chooser);
     }
+}
+
+// Listed for every file where the console fonts are there, taken with the DOS
+// character set and drawn in its cells: 8 by 16 at 9 points, doubled at 14.
+TEST_F(FontCommand, theDosScreenFace_isListed_andDrawsItsCells) {
+    const QString name = QString::fromUtf8(DosScreenFaceName());
+    if (!SystemDosFace()) {
+        Font([name](FontChooserWindow* d) {
+            EXPECT_TRUE(Faces(d)->findItems(name, Qt::MatchExactly).isEmpty());
+            Press(d, QDialogButtonBox::Cancel);
+        });
+        GTEST_SKIP() << "no console fonts (console-setup-linux): the face is not offered";
+    }
+    FontOk([name](FontChooserWindow* d) {
+        ASSERT_EQ(Faces(d)->findItems(name, Qt::MatchExactly).size(), 1);
+        ClickInList(Faces(d), name);
+        EXPECT_EQ(Scripts(d)->currentText(), "OEM/DOS");
+    });
+    EXPECT_EQ(form->Memo1->Font().Name(), DosScreenFaceName());
+    EXPECT_EQ(form->Memo1->Font().Charset(), OEM_CHARSET);
+    const qreal dpr = form->Memo1->viewport()->devicePixelRatioF();
+    EXPECT_EQ(form->Memo1->CellWidth(), 8 * DosFaceScale(12, dpr));
+    EXPECT_EQ(form->Memo1->CellHeight(), 16 * DosFaceScale(12, dpr));
+    FontOk([](FontChooserWindow* d) { TypeInto(Child<QLineEdit>(d, "SizeEdit"), "14"); });
+    EXPECT_EQ(form->Memo1->CellHeight(), 16 * DosFaceScale(19, dpr));
+    EXPECT_EQ(form->Memo1->CellWidth(), 8 * DosFaceScale(19, dpr));
 }
 
 TEST_F(FontCommand, aSizeTheViewCannotDraw_isShownKeptAndSavedAsTheLargestItCan) {

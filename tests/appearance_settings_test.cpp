@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"red_0x", "[Options]\r\nMemoColor=0xFF\r\n", {clRed, "MSI Console", -12, clLime}, "[Options]\r\nMemoColor=255\r\nFontName=MSI Console\r\nFontSize=9\r\nFontColor=65280\r\n"},
         EdgeCase{"blanks_around_12", "[Options]\r\nFontSize =  12  \r\n", {clBlack, "MSI Console", -16, clLime}, "[Options]\r\nFontSize =  12  \r\nMemoColor=0\r\nFontName=MSI Console\r\nFontColor=65280\r\n"},
         EdgeCase{"name_of_40_cut_to_31", "[Options]\r\nFontName=" + kName40 + "\r\n", {clBlack, kName40.substr(0, 31), -12, clLime}, "[Options]\r\nFontName=" + kName40.substr(0, 31) + "\r\nMemoColor=0\r\nFontSize=9\r\nFontColor=65280\r\n"},
+        // A name beyond ASCII (the DOS screen face's) is kept as its bytes, whatever the locale.
+        EdgeCase{"dos_screen_face_name_round_trips", "[Options]\r\nFontName=VGA 8\u00D716\r\n", {clBlack, "VGA 8\u00D716", -12, clLime}, "[Options]\r\nFontName=VGA 8\u00D716\r\nMemoColor=0\r\nFontSize=9\r\nFontColor=65280\r\n"},
         EdgeCase{"empty_name_keeps_face", "[Options]\r\nFontName=\r\n", kDesign,
                  "[Options]\r\nFontName=MSI Console\r\nMemoColor=0\r\nFontSize=9\r\nFontColor=65280\r\n"},
         EdgeCase{"small_letters_found_and_kept",

@@ -82,6 +82,34 @@ TEST(DosFace, NinePixelRule) {
     EXPECT_EQ(NinePixelRow('A', 0x81), 0x102);
 }
 
+TEST(DosFace, SizesMapToWholeNumberScales) {
+    struct Row {
+        int pixels;
+        double deviceScale;
+        int scale;
+    };
+    const Row rows[] = {
+        {12, 1, 1},  // 9 points, the design size
+        {16, 1, 1},  // exactly the face
+        {17, 1, 2},  // any taller doubles it
+        {19, 1, 2},  // 14 points, Larger Text
+        {32, 1, 2},  // 24 points
+        {33, 1, 3},  // 25 points
+        {1, 1, 1},   // never below one
+        {0, 1, 1},
+        {12, 2, 2},  // a scale-2 picture or screen: the scale-1 one doubled
+        {19, 2, 4},
+        {19, 3, 6},
+        {12, 4, 4},
+        {12, 1.25, 1},  // a fractional screen: its device pixels asked for
+        {12, 1.5, 2},
+        {12, 0.5, 1},  // a small thumbnail
+        {64, 0.25, 1},
+        {1000, 4, 252},  // the largest height at the largest scale
+    };
+    for (const Row& r : rows) EXPECT_EQ(DosFaceScale(r.pixels, r.deviceScale), r.scale) << r.pixels << " px at " << r.deviceScale;
+}
+
 TEST(DosFace, FromTheConsoleFonts) {
     const std::vector<std::string> files = DosFaceFiles();
     if (files.empty()) GTEST_SKIP() << "no console fonts (console-setup-linux)";

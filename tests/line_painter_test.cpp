@@ -10,6 +10,7 @@
 
 #include "core/tfont.h"
 #include "platform/cell_metrics.h"
+#include "platform/dos_screen_face.h"
 #include "platform/line_painter.h"
 
 namespace glintra {
@@ -84,6 +85,54 @@ TEST(LinePainter, cellsOfColourArtTakeTheirOwnColoursAndTheSelectionTakesItsOwn)
     EXPECT_EQ(selected.Middle(1), QColor(Qt::blue).rgb());
     EXPECT_EQ(selected.Middle(2), QColor(Qt::white).rgb());
     EXPECT_EQ(selected.Middle(3), 0xFFFF00FFu);
+}
+
+// The DOS screen face draws its own bitmaps, frames and blocks too, every
+// pixel of a glyph a square of whole pixels in the text's colour and nothing
+// in between; in 9-pixel cells only C0-DF carry their eighth column on.
+TEST(LinePainter, theDosScreenFaceDrawsItsBitmapsAndTheNinthColumnAsTheVgaDid) {
+    const DosFace* face = SystemDosFace();
+    if (!face) GTEST_SKIP() << "no console fonts (console-setup-linux)";
+    TFont font = DesignViewFont();
+    font.SetName(DosScreenFaceName());
+    // A frame line (C4), a frame's side (B3, outside C0-DF), a letter, a block.
+    const std::u16string chars = u"\u2500\u2502A\u2588";
+    const unsigned char bytes[] = {0xC4, 0xB3, 'A', 0xDB};
+    const Cells cells(chars);
+    for (const int spacing : {8, 9})
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE("cells of " + std::to_string(spacing) + " at scale " + std::to_string(scale));
+            const CellMetrics metrics(font, scale, spacing);
+            ASSERT_NE(metrics.Dos(), nullptr);
+            const int k = static_cast<int>(scale);
+            ASSERT_EQ(metrics.CellWidth(), spacing * k);
+            ASSERT_EQ(metrics.CellHeight(), 16 * k);
+            QImage image(4 * metrics.CellWidth(), metrics.CellHeight(), QImage::Format_RGB32);
+            image.fill(kBack);
+            {
+                QPainter painter(&image);
+                PaintedRow row;
+                row.end = cells.Size();
+                row.clipRight = image.width();
+                LinePainter(metrics, kColours).PaintRow(painter, cells, row);
+            }
+            int wrong = 0, ninth = 0;
+            for (int c = 0; c < 4; ++c)
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < metrics.CellWidth(); ++x) {
+                        const unsigned row = face->glyphs[bytes[c]][static_cast<std::size_t>(y / k)];
+                        const int px = x / k;
+                        const bool lit = px < 8 ? (row >> (7 - px) & 1u) != 0 : CarriesNinthColumn(bytes[c]) && (row & 1u) != 0;
+                        const QRgb got = image.pixel(c * metrics.CellWidth() + x, y);
+                        wrong += got != (lit ? kLime : kBack);
+                        ninth += px == 8 && got == kLime;
+                    }
+            EXPECT_EQ(wrong, 0);
+            // The line and the block run on; the side and the letter do not.
+            if (spacing == 9) {
+                EXPECT_GT(ninth, 0);
+            }
+        }
 }
 
 }  // namespace

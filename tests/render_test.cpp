@@ -34,6 +34,7 @@
 #include "core/errors.h"
 #include "fifo_writer.h"
 #include "main/tform1.h"
+#include "platform/dos_screen_face.h"
 #include "platform/tmemo.h"
 #include "render/render_job.h"
 #include "test_support.h"
@@ -126,6 +127,8 @@ const Appearance kAppearances[] = {
     {"an installed face of another foundry's name", "[Options]\nFontName=Nimbus Mono PS\nFontSize=12\n"},
     {"an installed proportional face", "[Options]\nFontName=DejaVu Serif\nFontSize=12\n"},
     {"colour art as plain text", "[Options]\nShowColours=0\n"},
+    // Its bitmaps, at scale 2 of the face for 14 points (where the console fonts are).
+    {"the DOS screen face", "[Options]\nFontName=VGA 8\u00D716\nFontSize=14\nMemoColor=8421376\n"},
 };
 
 }  // namespace
@@ -340,6 +343,41 @@ TEST_F(Render, theCentringOptionOverridesTheSettings) {
 
 // Colour art's thumbnail: its cells in their own colours, of a file whose
 // art lies past a zero byte and a large one whose top is art.
+// Art whose SAUCE asks for 9-pixel cells and the DOS screen's tall pixels gets
+// them from the DOS screen face, in the renderer and the thumbnailer as in the view.
+TEST_F(Render, theDosScreenFaceTakesTheArtsCellsAsTheViewDoes) {
+    if (!SystemDosFace()) GTEST_SKIP() << "no console fonts (console-setup-linux)";
+    test::WriteFile(home + "/Glintra_v1.0.ini", std::string("[Options]\nFontName=") + DosScreenFaceName() + "\n");
+    // 20 columns: a frame line that joins across the ninth columns, a side, letters.
+    std::string sauce = "SAUCE00" + std::string(121, ' ');
+    sauce[94] = 1;  // character art
+    sauce[95] = 1;  // ANSI
+    sauce[96] = 20;
+    for (std::size_t k = 97; k < 128; ++k) sauce[k] = '\0';
+    sauce[105] = 2 << 1 | 1 << 3;  // 9-pixel letter spacing, legacy aspect
+    const std::string input = Input("nine.ans", "\x1B[1;33;44m" + std::string(20, '\xC4') + "\xB3 nine \xB3\x1B[0m\r\n\x1A" + sauce);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QImage viewer = ViewerPicture(input, scale, QString::fromStdString(dir.path().toStdString() + "/viewer.png"));
+        const Result r = Run({QStringLiteral("--scale"), QString::number(scale), QString::fromStdString(input), Out("nine.png")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QImage rendered = Load(Out("nine.png"));
+        // Two rows (the second wrapped at the width) of cells 16 pixels stretched to 22.
+        EXPECT_EQ(rendered.width(), 20 * 9 * scale);
+        EXPECT_EQ(rendered.height(), 2 * 22 * scale);
+        EXPECT_TRUE(rendered == viewer);
+        // The frame line is unbroken across the row, in the face's two colours only.
+        int row = -1;
+        for (int y = 0; y < 22 * scale && row < 0; ++y)
+            if (rendered.pixel(0, y) == 0xFFFFFF55u) row = y;
+        ASSERT_GE(row, 0);
+        for (int x = 0; x < rendered.width(); ++x) EXPECT_EQ(rendered.pixel(x, row), 0xFFFFFF55u) << x;
+    }
+    const Result thumb = Run({QStringLiteral("--size"), QStringLiteral("64"), QString::fromStdString(input), Out("thumb.png")});
+    ASSERT_EQ(thumb.code, 0) << thumb.err.toStdString();
+    EXPECT_EQ(Load(Out("thumb.png")).width(), 64);
+}
+
 TEST_F(Render, aThumbnailOfColourArtShowsItsColours) {
     const std::string row = "\x1B[1;34;44m" + std::string(60, '\xDB') + "\x1B[0m\r\n";
     std::string rows;

@@ -4,8 +4,10 @@
 // /usr/share/consolefonts/*-VGA16.psf.gz). Those fonts are indexed by their own
 // glyph order and carry a Unicode table; a CP437 byte is found through its Unicode
 // character, in the first font that has it.
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +50,23 @@ struct DosFace {
 std::vector<std::string> DosFaceFiles(const std::string& folder = "/usr/share/consolefonts");
 // The face from `files` (8x16 fonts only; others are passed over).
 DosFace LoadDosFace(const std::vector<std::string>& files);
+
+// The whole-number scale the face is drawn at for characters `pixels` tall
+// (the font's height) on a device of `deviceScale` pixels a pixel: the least
+// scale whose 16 rows are as tall as asked, so the face is never smaller than
+// the size chosen and a larger size soon doubles it (9 points, 12 pixels: 1;
+// 14 points, 19 pixels: 2). On a device of a whole-number scale it is that
+// many times the scale of one pixel a pixel, so a picture at scale 2 is the
+// one at scale 1 doubled; at another the device pixels are asked for.
+inline int DosFaceScale(int pixels, double deviceScale) {
+    const auto least = [](double rows) {
+        const double scale = std::ceil(rows / kDosFaceHeight - 1e-9);
+        return static_cast<int>(std::clamp(scale, 1.0, 4096.0));
+    };
+    const double whole = std::round(deviceScale);
+    if (whole >= 1 && whole == deviceScale && whole <= 64) return least(pixels) * static_cast<int>(whole);
+    return least(pixels * deviceScale);
+}
 
 // The 9-pixel cell: the line and block characters C0-DF carry their eighth column
 // into the ninth, as the VGA did; every other character has a blank ninth column.

@@ -5,19 +5,28 @@
 // and a scale; the view keeps one for its screen, and a picture or a
 // thumbnail makes its own for its scale, so neither disturbs the other.
 #include <QFont>
+#include <QImage>
 #include <QRawFont>
+#include <QRgb>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/memo_layout.h"
 #include "core/tfont.h"
 
 namespace glintra {
+struct DosFace;
+}
+
+namespace glintra {
 
 class CellMetrics {
 public:
-    // `font` drawn at `scale` device pixels per pixel (at least 1/64).
-    CellMetrics(const TFont& font, qreal scale);
+    // `font` drawn at `scale` device pixels per pixel (at least 1/64). The DOS
+    // screen face draws cells `letterSpacing` (8 or 9) of its pixels wide, and
+    // with `legacyAspect` 1.35 times as tall, as a DOS screen showed them.
+    CellMetrics(const TFont& font, qreal scale, int letterSpacing = 8, bool legacyAspect = false);
     // The widths point into the object itself.
     CellMetrics(const CellMetrics&) = delete;
     CellMetrics& operator=(const CellMetrics&) = delete;
@@ -28,6 +37,17 @@ public:
     // The glyph of a character (a zero character draws as a blank), looked
     // up when first met; 0 for none.
     quint32 GlyphOf(char16_t ch) const;
+
+    // The DOS screen face, when the font names it and it can be drawn: its
+    // characters are bitmaps at a whole-number scale, the rest are drawn in
+    // the face that stands in (Face(), Raw()), fitted into its cells.
+    const DosFace* Dos() const { return dos_; }
+    int DosScale() const { return dosScale_; }
+    int LetterSpacing() const { return letterSpacing_; }
+    bool LegacyAspect() const { return legacyAspect_; }
+    // The cell-sized picture of CP437 `byte` in `colour` on a clear ground;
+    // a null image for a blank glyph. Made when first asked.
+    const QImage& DosGlyph(int byte, QRgb colour) const;
 
     // The cell: as wide as the face's "M" and as tall as the font's height.
     int CellWidth() const { return cellWidth_; }
@@ -49,7 +69,16 @@ public:
     int LineWidth() const { return lineWidth_; }
 
 private:
+    int DosCellHeight() const;
+    void FitStandIn();
+
     qreal scale_ = 1;
+    const DosFace* dos_ = nullptr;
+    int dosScale_ = 1;
+    int letterSpacing_ = 8;
+    bool legacyAspect_ = false;
+    mutable std::unordered_map<std::uint64_t, QImage> dosGlyphs_;  // by byte and colour
+    mutable std::size_t dosGlyphBytes_ = 0;
     QFont face_;
     QRawFont raw_;
     mutable std::vector<quint32> glyphs_;  // per character, filled as met

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/cell_art.h"
+#include "platform/dos_screen_face.h"
 
 namespace glintra {
 
@@ -18,6 +19,13 @@ struct ArtCell {
     int count;
     unsigned char byte;
     std::size_t ink;  // index into the row's inks
+};
+
+// A character of the DOS screen face: its bitmap at the cell.
+struct DosCell {
+    QPoint at;
+    int byte;
+    std::size_t ink;
 };
 
 // Glyphs of one colour, drawn as one run. Ink 0 is the text's colour, ink 1
@@ -60,6 +68,8 @@ void LinePainter::PaintRow(QPainter& painter, const RowSource& source, const Pai
     static thread_local std::vector<Ink> inks;
     static thread_local std::vector<ArtCell> art;
     static thread_local std::vector<Stretch> stretches;
+    static thread_local std::vector<DosCell> dosCells;
+    dosCells.clear();
     inks.resize(2);
     for (Ink& ink : inks) {
         ink.glyphs.clear();
@@ -114,6 +124,13 @@ void LinePainter::PaintRow(QPainter& painter, const RowSource& source, const Pai
                     stretches.push_back(Stretch{x, end, ink});
             }
             if (ch == '\t' || ch == ' ') continue;
+            // The face's own bitmaps, frames and blocks among them: that is what it is for.
+            if (m.Dos()) {
+                if (const int byte = DosFaceByteOf(*m.Dos(), ch); byte >= 0) {
+                    dosCells.push_back(DosCell{QPoint(x, y), byte, ink});
+                    continue;
+                }
+            }
             // Block and frame pieces fill their cells, whatever encoding gave them.
             if (const unsigned char piece = CellArtByteOf(ch)) {
                 if (!art.empty() && art.back().byte == piece && art.back().ink == ink &&
@@ -138,6 +155,10 @@ void LinePainter::PaintRow(QPainter& painter, const RowSource& source, const Pai
         run.setRawData(inks[k].glyphs.data(), inks[k].positions.data(), static_cast<int>(inks[k].glyphs.size()));
         painter.setPen(inks[k].colour);
         painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const DosCell& cell : dosCells) {
+        const QImage& glyph = m.DosGlyph(cell.byte, inks[cell.ink].colour.rgb());
+        if (!glyph.isNull()) painter.drawImage(cell.at, glyph);
     }
     for (const ArtCell& cell : art) DrawCellArtRun(painter, QRectF(cell.rect), cell.count, cell.byte, inks[cell.ink].colour);
     for (const Stretch& stretch : stretches) {

@@ -53,6 +53,11 @@ public:
     bool ShowColours() const { return showColours_; }
     void SetShowColours(bool on);
     bool ShowsArt() const { return showColours_ && Art() != nullptr; }
+    // The pixels of a cell of the DOS screen face: 9 where the art shown asks
+    // for them (SAUCE), else the 8 most art was drawn for.
+    int LetterSpacing() const { return ShowsArt() && art_->grid.letterSpacing == 9 ? 9 : 8; }
+    // Whether the art shown was drawn for the DOS screen's tall pixels (SAUCE).
+    bool LegacyAspect() const { return ShowsArt() && art_->grid.legacyAspect; }
     // The colours of the characters of `line` from `first` on, while the art
     // is shown, else nullptr.
     const CellColours* ColoursOf(std::size_t line, std::size_t first) const {

@@ -20,6 +20,8 @@
 #include "platform/chooser_placement.h"
 #include "core/codepages.h"
 #include "platform/tapplication.h"
+#include "platform/cell_metrics.h"
+#include "platform/dos_screen_face.h"
 #include "platform/qt_font.h"
 
 namespace glintra {
@@ -120,6 +122,9 @@ std::string SampleBytes(std::uint8_t charset) {
 
 // Whether a face can show a script; OEM/DOS art needs a fixed-pitch face.
 bool FaceSupports(const QString& family, std::uint8_t charset) {
+    // The DOS screen face holds CP437's characters, Latin among them.
+    if (family == QString::fromUtf8(DosScreenFaceName()))
+        return charset == OEM_CHARSET || charset == ANSI_CHARSET || charset == DEFAULT_CHARSET;
     const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
     auto has = [&](QFontDatabase::WritingSystem ws) { return systems.contains(ws); };
     switch (charset) {
@@ -168,12 +173,36 @@ protected:
         const QColor ink = ToQColor(font_.Color());
         painter.fillRect(area, ink.lightness() < 96 ? QColor(Qt::white) : QColor(Qt::black));
         painter.setClipRect(area);
+        if (IsDosScreenFace(font_.Name())) {
+            PaintDosSample(painter, area, ink);
+            return;
+        }
         painter.setFont(ToQFont(font_));
         painter.setPen(ink);
         painter.drawText(area, Qt::AlignCenter, text_);
     }
 
 private:
+    // The face's own bitmaps, as the view draws them, centred.
+    void PaintDosSample(QPainter& painter, const QRect& area, const QColor& ink) const {
+        const qreal scale = devicePixelRatioF();
+        const CellMetrics metrics(font_, scale);
+        const DosFace& face = *metrics.Dos();
+        painter.save();
+        painter.scale(1 / scale, 1 / scale);
+        const QRect device(QPoint(qRound(area.left() * scale), qRound(area.top() * scale)), area.size() * scale);
+        const int width = metrics.CellWidth() * static_cast<int>(text_.size());
+        const int x = device.left() + (device.width() - width) / 2;
+        const int y = device.top() + (device.height() - metrics.CellHeight()) / 2;
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            const int byte = DosFaceByteOf(face, text_[i].unicode());
+            if (byte < 0) continue;
+            const QImage& glyph = metrics.DosGlyph(byte, ink.rgb());
+            if (!glyph.isNull()) painter.drawImage(QPoint(x + static_cast<int>(i) * metrics.CellWidth(), y), glyph);
+        }
+        painter.restore();
+    }
+
     TFont font_;
     QString text_;
 };
@@ -209,6 +238,13 @@ void FontChooserWindow::BuildLayout() {
         faces << (foundry > 0 && family.endsWith(QLatin1Char(']')) ? family.left(foundry) : family);
     }
     faces.removeDuplicates();
+    // The DOS screen face, where the console fonts are there to draw it, in its
+    // place among the installed ones.
+    if (SystemDosFace()) {
+        const QString dos = QString::fromUtf8(DosScreenFaceName());
+        const auto at = std::find_if(faces.begin(), faces.end(), [&](const QString& f) { return f.compare(dos, Qt::CaseInsensitive) > 0; });
+        if (!faces.contains(dos, Qt::CaseInsensitive)) faces.insert(at, dos);
+    }
     faceList_->addItems(faces);
     styleList_ = new QListWidget(this);
     styleList_->setObjectName(QStringLiteral("StyleList"));

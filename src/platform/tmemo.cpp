@@ -152,6 +152,11 @@ void TMemo::ChooseEncoding(EncodingChoice encoding) {
 void TMemo::SetText(TextBuffer text) { ShowText(document_.Replace(std::move(text))); }
 
 void TMemo::ShowText(bool changed) {
+    // The DOS screen face takes the cells the art shown asks for.
+    if (metrics_->Dos() && (metrics_->LetterSpacing() != document_.LetterSpacing() || metrics_->LegacyAspect() != document_.LegacyAspect())) {
+        UpdateMetrics();
+        viewport()->update();
+    }
     // The same characters: caret, selection and scroll stay.
     if (!changed) return;
     paintFailureReported_ = false;
@@ -213,7 +218,7 @@ void TMemo::showEvent(QShowEvent* event) {
 }
 
 void TMemo::MakeMetrics(qreal scale) {
-    metrics_ = std::make_shared<const CellMetrics>(font_, scale);
+    metrics_ = std::make_shared<const CellMetrics>(font_, scale, document_.LetterSpacing(), document_.LegacyAspect());
     document_.SetWidths(metrics_->Widths());  // the lines laid out with the old widths go
 }
 

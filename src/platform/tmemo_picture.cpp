@@ -22,7 +22,8 @@ auto TMemo::WithPicture(int scale, F&& use) {
     // The view's own metrics serve a picture of the screen's scale; another
     // scale gets its own, and the view's stay as they are.
     std::shared_ptr<const CellMetrics> metrics = metrics_;
-    if (metrics->Scale() != std::max<qreal>(1.0 / 64, scale)) metrics = std::make_shared<const CellMetrics>(font_, scale);
+    if (metrics->Scale() != std::max<qreal>(1.0 / 64, scale))
+        metrics = std::make_shared<const CellMetrics>(font_, scale, document_.LetterSpacing(), document_.LegacyAspect());
     if (metrics->Widths() == document_.Widths()) return use(TextPicture(document_, *metrics, look));
     // A proportional face at another scale: its lines laid out with its widths.
     const TextDocument laidOut(document_, metrics->Widths());

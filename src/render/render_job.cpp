@@ -138,7 +138,7 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     const bool art = document.ShowsArt();
     if (options.size && !art)
         if (std::optional<TextBuffer> shown = ThumbnailText(document.Text())) document.Replace(std::move(*shown));
-    const CellMetrics metrics(appearance.font, options.scale);
+    const CellMetrics metrics(appearance.font, options.scale, document.LetterSpacing(), document.LegacyAspect());
     document.SetWidths(metrics.Widths());
     const PictureLook look{ToQColor(appearance.background), ToQColor(appearance.font.Color()), appearance.centreAsWhole};
     const TextPicture picture(document, metrics, look);
@@ -158,7 +158,7 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         WriteImage(Thumbnail(picture, *options.size, artColumns, centre), options.output);
         return;
     }
-    const CellMetrics smaller(appearance.font, drawScale);
+    const CellMetrics smaller(appearance.font, drawScale, document.LetterSpacing(), document.LegacyAspect());
     document.SetWidths(smaller.Widths());
     WriteImage(Thumbnail(TextPicture(document, smaller, look), *options.size, artColumns, centre),
                options.output);
