@@ -71,11 +71,12 @@ cp "$2/samples/glintra-sample.nfo" "$TMP/files/renamed.nfo"
 # The scratch tree first, then the machine's own folders: tumbler reads the picture back
 # through gdk-pixbuf, which knows a PNG by the machine's MIME database.
 system_data=${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
-# Tumbler runs its thumbnailers at the lowest priority: on a loaded machine they wait long.
+# Tumbler lowers its own priority to the lowest (nice 19), and its thumbnailers inherit it: on a
+# loaded machine they wait long.
 env -u DBUS_SESSION_BUS_ADDRESS PATH="$ROOT/usr/bin:$PATH" \
     XDG_DATA_DIRS="$ROOT/usr/share:$TMP/rename/share:$system_data" GSETTINGS_BACKEND=memory \
     dbus-run-session --config-file="$TMP/bus.conf" -- \
-    /usr/bin/python3 "$(dirname "$0")/tumbler_thumbnails.py" 240 "$TMP/out" \
+    /usr/bin/python3 "$(dirname "$0")/tumbler_thumbnails.py" 400 "$TMP/out" \
     "good:text/x-nfo:$TMP/files/release.nfo" "good:text/x-diz:$TMP/files/FILE_ID.DIZ" \
     "good:text/x-ansi:$TMP/files/bands.ans" \
     "refused:application/x-glintra-rename-test:$TMP/files/renamed.nfo" 2>"$TMP/bus.log" ||
