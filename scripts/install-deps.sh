@@ -34,6 +34,8 @@ TEST_PACKAGES=(
   weston qt6-wayland at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus
   # the thumbnailer: GNOME's thumbnail factory from Python, which runs it in its bubblewrap sandbox
   gir1.2-gnomedesktop-3.0 python3-gi bubblewrap
+  tumbler  # the thumbnailer through Thunar's thumbnail service
+  gir1.2-cinnamondesktop-3.0  # the thumbnailer through Nemo's thumbnail factory
   # the renderer's benchmark and the colour-art tests: a DOS-art converter to compare with
   ansilove
   # the DOS screen face's tests: the console fonts it is read from

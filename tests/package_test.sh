@@ -2,8 +2,9 @@
 # The Debian package end to end: dpkg-buildpackage builds it from a copy of the source tree,
 # lintian and hardening-check pass it, apt-get installs it on this machine, its manual pages read,
 # the installed /usr/bin/glintra shows the installed sample NFO on a private X server, GNOME's
-# thumbnail factory makes thumbnails of NFO and DIZ files through the installed thumbnailer in its
-# sandbox, and apt-get removes it again, also when any step fails. Needs root or password-less sudo (else skipped).
+# thumbnail factory makes thumbnails of NFO, DIZ and ANSI files through the installed thumbnailer in
+# its sandbox, and so does cinnamon-desktop's copy of it (Nemo's), and apt-get removes it again, also
+# when any step fails. Needs root or password-less sudo (else skipped).
 #
 #   bash package_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -25,6 +26,8 @@ done
 # GNOME's thumbnail factory, from Debian's own Python (not one of a version manager's).
 /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0")' 2>/dev/null ||
     fail "GNOME's thumbnail factory for Python is missing (run scripts/install-deps.sh --tests)"
+/usr/bin/python3 -c 'import gi; gi.require_version("CinnamonDesktop", "3.0")' 2>/dev/null ||
+    fail "cinnamon-desktop's thumbnail factory for Python is missing (run scripts/install-deps.sh --tests)"
 
 # Every checkout on this machine shares the one package database: one run at a time.
 exec 9>/tmp/glintra-package-test.lock
@@ -157,26 +160,39 @@ HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run \
 
 # --- GNOME's thumbnail factory finds the thumbnailer by the MIME type and runs the installed
 # renderer in its bubblewrap sandbox (/usr read-only, no home, no network), at 128 and 256 pixels,
-# for an NFO and a DIZ file. The factory's scratch folders go to a TMPDIR of the test's own, which
-# must be empty afterwards: the renderer wrote nothing but its output in there.
-mkdir -p "$RUN/tmp" "$TMP/thumbs"
+# for an NFO, a DIZ and an ANSI file; Nemo's factory (cinnamon-desktop's copy, without the
+# sandbox) reads the same thumbnailer. The factories' scratch folders go to a TMPDIR of the
+# test's own, which must be empty afterwards: the renderer wrote nothing but its output in there.
+mkdir -p "$RUN/tmp" "$TMP/thumbs" "$TMP/thumbs-cinnamon"
 cp /usr/share/glintra/glintra-sample.nfo "$RUN/release.nfo"
 cp /usr/share/glintra/glintra-sample.nfo "$RUN/FILE_ID.DIZ"
+colour_bands_ans "$RUN/bands.ans"
 home_before=$(find "$RUN/home" -printf '%p %s %T@\n' | sort)
-user_env=(env HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run TMPDIR=$RUN/tmp)
+user_env=(env HOME=$RUN/home XDG_CONFIG_HOME=$RUN/home/.config XDG_RUNTIME_DIR=$RUN/run TMPDIR=$RUN/tmp
+          GSETTINGS_BACKEND=memory)
 # Drawn centred as a whole, as the thumbnailer's line asks, so that its bands stand where the
 # thumbnails' do.
 "${user_env[@]}" /usr/bin/glintra-render --centre whole /usr/share/glintra/glintra-sample.nfo "$TMP/thumbs/whole.png" ||
     fail "the installed glintra-render did not draw the sample"
 [ "$(find "$RUN/home" -printf '%p %s %T@\n' | sort)" = "$home_before" ] ||
     fail "glintra-render changed the home folder (it only reads the settings file there)"
-for file in "$RUN/release.nfo" "$RUN/FILE_ID.DIZ"; do
-    "${user_env[@]}" /usr/bin/python3 "$(dirname "$0")/gnome_thumbnails.py" "$file" "$TMP/thumbs/whole.png" \
-        "$TMP/thumbs" || fail "GNOME's thumbnail factory made no good thumbnail of $(basename "$file")"
+"${user_env[@]}" /usr/bin/glintra-render --centre whole "$RUN/bands.ans" "$TMP/thumbs/bands.png" ||
+    fail "the installed glintra-render did not draw the ANSI bands"
+# The VGA palette's bright red and bright green, and its blue.
+bands_colours=(255,85,85 85,255,85 0,0,170)
+for factory in "" --cinnamon; do
+    out=$TMP/thumbs${factory:+-cinnamon}
+    for file in "$RUN/release.nfo" "$RUN/FILE_ID.DIZ"; do
+        "${user_env[@]}" /usr/bin/python3 "$(dirname "$0")/gnome_thumbnails.py" $factory "$file" \
+            "$TMP/thumbs/whole.png" "$out" || fail "the thumbnail factory ${factory:+($factory) }made no good thumbnail of $(basename "$file")"
+    done
+    "${user_env[@]}" /usr/bin/python3 "$(dirname "$0")/gnome_thumbnails.py" $factory "$RUN/bands.ans" \
+        "$TMP/thumbs/bands.png" "$out" "${bands_colours[@]}" ||
+        fail "the thumbnail factory ${factory:+($factory) }made no good thumbnail of the ANSI bands"
 done
 leftover=$(ls -A "$RUN/tmp")
 [ -z "$leftover" ] || fail "the thumbnailer left files behind: $leftover"
-echo "GNOME's thumbnail factory: thumbnails of NFO and DIZ files at 128 and 256 pixels"
+echo "GNOME's and Nemo's thumbnail factories: thumbnails of NFO, DIZ and ANSI files at 128 and 256 pixels"
 
 # --- The package's own autopkgtest (debian/tests), run by autopkgtest against what is installed.
 "${SUDO[@]}" autopkgtest --output-dir "$TMP/autopkgtest" "$TMP/pkg/glintra" -- null >"$TMP/autopkgtest.log" 2>&1 ||

@@ -189,3 +189,20 @@ stable_view_sum() {
   done
   echo "$a"
 }
+
+# ---- Fixtures ----------------------------------------------------------------------
+
+# Writes a small ANSI art file to $1: a title, then two rows each of bright red
+# blocks, bright green blocks and blue background, every band 60 cells wide
+# after a cursor move of ten columns.
+colour_bands_ans() {
+  local blocks spaces
+  blocks=$(printf '\333%.0s' $(seq 60))
+  spaces=$(printf ' %.0s' $(seq 60))
+  {
+    printf '\033[0m  Glintra colour bands\r\n'
+    printf '\033[10C\033[1;31m%s\033[0m\r\n' "$blocks" "$blocks"
+    printf '\033[10C\033[1;32m%s\033[0m\r\n' "$blocks" "$blocks"
+    printf '\033[10C\033[44m%s\033[0m\r\n' "$spaces" "$spaces"
+  } >"$1"
+}
