@@ -250,12 +250,12 @@ TEST_F(Windows, showTheLineAsItsWholeDecodingDoesAtItsStartMiddleAndEnd) {
         memo.SetFont(c.proportional ? proportional : fixed);
         memo.SetText(TextBuffer::FromBytes(bytes, c.choice));
         const std::size_t length = memo.Text().LineLength(0);
-        ASSERT_GT(length, TextDocument::kLongLineChars) << c.name;
+        ASSERT_GT(length, TextLayout::kLongLineChars) << c.name;
         for (const bool wrapped : {false, true}) {
             memo.SetWordWrap(wrapped);
             for (const std::size_t col : {std::size_t{0}, length / 2, length}) {
                 SCOPED_TRACE(std::string(c.name) + (wrapped ? ", wrapped, at " : ", at ") + std::to_string(col));
-                memo.SetLongLineChars(TextDocument::kLongLineChars);
+                memo.SetLongLineChars(TextLayout::kLongLineChars);
                 const Seen windowed = Look(memo, TextPos{0, col}, length);
                 EXPECT_LT(memo.CachedLineBytes(), std::size_t{4} << 20) << "the line was decoded whole";
                 memo.SetLongLineChars(SIZE_MAX);
@@ -270,7 +270,7 @@ TEST_F(Windows, showTheLineAsItsWholeDecodingDoesAtItsStartMiddleAndEnd) {
             }
         }
         memo.SetWordWrap(false);
-        memo.SetLongLineChars(TextDocument::kLongLineChars);
+        memo.SetLongLineChars(TextLayout::kLongLineChars);
     }
 }
 

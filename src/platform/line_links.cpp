@@ -6,11 +6,12 @@
 
 namespace glintra {
 
-std::vector<TextLink> LineLinks::Of(const TextDocument& document, std::size_t line, std::size_t from, std::size_t to) const {
+std::vector<TextLink> LineLinks::Of(const TextLayout& layout, std::size_t line, std::size_t from, std::size_t to) const {
     // Only the part of the line around [from, to) is looked at: an address that
     // touches it cannot reach further than the longest address. The rows of a
     // wrapped line ask one after another, so the addresses of a stretch around
     // them are found once.
+    const TextDocument& document = layout.Document();
     const std::size_t length = document.Text().LineLength(line);
     to = std::min(to, length);
     Found& found = found_;
@@ -21,7 +22,7 @@ std::vector<TextLink> LineLinks::Of(const TextDocument& document, std::size_t li
         const std::size_t to0 = std::min(length, to + kStretch);
         const std::size_t begin = from0 > kMaxLinkLength ? from0 - kMaxLinkLength : 0;
         const std::size_t end = std::min(length, to0 + kMaxLinkLength);
-        const std::shared_ptr<const LineWindow> window = document.Window(line, begin, end);
+        const std::shared_ptr<const LineWindow> window = layout.Window(line, begin, end);
         const LineWindow& w = *window;
         const std::size_t a0 = std::clamp(begin, w.begin, w.end);
         const std::u16string_view chars = w.Chars().substr(a0 - w.begin, std::clamp(end, a0, w.end) - a0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text_document.h"
+#include "platform/text_layout.h"
 
 namespace glintra {
 
@@ -22,8 +23,9 @@ struct TextLink {
 
 class LineLinks {
 public:
-    // The addresses of `line` of `document` that touch its characters [from, to).
-    std::vector<TextLink> Of(const TextDocument& document, std::size_t line, std::size_t from, std::size_t to) const;
+    // The addresses of `line` of the document `layout` lays out that touch
+    // its characters [from, to).
+    std::vector<TextLink> Of(const TextLayout& layout, std::size_t line, std::size_t from, std::size_t to) const;
 
 private:
     // The addresses last found: those touching characters [from, to) of a line.

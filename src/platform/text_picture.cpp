@@ -35,14 +35,14 @@ constexpr std::int64_t kStripBytes = std::int64_t{4} << 20;
 // A line of the document as one row, whole: its windows, and its addresses.
 class LineSource final : public RowSource {
 public:
-    LineSource(const TextDocument& document, const LineLinks& links, std::size_t line)
-        : document_(document), links_(links), line_(line) {}
+    LineSource(const TextLayout& layout, const LineLinks& links, std::size_t line)
+        : layout_(layout), links_(links), line_(line) {}
     RowLayout At(std::size_t col, std::size_t to) const override {
-        return Layout(document_.Window(line_, col, std::max(col, to)));
+        return Layout(layout_.Window(line_, col, std::max(col, to)));
     }
-    RowLayout AtColumn(std::size_t column) const override { return Layout(document_.WindowAtColumn(line_, column)); }
+    RowLayout AtColumn(std::size_t column) const override { return Layout(layout_.WindowAtColumn(line_, column)); }
     void Links(std::size_t from, std::size_t to, std::vector<std::pair<std::size_t, std::size_t>>& out) const override {
-        for (const TextLink& link : links_.Of(document_, line_, from, to)) out.emplace_back(link.begin, link.end);
+        for (const TextLink& link : links_.Of(layout_, line_, from, to)) out.emplace_back(link.begin, link.end);
     }
 
 private:
@@ -50,9 +50,9 @@ private:
         const LineColumns* columns = &window->columns;
         const std::u16string_view chars = window->Chars();
         const std::size_t first = window->begin;
-        return RowLayout{std::move(window), columns, chars, first, document_.ColoursOf(line_, first)};
+        return RowLayout{std::move(window), columns, chars, first, layout_.Document().ColoursOf(line_, first)};
     }
-    const TextDocument& document_;
+    const TextLayout& layout_;
     const LineLinks& links_;
     std::size_t line_;
 };
@@ -80,10 +80,14 @@ std::string PictureTooLargeForMemory(const PicturePlan& plan, const QString& not
         .toStdString();
 }
 
-TextPicture::TextPicture(const TextDocument& document, const CellMetrics& metrics, const PictureLook& look)
-    : document_(document), metrics_(metrics), look_(look), painter_(metrics, PaintColours{look.text, look.text, look.text}) {
+TextPicture::TextPicture(const TextLayout& layout, const CellMetrics& metrics, const PictureLook& look)
+    : layout_(layout),
+      document_(layout.Document()),
+      metrics_(metrics),
+      look_(look),
+      painter_(metrics, PaintColours{look.text, look.text, look.text}) {
     // Colour art is one block, as the view centres it.
-    if (document.ShowsArt()) look_.centreAsWhole = true;
+    if (document_.ShowsArt()) look_.centreAsWhole = true;
 }
 
 std::optional<PicturePlan> TextPicture::Plan(PictureSteps* steps) const {
@@ -97,7 +101,7 @@ std::optional<PicturePlan> TextPicture::Plan(PictureSteps* steps) const {
     columns = 0;
     for (std::size_t line = 0; line < text.LineCount(); ++line) {
         if (line % 256 == 0 && !Go(steps, 0, 0)) return std::nullopt;
-        columns = std::max<std::uint64_t>(columns, document_.LineWidth(line));
+        columns = std::max<std::uint64_t>(columns, layout_.LineWidth(line));
     }
     return PlanPicture(lines, columns, metrics_.UnitWidth(), metrics_.CellHeight());
 }
@@ -124,11 +128,11 @@ void TextPicture::PaintStrip(QImage& strip, const PicturePlan& plan, std::size_t
         PaintedRow painted;
         painted.begin = 0;
         painted.end = size;
-        painted.x = g.LineX(document_.LineWidth(line));
+        painted.x = g.LineX(layout_.LineWidth(line));
         painted.y = row * cellHeight;
         painted.clipLeft = 0;
         painted.clipRight = strip.width();
-        painter_.PaintRow(painter, LineSource(document_, links_, line), painted);
+        painter_.PaintRow(painter, LineSource(layout_, links_, line), painted);
     }
 }
 
@@ -267,7 +271,7 @@ QImage TextPicture::Image() const {
 TextPicture::Grid TextPicture::GridOf() const {
     std::uint64_t columns = 0;
     for (std::size_t line = 0; line < document_.Text().LineCount(); ++line)
-        columns = std::max<std::uint64_t>(columns, document_.LineWidth(line));
+        columns = std::max<std::uint64_t>(columns, layout_.LineWidth(line));
     Grid grid;
     grid.width = static_cast<std::int64_t>(std::max<std::uint64_t>(columns, 1)) * metrics_.UnitWidth();
     grid.lines = document_.Text().LineCount();

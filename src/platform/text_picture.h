@@ -3,8 +3,8 @@
 // view's colours, drawn by the line painter at the picture's own scale in
 // strips of bounded size (core/picture_plan), written row by row as PNG
 // (core/png_writer), made whole in memory, or only its top for a thumbnail.
-// It needs the document, the metrics made for the picture's scale (the
-// document laid out with their widths) and the colours: no widget.
+// It needs the document laid out with the widths of the metrics made for the
+// picture's scale, those metrics and the colours: no widget.
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -19,6 +19,7 @@
 #include "platform/line_links.h"
 #include "platform/line_painter.h"
 #include "platform/text_document.h"
+#include "platform/text_layout.h"
 
 namespace glintra {
 
@@ -32,9 +33,9 @@ struct PictureLook {
 
 class TextPicture {
 public:
-    // All three must outlive the picture; `document` laid out with
-    // metrics.Widths().
-    TextPicture(const TextDocument& document, const CellMetrics& metrics, const PictureLook& look);
+    // The layout and the metrics must outlive the picture; `layout` lays its
+    // document out with metrics.Widths().
+    TextPicture(const TextLayout& layout, const CellMetrics& metrics, const PictureLook& look);
 
     // The plan: the picture's size and strips. Columns are counted only when
     // the bytes alone leave the picture small enough. Nothing when `steps`
@@ -71,6 +72,7 @@ public:
                      const std::function<void(const std::uint32_t* row)>& row) const;
 
 private:
+    const TextLayout& layout_;
     const TextDocument& document_;
     const CellMetrics& metrics_;
     PictureLook look_;

@@ -169,7 +169,7 @@ void TMemo::ShowText(bool changed) {
 }
 
 void TMemo::SetLongLineChars(std::size_t characters) {
-    document_.SetLongLineChars(characters);
+    layout_.SetLongLineChars(characters);
     viewport()->update();
 }
 
@@ -219,7 +219,7 @@ void TMemo::showEvent(QShowEvent* event) {
 
 void TMemo::MakeMetrics(qreal scale) {
     metrics_ = std::make_shared<const CellMetrics>(font_, scale, document_.LetterSpacing(), document_.LegacyAspect());
-    document_.SetWidths(metrics_->Widths());  // the lines laid out with the old widths go
+    layout_.SetWidths(metrics_->Widths());  // the lines laid out with the old widths go
 }
 
 const CodePageTable& TMemo::FontTable() const { return CodePageForCharset(font_.Charset()); }
@@ -269,7 +269,7 @@ std::uint64_t TMemo::RowOfPos(TextPos pos) const {
 }
 
 std::u16string_view TMemo::CharsOf(std::size_t line, std::size_t from, std::size_t to) const {
-    charsHeld_ = document_.Window(line, from, to);
+    charsHeld_ = layout_.Window(line, from, to);
     const LineWindow& w = *charsHeld_;
     from = std::clamp(from, w.begin, w.end);
     return w.Chars().substr(from - w.begin, std::clamp(to, from, w.end) - from);
@@ -277,12 +277,12 @@ std::u16string_view TMemo::CharsOf(std::size_t line, std::size_t from, std::size
 
 RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) const {
     if (Wraps()) {
-        std::shared_ptr<const TextDocument::Piece> piece = document_.PieceOf(span.line, span.begin, span.end);
+        std::shared_ptr<const TextLayout::Piece> piece = layout_.PieceOf(span.line, span.begin, span.end);
         const LineColumns* columns = &piece->columns;
         const std::u16string_view chars = piece->chars;
         return RowLayout{std::move(piece), columns, chars, span.begin};
     }
-    std::shared_ptr<const LineWindow> window = document_.Window(span.line, col, std::max(col, to));
+    std::shared_ptr<const LineWindow> window = layout_.Window(span.line, col, std::max(col, to));
     const LineColumns* columns = &window->columns;
     const std::u16string_view chars = window->Chars();
     const std::size_t first = window->begin;
@@ -291,7 +291,7 @@ RowLayout TMemo::RowAt(const RowSpan& span, std::size_t col, std::size_t to) con
 
 RowLayout TMemo::RowAtColumn(const RowSpan& span, std::size_t column) const {
     if (Wraps()) return RowAt(span, span.begin);
-    std::shared_ptr<const LineWindow> window = document_.WindowAtColumn(span.line, column);
+    std::shared_ptr<const LineWindow> window = layout_.WindowAtColumn(span.line, column);
     const LineColumns* columns = &window->columns;
     const std::u16string_view chars = window->Chars();
     const std::size_t first = window->begin;
@@ -299,8 +299,8 @@ RowLayout TMemo::RowAtColumn(const RowSpan& span, std::size_t column) const {
 }
 
 std::size_t TMemo::RowWidth(const RowSpan& span) const {
-    if (Wraps()) return document_.PieceOf(span.line, span.begin, span.end)->columns.Columns();
-    return document_.LineWidth(span.line);
+    if (Wraps()) return layout_.PieceOf(span.line, span.begin, span.end)->columns.Columns();
+    return layout_.LineWidth(span.line);
 }
 
 std::size_t TMemo::NearestInRow(const RowSpan& span, double column) const {
@@ -357,7 +357,7 @@ std::size_t TMemo::WrapColumns() const {
 void TMemo::ShowTopRow(std::uint64_t row) { verticalScrollBar()->setValue(ScrollValue(row)); }
 
 void TMemo::Rewrap() {
-    document_.DropPieces();
+    layout_.DropPieces();
     if (Wraps()) {
         // A single-byte text is wrapped on its bytes (blanks and tabs are the
         // same bytes in every page); other texts through their characters.
@@ -367,7 +367,7 @@ void TMemo::Rewrap() {
         QString scratch;
         if (Text().Encoding() != TextEncoding::SingleByte)
             chars = [this, &scratch](std::size_t line, std::size_t from, std::size_t to) {
-                if (document_.IsLong(line)) return CharsOf(line, from, to);
+                if (layout_.IsLong(line)) return CharsOf(line, from, to);
                 scratch = DecodedLine(Text(), line, FontTable());
                 const std::u16string_view all(QStringView(scratch).utf16(), static_cast<std::size_t>(scratch.size()));
                 from = std::min(from, all.size());
@@ -434,7 +434,7 @@ void TMemo::SelectAll() {
 }
 
 QString TMemo::SelectedText() const {
-    QString text = document_.TextBetween(cursor_.SelectionStart(), cursor_.SelectionEnd());
+    QString text = layout_.TextBetween(cursor_.SelectionStart(), cursor_.SelectionEnd());
     // The rows of colour art hold every cell; their text ends at the last character.
     if (document_.ShowsArt()) text = QString::fromStdString(DropTrailingBlanks(text.toStdString()));
     return text;

@@ -5,8 +5,9 @@
 // code page of its font's character set).
 // It behaves as the platform's read-only multi-line text field: caret, keyboard
 // and mouse selection, copy, the field's context menu, an accessible text.
-// The text is its TextDocument, the caret and selection its TextCursor; the
-// view lays them out in rows, paints and takes the events.
+// The text is its TextDocument, laid out for the view's face and scale in its
+// TextLayout, the caret and selection its TextCursor; the view puts the
+// layout's lines in rows, paints and takes the events.
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QList>
@@ -31,6 +32,7 @@
 #include "platform/line_links.h"
 #include "platform/line_painter.h"
 #include "platform/text_document.h"
+#include "platform/text_layout.h"
 
 class QAction;
 class QImage;
@@ -67,7 +69,7 @@ public:
     // The SAUCE record of the file shown, which its text leaves out.
     const std::optional<SauceRecord>& Sauce() const { return document_.Sauce(); }
     // The characters of line `i` (Text().LineLength(i) of them).
-    QString LineText(std::size_t i) const { return document_.LineText(i); }
+    QString LineText(std::size_t i) const { return layout_.LineText(i); }
     // Replaces the text; an unchanged text keeps caret, selection and scroll.
     // A new text is shown from its first line with the caret at its start.
     void SetText(TextBuffer text);
@@ -179,14 +181,14 @@ public:
     TextPos PosOfOffset(std::size_t offset) const { return document_.PosOfOffset(offset); }
     // The characters [from, to) of the text as read: line breaks as "\r" and
     // "\n", tab as tab.
-    QString TextOfRange(std::size_t from, std::size_t to) const { return document_.TextOfRange(from, to); }
+    QString TextOfRange(std::size_t from, std::size_t to) const { return layout_.TextOfRange(from, to); }
     void ScrollToPos(TextPos pos);
 
     // Memory the decoded lines kept for drawing hold (at most a few tens of
     // MiB; of a long line only windows of it are kept).
-    std::size_t CachedLineBytes() const { return document_.CachedLineBytes(); }
+    std::size_t CachedLineBytes() const { return layout_.CachedLineBytes(); }
     // Lines longer than this many characters are decoded only in windows
-    // (TextDocument::kLongLineChars; tests compare the two ways).
+    // (TextLayout::kLongLineChars; tests compare the two ways).
     void SetLongLineChars(std::size_t characters);
 
 Q_SIGNALS:
@@ -231,7 +233,7 @@ private:
     void UpdateScrollBars();
     MemoGeometry Geometry() const;  // in device pixels
     QPoint DevicePointOf(TextPos pos) const;
-    std::size_t LineWidth(std::size_t line) const { return document_.LineWidth(line); }
+    std::size_t LineWidth(std::size_t line) const { return layout_.LineWidth(line); }
     const CodePageTable& FontTable() const;
     void ShowText(bool changed);
     // Characters [from, to) of `line` (fewer at its end), valid until the next
@@ -265,10 +267,13 @@ private:
     void ShowTopRow(std::uint64_t row);
     // The character under a viewport point (device pixels), not the nearest boundary.
     std::optional<TextPos> CellAt(QPoint device) const;
-    void AddViewItems(QMenu* menu, QPoint at);
+    // The field's menu and the encoding submenu, with `at` the address under
+    // that point and the window's commands between them.
+    QMenu* BuildMenu(std::optional<QPoint> at);
     // A picture of the text at `scale`, handed to `use`: drawn with the view's
     // own metrics when they are the picture's, else with metrics of its own
-    // (and, for a proportional face, the text laid out with their widths).
+    // (and, for a proportional face, a second layout of the document with
+    // their widths).
     template <class F>
     auto WithPicture(int scale, F&& use);
     void MoveCaret(TextPos pos, bool extend, bool keepGoal = false);
@@ -287,6 +292,7 @@ private:
                    TextPos selFrom, TextPos selTo);
 
     TextDocument document_;
+    TextLayout layout_{document_};  // with the widths of metrics_
     TextCursor cursor_;
     TColor color_ = clBlack;
     TFont font_;

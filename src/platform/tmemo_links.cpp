@@ -1,10 +1,6 @@
 // Addresses in the text: drawn underlined, opened by a single click, copied
-// from the view's menu, which also offers the window's commands on the view.
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
+// from the view's menu (tmemo_menu.cpp).
 #include <QDesktopServices>
-#include <QMenu>
 #include <QUrl>
 #include <algorithm>
 #include <string>
@@ -16,7 +12,7 @@
 namespace glintra {
 
 std::vector<TMemo::Link> TMemo::LinksOf(std::size_t line, std::size_t from, std::size_t to) const {
-    return links_.Of(document_, line, from, to);
+    return links_.Of(layout_, line, from, to);
 }
 
 std::optional<TMemo::Link> TMemo::LinkAt(QPoint point) const {
@@ -35,29 +31,6 @@ bool TMemo::OpenLink(const QString& url) {
     if (!IsOpenableAddress(url.toStdU16String())) return false;
     const QUrl parsed(url, QUrl::StrictMode);
     return parsed.isValid() && QDesktopServices::openUrl(parsed);
-}
-
-QMenu* TMemo::CreateViewMenu(QPoint at) {
-    QMenu* menu = CreateContextMenu();
-    AddViewItems(menu, at);
-    return menu;
-}
-
-void TMemo::AddViewItems(QMenu* menu, QPoint at) {
-    // Between the field's items and the encoding submenu, which stays last.
-    const QMenu* encodings = menu->findChild<QMenu*>(QStringLiteral("EncodingMenu"));
-    QAction* before = encodings ? encodings->menuAction() : nullptr;
-    if (const std::optional<Link> link = LinkAt(at)) {
-        auto* copyLink = new QAction(tr("Копировать адрес ссылки"), menu);
-        copyLink->setObjectName(QStringLiteral("CopyLinkAddress"));
-        menu->insertAction(before, copyLink);
-        const QString url = link->url;
-        connect(copyLink, &QAction::triggered, this, [url] { QApplication::clipboard()->setText(url); });
-    }
-    // Only what the window shows for this text (a hidden command is left out).
-    for (QAction* item : menuItems_)
-        if (item->isVisible()) menu->insertAction(before, item);
-    if (before) menu->insertSeparator(before);
 }
 
 }  // namespace glintra

@@ -1,8 +1,5 @@
-// Drawing of the text view and its context menu.
-#include <QAction>
-#include <QContextMenuEvent>
+// Drawing of the text view.
 #include <QCoreApplication>
-#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -112,56 +109,6 @@ void TMemo::PaintLine(QPainter& painter, const MemoGeometry& g, const RowSpan& s
     const QPalette& pal = palette();
     const LinePainter lines(*metrics_, PaintColours{ToQColor(font_.Color()), pal.color(QPalette::Active, QPalette::HighlightedText), pal.color(QPalette::Active, QPalette::Highlight)});
     lines.PaintRow(painter, SpanSource(*this, span), row);
-}
-
-void TMemo::SetMenuCommands(QList<QAction*> items, QList<QAction*> encodings) {
-    menuItems_ = std::move(items);
-    encodingItems_ = std::move(encodings);
-}
-
-QMenu* TMemo::CreateContextMenu() {
-    Q_EMIT MenuAboutToOpen();
-    // The platform's text-field menu, in the program's language through Qt's
-    // own translations of these entries.
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("MemoContextMenu"));
-    auto add = [menu](const char* text, QKeySequence::StandardKey key, bool enabled) {
-        QString label = QCoreApplication::translate("QWidgetTextControl", text);
-        const QKeySequence seq(key);
-        if (!seq.isEmpty()) label += QLatin1Char('\t') + seq.toString(QKeySequence::NativeText);
-        QAction* action = menu->addAction(label);
-        action->setEnabled(enabled);
-        return action;
-    };
-    // A read-only field can neither undo, cut, paste nor delete.
-    add("&Undo", QKeySequence::Undo, false);
-    menu->addSeparator();
-    add("Cu&t", QKeySequence::Cut, false);
-    QAction* copy = add("&Copy", QKeySequence::Copy, HasSelection());
-    connect(copy, &QAction::triggered, this, &TMemo::CopyToClipboard);
-    add("&Paste", QKeySequence::Paste, false);
-    add("Delete", QKeySequence::UnknownKey, false);
-    menu->addSeparator();
-    const bool allSelected = cursor_.SelectionStart() == TextPos{} && cursor_.SelectionEnd() == document_.End();
-    QAction* selectAll = add("Select All", QKeySequence::SelectAll, Text().CharCount() > 0 && !allSelected);
-    connect(selectAll, &QAction::triggered, this, &TMemo::SelectAll);
-    menu->addSeparator();
-    if (!encodingItems_.isEmpty()) {
-        // The encoding the files are read through: the window's commands.
-        QMenu* encodings = menu->addMenu(tr("Кодировка"));
-        encodings->setObjectName(QStringLiteral("EncodingMenu"));
-        encodings->addActions(encodingItems_);
-    }
-    return menu;
-}
-
-void TMemo::contextMenuEvent(QContextMenuEvent* event) {
-    setFocus(Qt::OtherFocusReason);
-    // Mouse events reach the view in viewport coordinates; a menu opened from
-    // the keyboard is about no address.
-    QMenu* menu = CreateViewMenu(event->reason() == QContextMenuEvent::Mouse ? event->pos() : QPoint(-1, -1));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 }  // namespace glintra

@@ -24,9 +24,11 @@ auto TMemo::WithPicture(int scale, F&& use) {
     std::shared_ptr<const CellMetrics> metrics = metrics_;
     if (metrics->Scale() != std::max<qreal>(1.0 / 64, scale))
         metrics = std::make_shared<const CellMetrics>(font_, scale, document_.LetterSpacing(), document_.LegacyAspect());
-    if (metrics->Widths() == document_.Widths()) return use(TextPicture(document_, *metrics, look));
-    // A proportional face at another scale: its lines laid out with its widths.
-    const TextDocument laidOut(document_, metrics->Widths());
+    if (metrics->Widths() == layout_.Widths()) return use(TextPicture(layout_, *metrics, look));
+    // A proportional face at another scale: the same document laid out again
+    // with its widths.
+    TextLayout laidOut(document_, metrics->Widths());
+    laidOut.SetLongLineChars(layout_.LongLineChars());
     return use(TextPicture(laidOut, *metrics, look));
 }
 

@@ -26,6 +26,7 @@
 #include "platform/cell_metrics.h"
 #include "platform/qt_font.h"
 #include "platform/text_document.h"
+#include "platform/text_layout.h"
 #include "platform/text_picture.h"
 
 namespace glintra {
@@ -112,7 +113,8 @@ RenderAppearance ReadAppearance(const std::string& settingsFolder) {
 
 void RunRender(const RenderOptions& options, const RenderAppearance& appearance) {
     // The text as the view holds it: read through the chosen encoding, the
-    // font's page for a text without one of its own.
+    // font's page for a text without one of its own; laid out below, once the
+    // text is final, for each scale drawn.
     TextDocument document;
     document.SetFontPage(CodePageForCharset(appearance.font.Charset()));
     document.SetEncoding(options.encoding);
@@ -139,9 +141,9 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     if (options.size && !art)
         if (std::optional<TextBuffer> shown = ThumbnailText(document.Text())) document.Replace(std::move(*shown));
     const CellMetrics metrics(appearance.font, options.scale, document.LetterSpacing(), document.LegacyAspect());
-    document.SetWidths(metrics.Widths());
+    const TextLayout layout(document, metrics.Widths());
     const PictureLook look{ToQColor(appearance.background), ToQColor(appearance.font.Color()), appearance.centreAsWhole};
-    const TextPicture picture(document, metrics, look);
+    const TextPicture picture(layout, metrics, look);
     if (!options.size) {
         picture.Save(options.output);
         return;
@@ -159,8 +161,8 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         return;
     }
     const CellMetrics smaller(appearance.font, drawScale, document.LetterSpacing(), document.LegacyAspect());
-    document.SetWidths(smaller.Widths());
-    WriteImage(Thumbnail(TextPicture(document, smaller, look), *options.size, artColumns, centre),
+    const TextLayout smallerLayout(document, smaller.Widths());
+    WriteImage(Thumbnail(TextPicture(smallerLayout, smaller, look), *options.size, artColumns, centre),
                options.output);
 }
 
