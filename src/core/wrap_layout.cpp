@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/parallel.h"
 #include "core/text_buffer.h"
 
 namespace glintra {
@@ -77,30 +78,128 @@ std::vector<WrapPiece> WrapPieces(std::u16string_view line, std::size_t width) {
     return pieces;
 }
 
-void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars& chars) {
+namespace {
+
+// A text is laid out in parts only from this many lines a part: below that,
+// starting a thread costs more than the part takes.
+constexpr std::size_t kLeastPartLines = 32768;
+
+// Characters of line `line`; a single-byte text's are its bytes, which
+// spares finding the line's break twice.
+std::size_t LengthOf(const TextBuffer& text, std::size_t line, std::string_view raw) {
+    return text.Encoding() == TextEncoding::SingleByte ? raw.size() : text.LineLength(line);
+}
+
+bool HasTab(std::string_view raw) { return !raw.empty() && std::memchr(raw.data(), '\t', raw.size()); }
+
+}  // namespace
+
+const WrapIndex::Shapes& WrapIndex::ShapesOf(const TextBuffer& text) {
+    // The same bytes read the same way have the same lines; bytes still held
+    // by their owner cannot have been replaced.
+    const std::weak_ptr<const char[]> owner = text.DataOwner();
+    if (shapes_ && !shapes_->owner.expired() && !shapes_->owner.owner_before(owner) && !owner.owner_before(shapes_->owner) &&
+        shapes_->data == text.Data() && shapes_->lines == text.LineCount() && shapes_->chars == text.CharCount() &&
+        shapes_->encoding == text.Encoding())
+        return *shapes_;
+    auto shapes = std::make_shared<Shapes>();
+    shapes->owner = owner;
+    shapes->data = text.Data();
+    shapes->lines = text.LineCount();
+    shapes->chars = text.CharCount();
+    shapes->encoding = text.Encoding();
+    const std::size_t blocks = (shapes->lines + kBlockLines - 1) / kBlockLines;
+    shapes->blocks.assign(blocks, 0);
+    const std::size_t parts = PartsFor(shapes->lines / kLeastPartLines);
+    ForEachPart(parts, [&](std::size_t p) {
+        for (std::size_t b = blocks * p / parts; b < blocks * (p + 1) / parts; ++b) {
+            std::uint32_t longest = 0;
+            const std::size_t end = std::min(shapes->lines, (b + 1) * kBlockLines);
+            for (std::size_t line = b * kBlockLines; line < end; ++line) {
+                const std::string_view raw = text.Line(line);
+                // A tab is a byte 0x09 in every encoding, and may stand for no
+                // tab where it is half of a UTF-16 unit: the line is then only
+                // looked at.
+                if (HasTab(raw)) {
+                    longest = kTabbed;
+                    break;
+                }
+                longest = static_cast<std::uint32_t>(std::min<std::size_t>(std::max<std::size_t>(longest, LengthOf(text, line, raw)), kTabbed - 1));
+            }
+            shapes->blocks[b] = longest;
+        }
+    });
+    shapes_ = std::move(shapes);
+    return *shapes_;
+}
+
+void WrapIndex::LayOutBlocks(const TextBuffer& text, const LineChars& chars, std::size_t from, std::size_t to, Part& out) const {
+    const std::vector<std::uint32_t>& blocks = shapes_->blocks;
+    for (std::size_t b = from; b < to; ++b) {
+        if (blocks[b] != kTabbed && blocks[b] <= width_) continue;
+        const std::size_t end = std::min(lines_, (b + 1) * kBlockLines);
+        for (std::size_t line = b * kBlockLines; line < end; ++line) {
+            // Most lines fit: shorter than the width and without a tab.
+            const std::string_view raw = text.Line(line);
+            const std::size_t length = LengthOf(text, line, raw);
+            if (length <= width_ && !HasTab(raw)) continue;
+            const std::size_t first = out.checkpoints.size();
+            std::size_t pieces = 0;
+            // Without a way to the characters, the bytes are the characters.
+            if (chars) CountPieces(chars, line, length, width_, every_, out.checkpoints, pieces);
+            else CountPieces(raw, width_, every_, out.checkpoints, pieces);
+            if (pieces == 1) {
+                out.checkpoints.resize(first);
+                continue;
+            }
+            out.extra += pieces - 1;
+            out.wrapped.push_back(Wrapped{line, out.extra, first});
+        }
+    }
+}
+
+void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars& chars, std::size_t parts) {
     width_ = std::max<std::size_t>(1, width);
     every_ = std::clamp<std::size_t>(kCheckpointChars / width_, 1, 1024);
     lines_ = text.LineCount();
     extraTotal_ = 0;
     wrapped_.clear();
     checkpoints_.clear();
-    for (std::size_t line = 0; line < lines_; ++line) {
-        // Most lines fit: shorter than the width and without a tab (whose byte
-        // 0x09 appears in the bytes in every encoding).
-        const std::string_view raw = text.Line(line);
-        if (text.LineLength(line) <= width_ && (raw.empty() || !std::memchr(raw.data(), '\t', raw.size()))) continue;
-        const std::size_t first = checkpoints_.size();
-        std::size_t pieces = 0;
-        // Without a way to the characters, the bytes are the characters.
-        if (chars) CountPieces(chars, line, text.LineLength(line), width_, every_, checkpoints_, pieces);
-        else CountPieces(raw, width_, every_, checkpoints_, pieces);
-        if (pieces == 1) {
-            checkpoints_.resize(first);
-            continue;
-        }
-        extraTotal_ += pieces - 1;
-        wrapped_.push_back(Wrapped{line, extraTotal_, first});
+    const std::size_t blocks = ShapesOf(text).blocks.size();
+    // The characters read through `chars` come one caller at a time.
+    if (chars) parts = 1;
+    else if (parts == 0) parts = PartsFor(lines_ / kLeastPartLines);
+    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, blocks));
+    if (parts == 1) {
+        Part all{std::move(wrapped_), std::move(checkpoints_), 0};
+        LayOutBlocks(text, chars, 0, blocks, all);
+        wrapped_ = std::move(all.wrapped);
+        checkpoints_ = std::move(all.checkpoints);
+        extraTotal_ = all.extra;
+        return;
     }
+    std::vector<Part> done(parts);
+    ForEachPart(parts, [&](std::size_t p) { LayOutBlocks(text, chars, blocks * p / parts, blocks * (p + 1) / parts, done[p]); });
+    std::size_t wrappedCount = 0, checkpointCount = 0;
+    for (const Part& part : done) {
+        wrappedCount += part.wrapped.size();
+        checkpointCount += part.checkpoints.size();
+    }
+    wrapped_.reserve(wrappedCount);
+    checkpoints_.reserve(checkpointCount);
+    // Each part counted its rows and checkpoints from zero.
+    for (const Part& part : done) {
+        const std::size_t checkpointsBefore = checkpoints_.size();
+        for (const Wrapped& w : part.wrapped)
+            wrapped_.push_back(Wrapped{w.line, extraTotal_ + w.extraUpTo, checkpointsBefore + w.firstCheckpoint});
+        checkpoints_.insert(checkpoints_.end(), part.checkpoints.begin(), part.checkpoints.end());
+        extraTotal_ += part.extra;
+    }
+}
+
+bool WrapIndex::operator==(const WrapIndex& other) const {
+    return width_ == other.width_ && every_ == other.every_ && lines_ == other.lines_ && extraTotal_ == other.extraTotal_ &&
+           wrapped_ == other.wrapped_ && checkpoints_ == other.checkpoints_;
 }
 
 const WrapIndex::Wrapped* WrapIndex::Find(std::size_t line) const {
