@@ -28,14 +28,26 @@ WrapPiece NextPiece(std::basic_string_view<Unit> line, std::size_t start, std::s
     return WrapPiece{start, i, i};
 }
 
-template <typename Unit>
-void CountPieces(std::basic_string_view<Unit> line, std::size_t width, std::size_t every, std::vector<std::uint32_t>& checkpoints,
+// NextPiece for bytes without a tab, where every character takes a column:
+// the piece is the next `width` bytes, less what follows their last blank.
+std::size_t NextUntabbedPiece(std::string_view line, std::size_t start, std::size_t width) {
+    const std::size_t cut = start + width;
+    if (cut >= line.size()) return line.size();
+    if (line[cut] == ' ') return cut + 1;
+    if (width > 1)
+        if (const void* blank = memrchr(line.data() + start + 1, ' ', width - 1))
+            return static_cast<std::size_t>(static_cast<const char*>(blank) - line.data()) + 1;
+    return cut;
+}
+
+void CountPieces(std::string_view line, bool tabbed, std::size_t width, std::size_t every, std::vector<std::uint32_t>& checkpoints,
                  std::size_t& pieces) {
+    width = std::max<std::size_t>(1, width);
     std::size_t start = 0;
     pieces = 0;
     do {
         if (pieces > 0 && pieces % every == 0) checkpoints.push_back(static_cast<std::uint32_t>(start));
-        start = NextPiece(line, start, width).next;
+        start = tabbed ? NextPiece(line, start, width).next : NextUntabbedPiece(line, start, width);
         ++pieces;
     } while (start < line.size());
 }
@@ -133,21 +145,22 @@ const WrapIndex::Shapes& WrapIndex::ShapesOf(const TextBuffer& text) {
     return *shapes_;
 }
 
-void WrapIndex::LayOutBlocks(const TextBuffer& text, const LineChars& chars, std::size_t from, std::size_t to, Part& out) const {
-    const std::vector<std::uint32_t>& blocks = shapes_->blocks;
-    for (std::size_t b = from; b < to; ++b) {
-        if (blocks[b] != kTabbed && blocks[b] <= width_) continue;
+void WrapIndex::LayOutBlocks(const TextBuffer& text, const LineChars& chars, const std::uint32_t* from, const std::uint32_t* to,
+                             Part& out) const {
+    for (; from != to; ++from) {
+        const std::size_t b = *from;
         const std::size_t end = std::min(lines_, (b + 1) * kBlockLines);
         for (std::size_t line = b * kBlockLines; line < end; ++line) {
             // Most lines fit: shorter than the width and without a tab.
             const std::string_view raw = text.Line(line);
             const std::size_t length = LengthOf(text, line, raw);
-            if (length <= width_ && !HasTab(raw)) continue;
+            const bool tabbed = HasTab(raw);
+            if (length <= width_ && !tabbed) continue;
             const std::size_t first = out.checkpoints.size();
             std::size_t pieces = 0;
             // Without a way to the characters, the bytes are the characters.
             if (chars) CountPieces(chars, line, length, width_, every_, out.checkpoints, pieces);
-            else CountPieces(raw, width_, every_, out.checkpoints, pieces);
+            else CountPieces(raw, tabbed, width_, every_, out.checkpoints, pieces);
             if (pieces == 1) {
                 out.checkpoints.resize(first);
                 continue;
@@ -165,21 +178,30 @@ void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars
     extraTotal_ = 0;
     wrapped_.clear();
     checkpoints_.clear();
-    const std::size_t blocks = ShapesOf(text).blocks.size();
+    // The blocks with a line that may not fit: the only ones looked at.
+    std::vector<std::uint32_t> busy;
+    for (std::size_t b = 0; const std::uint32_t longest : ShapesOf(text).blocks) {
+        if (longest == kTabbed || longest > width_) busy.push_back(static_cast<std::uint32_t>(b));
+        ++b;
+    }
     // The characters read through `chars` come one caller at a time.
     if (chars) parts = 1;
-    else if (parts == 0) parts = PartsFor(lines_ / kLeastPartLines);
-    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, blocks));
+    else if (parts == 0) parts = PartsFor(busy.size() * kBlockLines / kLeastPartLines);
+    parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, busy.size()));
+    const std::uint32_t* const blocks = busy.data();
+    const std::size_t count = busy.size();
     if (parts == 1) {
         Part all{std::move(wrapped_), std::move(checkpoints_), 0};
-        LayOutBlocks(text, chars, 0, blocks, all);
+        LayOutBlocks(text, chars, blocks, blocks + count, all);
         wrapped_ = std::move(all.wrapped);
         checkpoints_ = std::move(all.checkpoints);
         extraTotal_ = all.extra;
         return;
     }
     std::vector<Part> done(parts);
-    ForEachPart(parts, [&](std::size_t p) { LayOutBlocks(text, chars, blocks * p / parts, blocks * (p + 1) / parts, done[p]); });
+    ForEachPart(parts, [&](std::size_t p) {
+        LayOutBlocks(text, chars, blocks + count * p / parts, blocks + count * (p + 1) / parts, done[p]);
+    });
     std::size_t wrappedCount = 0, checkpointCount = 0;
     for (const Part& part : done) {
         wrappedCount += part.wrapped.size();

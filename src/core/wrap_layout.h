@@ -100,7 +100,9 @@ private:
         std::vector<std::uint32_t> blocks;
     };
     const Shapes& ShapesOf(const TextBuffer& text);
-    void LayOutBlocks(const TextBuffer& text, const LineChars& chars, std::size_t from, std::size_t to, Part& out) const;
+    // Lays out the lines of blocks [from, to) (their numbers, ascending).
+    void LayOutBlocks(const TextBuffer& text, const LineChars& chars, const std::uint32_t* from, const std::uint32_t* to,
+                      Part& out) const;
     const Wrapped* Find(std::size_t line) const;
     std::pair<std::size_t, std::size_t> CheckpointBefore(const Wrapped& w, std::size_t k) const;
 
