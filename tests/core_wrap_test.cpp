@@ -116,7 +116,8 @@ std::string ManyLines(const char* eol, std::size_t lines, std::size_t every, std
         else if (i % 97 == 5) text += "a\tb c\td";
         else text += std::string(i % 70, i % 2 ? 'x' : ' ') + "end";
         // The break of the kind asked for, or by turns every kind.
-        text += *eol ? eol : i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+        static const char* const kinds[] = {"\r\n", "\n", "\r"};
+        text += *eol ? eol : kinds[i % 3];
     }
     return text;
 }

@@ -221,7 +221,7 @@ void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars
 
 bool WrapIndex::operator==(const WrapIndex& other) const {
     return width_ == other.width_ && every_ == other.every_ && lines_ == other.lines_ && extraTotal_ == other.extraTotal_ &&
-           wrapped_ == other.wrapped_ && checkpoints_ == other.checkpoints_;
+        wrapped_ == other.wrapped_ && checkpoints_ == other.checkpoints_;
 }
 
 const WrapIndex::Wrapped* WrapIndex::Find(std::size_t line) const {
