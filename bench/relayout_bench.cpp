@@ -80,6 +80,10 @@ void BM_Relayout(benchmark::State& state) {
     QImage target(memo->viewport()->size(), QImage::Format_RGB32);
     const int wide = memo->width();
     const int narrow = wide - memo->CellWidth();
+    // The first step at a width makes the room its rows take; the steps of a
+    // live resize after it are timed.
+    memo->resize(narrow, memo->height());
+    memo->resize(wide, memo->height());
     bool toNarrow = true;
     for (auto _ : state) {
         memo->resize(toNarrow ? narrow : wide, memo->height());
@@ -97,6 +101,8 @@ void BM_RelayoutFontSize(benchmark::State& state) {
     const glintra::TFont normal = memo->Font();
     glintra::TFont larger = normal;
     larger.SetSize(normal.Size() + 1);
+    memo->SetFont(larger);
+    memo->SetFont(normal);
     bool toLarger = true;
     for (auto _ : state) {
         memo->SetFont(toLarger ? larger : normal);

@@ -191,6 +191,7 @@ void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars
     const std::uint32_t* const blocks = busy.data();
     const std::size_t count = busy.size();
     if (parts == 1) {
+        parts_.clear();
         Part all{std::move(wrapped_), std::move(checkpoints_), 0};
         LayOutBlocks(text, chars, blocks, blocks + count, all);
         wrapped_ = std::move(all.wrapped);
@@ -198,7 +199,15 @@ void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars
         extraTotal_ = all.extra;
         return;
     }
-    std::vector<Part> done(parts);
+    // The parts' rows are kept for the next width: growing fresh vectors on
+    // several threads at once costs more in page faults than laying them out.
+    std::vector<Part>& done = parts_;
+    done.resize(parts);
+    for (Part& part : done) {
+        part.wrapped.clear();
+        part.checkpoints.clear();
+        part.extra = 0;
+    }
     ForEachPart(parts, [&](std::size_t p) {
         LayOutBlocks(text, chars, blocks + count * p / parts, blocks + count * (p + 1) / parts, done[p]);
     });

@@ -113,6 +113,7 @@ private:
     std::vector<Wrapped> wrapped_;
     std::vector<std::uint32_t> checkpoints_;  // starts of pieces every_, 2 every_, ... of each line
     std::shared_ptr<const Shapes> shapes_;
+    std::vector<Part> parts_;  // the last build's parts, kept for their room
 };
 
 }  // namespace glintra
