@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,106 @@ TEST(WrapIndex, rowsMatchThePiecesOfEveryLine) {
         }
         EXPECT_EQ(index.RowCount(), row);
     }
+}
+
+// Texts of many lines, in blocks of lines that fit and lines that do not.
+std::string ManyLines(const char* eol, std::size_t lines, std::size_t every, std::size_t wideLine) {
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) {
+        if (i % every == 0) text += std::string(wideLine, 'w') + (i % 3 ? " tail" : "");
+        else if (i % 97 == 5) text += "a\tb c\td";
+        else text += std::string(i % 70, i % 2 ? 'x' : ' ') + "end";
+        // The break of the kind asked for, or by turns every kind.
+        static const char* const kinds[] = {"\r\n", "\n", "\r"};
+        text += *eol ? eol : kinds[i % 3];
+    }
+    return text;
+}
+
+struct IndexCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+
+class PartsIndex : public ::testing::TestWithParam<IndexCase> {};
+
+// The rows of every line are its pieces, however the index was made: in one
+// part or several, afresh or after other widths of the same text.
+TEST_P(PartsIndex, equalsTheOnePassIndex) {
+    const TextBuffer text = TextBuffer::FromBytes(GetParam().bytes);
+    WrapIndex kept;
+    for (std::size_t width : {80u, 7u, 79u, 1u, 40u, 200u, 80u}) {
+        WrapIndex one;
+        one.Build(text, width, {}, 1);
+        std::uint64_t rows = 0;
+        for (std::size_t line = 0; line < text.LineCount(); ++line) {
+            const std::string_view raw = text.Line(line);
+            const std::size_t pieces = WrapPieces(std::u16string(raw.begin(), raw.end()), width).size();
+            ASSERT_EQ(one.PieceCount(line), pieces) << "line " << line << " width " << width;
+            rows += pieces;
+        }
+        ASSERT_EQ(one.RowCount(), rows);
+        for (std::size_t parts : {2u, 3u, 8u, 0u}) {
+            WrapIndex split;
+            split.Build(text, width, {}, parts);
+            EXPECT_TRUE(split == one) << "width " << width << " parts " << parts;
+        }
+        kept.Build(text, width, {}, 3);
+        EXPECT_TRUE(kept == one) << "width " << width << " after other widths";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PartsIndex,
+    ::testing::Values(
+        IndexCase{"crlf", ManyLines("\r\n", 2000, 41, 90)},
+        IndexCase{"lf", ManyLines("\n", 2000, 300, 79)},
+        IndexCase{"cr", ManyLines("\r", 1000, 7, 81)},
+        IndexCase{"mixed_breaks", ManyLines("", 3001, 128, 300)},
+        IndexCase{"checkpointed_lines", ManyLines("\r\n", 600, 250, 3 * WrapIndex::kCheckpointChars + 11)},
+        IndexCase{"bare_breaks", std::string(1000, '\n')},
+        IndexCase{"one_line", std::string(20000, 'q')},
+        IndexCase{"no_final_break", ManyLines("\r\n", 130, 129, 10) + "\t\t"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What an index keeps of a text is never taken for another one: the same
+// bytes read another way, or a text of the same size, lines and characters
+// made where the last one was.
+TEST(WrapIndex, keptShapesFollowTheText) {
+    std::string accents;
+    for (int i = 0; i < 30; ++i) accents += "\xC3\xA9";  // 30 characters in 60 bytes
+    const TextBuffer utf8 = TextBuffer::FromBytes(ManyLines("\r\n", 300, 1000, 0) + accents, glintra::EncodingChoice::Utf8);
+    const std::optional<TextBuffer> cp437 = utf8.Redecode(glintra::EncodingChoice::Cp437);
+    ASSERT_TRUE(cp437);
+    WrapIndex kept;
+    for (const TextBuffer* text : {&utf8, &*cp437, &utf8}) {
+        WrapIndex fresh;
+        fresh.Build(*text, 40);
+        kept.Build(*text, 40);
+        EXPECT_TRUE(kept == fresh);
+        EXPECT_EQ(kept.PieceCount(300), text == &utf8 ? 1u : 2u);
+    }
+
+    std::string shortLines;
+    for (int i = 0; i < 300; ++i) shortLines += "abc\r\n";
+    std::string oneLong = shortLines;
+    std::string blanks;
+    for (int i = 0; i < 20; ++i) blanks += "\r\n";
+    oneLong.replace(200 * 5, 21 * 5, std::string(63, 'x') + "\r\n" + blanks);
+    ASSERT_EQ(oneLong.size(), shortLines.size());
+    {
+        const TextBuffer first = TextBuffer::FromBytes(shortLines);
+        kept.Build(first, 40);
+    }
+    const TextBuffer second = TextBuffer::FromBytes(oneLong);
+    ASSERT_EQ(second.LineCount(), 301u);
+    WrapIndex fresh;
+    fresh.Build(second, 40);
+    kept.Build(second, 40);
+    EXPECT_TRUE(kept == fresh);
+    EXPECT_EQ(kept.PieceCount(200), 2u);
 }
 
 }  // namespace

@@ -96,6 +96,47 @@ TEST_F(Wrap, resizingRewrapsAndOffGivesTheLinesBack) {
     EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
 }
 
+// A live resize, many widths in a row, ends as one resize to the last width
+// does: the same rows, top line, caret, selection and picture.
+TEST_F(Wrap, aBurstOfResizesEndsAsOneResize) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += std::to_string(i) + " " + Words(20 + i % 17) + (i % 5 ? "\r\n" : "\t\n");
+    TMemo direct;
+    ASSERT_TRUE(test::ShowActive(direct, 400, 240));
+    for (TMemo* view : {&memo, &direct}) {
+        view->SetText(TextBuffer::FromBytes(text));
+        view->SetWordWrap(true);
+        view->SetSelection(TextPos{21, 7}, TextPos{23, 30});
+        // Line 20 at the top.
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(bar->value() + view->PointOf(TextPos{20, 0}).y() / view->CellHeight());
+        ASSERT_EQ(view->FirstVisibleLine(), 20u);
+    }
+    for (int width = 400; width > 150; width -= 7) {
+        memo.resize(width, 240);
+        QApplication::processEvents();
+    }
+    for (int width = 150; width < 300; width += 11) memo.resize(width, 240);
+    memo.resize(300, 240);
+    direct.resize(300, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(memo.verticalScrollBar()->maximum(), direct.verticalScrollBar()->maximum());
+    EXPECT_EQ(memo.verticalScrollBar()->value(), direct.verticalScrollBar()->value());
+    EXPECT_EQ(memo.FirstVisibleLine(), 20u);
+    EXPECT_EQ(memo.CaretPos(), direct.CaretPos());
+    EXPECT_EQ(memo.AnchorPos(), direct.AnchorPos());
+    EXPECT_EQ(memo.PointOf(memo.CaretPos()), direct.PointOf(direct.CaretPos()));
+    EXPECT_EQ(memo.SelectedText(), direct.SelectedText());
+    // Each with the focus, which shows the selection and the caret.
+    const auto picture = [](TMemo& view) {
+        view.activateWindow();
+        view.setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        return view.viewport()->grab().toImage();
+    };
+    EXPECT_EQ(picture(memo), picture(direct));
+}
+
 // Home and End keep to the row shown; Shift extends by rows; Ctrl still goes
 // to the text's ends, and without wrapping to the line's.
 TEST_F(Wrap, homeAndEndGoToTheEndsOfTheRowShown) {

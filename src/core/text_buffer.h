@@ -134,6 +134,10 @@ public:
     std::size_t ByteSize() const { return size_; }
     // The bytes as read (mark and line breaks included), ByteSize() of them.
     const char* Data() const { return data_.get(); }
+    // The owner of those bytes, shared by every copy of the text and every
+    // reading of it that keeps them: what lets a cache of the lines' shapes
+    // tell that its text is still the one it was made from.
+    std::weak_ptr<const char[]> DataOwner() const { return data_; }
     // Characters of the text as read (breaks as they are, no mark).
     std::size_t CharCount() const { return chars_; }
     // Character offset of line `i`'s first character in the text as read, and

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/memo_layout.h"
+#include "core/text_encoding.h"
 
 namespace glintra {
 
@@ -47,8 +49,15 @@ public:
     using LineChars = std::function<std::u16string_view(std::size_t line, std::size_t from, std::size_t to)>;
     // Lays out every line of `text` for `width` columns. A line that is short
     // enough and has no tab is taken as one row without asking for its
-    // characters; without `chars` a line's bytes are its characters.
-    void Build(const TextBuffer& text, std::size_t width, const LineChars& chars = {});
+    // characters; without `chars` a line's bytes are its characters. The
+    // lines' lengths and tabs are gathered once for a text and kept while it
+    // is the one built for, so that at another width the lines that fit are
+    // not looked at again. Without `chars` a large text is laid out in
+    // `parts` parts at once (0: as many as pay for their threads), with the
+    // same result for any number of them.
+    void Build(const TextBuffer& text, std::size_t width, const LineChars& chars = {}, std::size_t parts = 0);
+    // The same rows for the same width (what is kept of the text aside).
+    bool operator==(const WrapIndex& other) const;
 
     std::size_t Width() const { return width_; }
     std::uint64_t RowCount() const { return lines_ + extraTotal_; }
@@ -69,7 +78,31 @@ private:
         std::size_t line;
         std::uint64_t extraUpTo;      // rows beyond one per line, this line's included
         std::size_t firstCheckpoint;  // into checkpoints_
+        bool operator==(const Wrapped&) const = default;
     };
+    // The rows of some lines, laid out apart from the others'.
+    struct Part {
+        std::vector<Wrapped> wrapped;
+        std::vector<std::uint32_t> checkpoints;
+        std::uint64_t extra = 0;
+    };
+    // For each block of kBlockLines lines, the length of the longest, or
+    // kTabbed where one of them holds a tab: a block of lines that all fit
+    // is passed over whole.
+    static constexpr std::size_t kBlockLines = 128;
+    static constexpr std::uint32_t kTabbed = UINT32_MAX;
+    struct Shapes {
+        std::weak_ptr<const char[]> owner;  // the bytes they were gathered from
+        const char* data = nullptr;
+        std::size_t lines = 0;
+        std::size_t chars = 0;
+        TextEncoding encoding = TextEncoding::SingleByte;
+        std::vector<std::uint32_t> blocks;
+    };
+    const Shapes& ShapesOf(const TextBuffer& text);
+    // Lays out the lines of blocks [from, to) (their numbers, ascending).
+    void LayOutBlocks(const TextBuffer& text, const LineChars& chars, const std::uint32_t* from, const std::uint32_t* to,
+                      Part& out) const;
     const Wrapped* Find(std::size_t line) const;
     std::pair<std::size_t, std::size_t> CheckpointBefore(const Wrapped& w, std::size_t k) const;
 
@@ -79,6 +112,8 @@ private:
     std::uint64_t extraTotal_ = 0;
     std::vector<Wrapped> wrapped_;
     std::vector<std::uint32_t> checkpoints_;  // starts of pieces every_, 2 every_, ... of each line
+    std::shared_ptr<const Shapes> shapes_;
+    std::vector<Part> parts_;  // the last build's parts, kept for their room
 };
 
 }  // namespace glintra
