@@ -21,6 +21,7 @@
 
 #include "core/png_writer.h"
 #include "core/text_buffer.h"
+#include "platform/text_picture.h"
 #include "platform/tmemo.h"
 #include "png_decode.h"
 
@@ -145,13 +146,16 @@ int main(int argc, char** argv) {
         ways.push_back({nullptr, false, o});
     }
     // Indexed, every picture held whole and compressed by libdeflate.
-    static const char* const wholeNames[] = {"indexed, whole, libdeflate level 10", "indexed, whole, libdeflate level 11",
-                                             "indexed, whole, libdeflate level 12"};
-    for (int level : {10, 11, 12}) {
+    static const char* const wholeNames[] = {"indexed, whole, libdeflate level 6", "indexed, whole, libdeflate level 8",
+                                             "indexed, whole, libdeflate level 9", "indexed, whole, libdeflate level 10",
+                                             "indexed, whole, libdeflate level 11", "indexed, whole, libdeflate level 12"};
+    int named = 0;
+    for (int level : {6, 8, 9, 10, 11, 12}) {
         PngOptions o;
         o.whole = {{SIZE_MAX, level}};
-        ways.push_back({wholeNames[level - 10], true, o});
+        ways.push_back({wholeNames[named++], true, o});
     }
+    ways.push_back({"indexed, the program's way", true, TextPicture::Compression()});
     std::vector<std::size_t> base;
     double baseTime = 0;
     std::printf("%-44s %8s %8s %8s %8s\n", "way", "median", "min", "max", "time");

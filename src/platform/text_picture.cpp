@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/png_writer.h"
 #include "core/replace_file.h"
 #include "platform/cell_art.h"
 #include "platform/translations.h"
@@ -136,21 +135,26 @@ void TextPicture::PaintStrip(QImage& strip, const PicturePlan& plan, std::size_t
     }
 }
 
-bool TextPicture::Write(const PicturePlan& plan, const Sink& sink, const std::function<void()>& restart,
-                        PictureSteps* steps) const {
+PngOptions TextPicture::Compression() {
     // Indexed through a palette when the picture holds at most 256 colours
     // (the text and background colours and their blends at the glyphs'
-    // edges), a third of the bytes before compression. As the bench of the
-    // corpus's pictures measured: no row filter (each filter makes text art
-    // larger), and zlib's level 8, within 1 % of level 9's size at a quarter
-    // of its time on repetitive art. A picture of up to half a mebibyte of
-    // rows (a DIZ, a short NFO) is compressed whole by libdeflate, 3-6 %
-    // smaller, at the strongest level that takes about 50 ms for its size;
-    // more would stall a save that can neither report nor stop meanwhile.
+    // edges), a third of the bytes before compression, with no row filter
+    // (each filter makes text art larger, truecolour art too). Compressed
+    // whole by libdeflate where the rows fit 8 MiB: level 10 up to 128 KiB
+    // of rows (a DIZ: a few milliseconds), level 9 above (within 2 % of
+    // zlib's level 8, in less time). Past 8 MiB the rows stream through
+    // zlib's level 6, which holds a strip, not the picture, and can report
+    // and stop: a third of level 8's time for 3-4 % more bytes.
     PngOptions options;
-    options.level = 8;
+    options.level = 6;
     options.filter = 0;
-    options.whole = {{std::size_t{128} << 10, 12}, {std::size_t{256} << 10, 11}, {std::size_t{512} << 10, 10}};
+    options.whole = {{std::size_t{128} << 10, 10}, {std::size_t{8} << 20, 9}};
+    return options;
+}
+
+bool TextPicture::Write(const PicturePlan& plan, const Sink& sink, const std::function<void()>& restart,
+                        PictureSteps* steps) const {
+    PngOptions options = Compression();
     options.texts.push_back({"Software", "Glintra " GLINTRA_VERSION});
     const std::string& path = document_.Path();
     if (!path.empty()) {

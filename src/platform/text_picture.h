@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/picture_plan.h"
+#include "core/png_writer.h"
 #include "platform/cell_metrics.h"
 #include "platform/line_links.h"
 #include "platform/line_painter.h"
@@ -48,6 +49,8 @@ public:
     // (`restart` drops those given so far, for a picture begun again); false
     // when `steps` stopped it.
     using Sink = std::function<void(const unsigned char*, std::size_t)>;
+    // How `Write` compresses: no palette yet, no texts.
+    static PngOptions Compression();
     bool Write(const PicturePlan& plan, const Sink& sink, const std::function<void()>& restart,
                PictureSteps* steps) const;
     // Written to `path` beside its place and renamed over it at the end: too
