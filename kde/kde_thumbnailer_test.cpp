@@ -4,6 +4,7 @@
 // that fails or hangs, gives no picture, soon, and leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <KIO/PreviewJob>
 #include <KIO/ThumbnailCreator>
 #include <KPluginFactory>
 #include <KPluginMetaData>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -239,6 +241,35 @@ TEST_F(KdeThumbnailer, RendererThatHangsIsStopped) {
     EXPECT_EQ(::kill(pid, 0), -1) << "the renderer still runs";
     EXPECT_EQ(errno, ESRCH);
     EXPECT_EQ(Leftovers(), QStringList());
+}
+
+// The installed plugin, as Dolphin lists it in its preview settings and KIO's
+// thumbnail worker loads it: among those of kf5/thumbcreator, by its file's
+// MIME type, drawing with the installed renderer. The package test runs it,
+// naming the installed file to draw.
+TEST(InstalledKdeThumbnailer, FoundByTheFileTypeDrawsTheRenderersPicture) {
+    const QString input = qEnvironmentVariable("GLINTRA_INSTALLED_PLUGIN");
+    if (input.isEmpty()) GTEST_SKIP() << "for the package test, with the packages installed";
+    qunsetenv("GLINTRA_THUMBNAILER_RENDERER");
+    const QVector<KPluginMetaData> plugins = KIO::PreviewJob::availableThumbnailerPlugins();
+    const auto found = std::find_if(plugins.begin(), plugins.end(), [](const KPluginMetaData& plugin) {
+        return plugin.fileName().endsWith(QStringLiteral("/kf5/thumbcreator/glintrathumbnail.so"));
+    });
+    ASSERT_NE(found, plugins.end()) << "KIO does not list the installed plugin";
+    EXPECT_TRUE(found->supportsMimeType(QStringLiteral("text/x-nfo")));
+    EXPECT_EQ(found->name(), QStringLiteral("NFO, DIZ and ANSI art (Glintra)"));
+    const KPluginFactory::Result<KPluginFactory> factory = KPluginFactory::loadFactory(*found);
+    ASSERT_TRUE(factory) << factory.errorString.toStdString();
+    const std::unique_ptr<KIO::ThumbnailCreator> creator(factory.plugin->create<KIO::ThumbnailCreator>());
+    ASSERT_TRUE(creator);
+    const KIO::ThumbnailResult result =
+        creator->create(KIO::ThumbnailRequest(QUrl::fromLocalFile(input), QSize(256, 256), QStringLiteral("text/x-nfo"), 1.0, 0));
+    ASSERT_TRUE(result.isValid());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage expected = RendererPicture(input, 256, dir.filePath(QStringLiteral("expected.png")));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(result.image().convertToFormat(QImage::Format_ARGB32) == expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace
