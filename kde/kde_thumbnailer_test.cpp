@@ -107,8 +107,7 @@ protected:
 
 QImage RendererPicture(const QString& input, int size, const QString& output) {
     QProcess renderer;
-    renderer.start(Renderer(), {QStringLiteral("--centre"), QStringLiteral("whole"), QStringLiteral("--size"),
-                                QString::number(size), QStringLiteral("--"), input, output});
+    renderer.start(Renderer(), {QStringLiteral("--centre"), QStringLiteral("whole"), QStringLiteral("--size"), QString::number(size), QStringLiteral("--"), input, output});
     EXPECT_TRUE(renderer.waitForFinished(60000));
     EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
     return QImage(output, "png");
@@ -214,8 +213,7 @@ TEST_F(KdeThumbnailer, RendererRunsWithTheFileAfterTheOptions) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList arguments = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(arguments.size(), 7) << arguments.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(arguments.mid(0, 6), (QStringList{QStringLiteral("--centre"), QStringLiteral("whole"), QStringLiteral("--size"),
-                                                QStringLiteral("200"), QStringLiteral("--"), input}));
+    EXPECT_EQ(arguments.mid(0, 6), (QStringList{QStringLiteral("--centre"), QStringLiteral("whole"), QStringLiteral("--size"), QStringLiteral("200"), QStringLiteral("--"), input}));
     // The picture goes to a folder of the plugin's own in the temporary folder.
     EXPECT_TRUE(arguments[6].startsWith(Path("tmp") + QLatin1Char('/'))) << arguments[6].toStdString();
     EXPECT_EQ(Leftovers(), QStringList());
