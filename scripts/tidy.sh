@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy over every source of ours (the checks: .clang-tidy, and tests/.clang-tidy for
-# the tests), from the compile database of a clang build (and of the KDE plugin's build in it), one file per core. The build must
+# the tests), from the compile database of a clang build (and of the KDE plugin's build in its
+# kde/ folder), one file per core. The build must
 # have run once (the tests include files that moc generates): by default build-release-clang,
 # made by `cmake --preset release-clang && cmake --build --preset release-clang`; another
 # clang build folder can be named as the first argument (CI names build-asan, the sanitizer
