@@ -249,6 +249,8 @@ TEST(InstalledKdeThumbnailer, FoundByTheFileTypeDrawsTheRenderersPicture) {
     const QString input = qEnvironmentVariable("GLINTRA_INSTALLED_PLUGIN");
     if (input.isEmpty()) GTEST_SKIP() << "for the package test, with the packages installed";
     qunsetenv("GLINTRA_THUMBNAILER_RENDERER");
+    // Qt looks for plugins beside the program too, where this build's plugin lies.
+    QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
     const QVector<KPluginMetaData> plugins = KIO::PreviewJob::availableThumbnailerPlugins();
     const auto found = std::find_if(plugins.begin(), plugins.end(), [](const KPluginMetaData& plugin) {
         return plugin.fileName().endsWith(QStringLiteral("/kf5/thumbcreator/glintrathumbnail.so"));
