@@ -210,8 +210,12 @@ echo "GNOME's and Nemo's thumbnail factories: thumbnails of NFO, DIZ and ANSI fi
 # --- KIO finds the installed KDE plugin among kf5/thumbcreator's by the MIME type, as Dolphin's
 # thumbnail worker does, and it draws the installed renderer's picture of the sample.
 if [ -x "$BUILD/kde/kde_thumbnailer_test" ]; then
+    # Run from a folder of its own: Qt also looks for plugins beside the program, where the
+    # build's plugin lies.
+    cp "$BUILD/kde/kde_thumbnailer_test" "$TMP/kde_thumbnailer_test"
     "${user_env[@]}" GLINTRA_INSTALLED_PLUGIN=/usr/share/glintra/glintra-sample.nfo \
-        "$BUILD/kde/kde_thumbnailer_test" --gtest_filter='Installed*' >"$TMP/kde.log" 2>&1 ||
+        GLINTRA_RENDER_BINARY=/usr/bin/glintra-render \
+        "$TMP/kde_thumbnailer_test" --gtest_filter='Installed*' >"$TMP/kde.log" 2>&1 ||
         { cat "$TMP/kde.log"; fail "the installed KDE plugin made no thumbnail"; }
     grep -q '^\[  PASSED  \] 1 test' "$TMP/kde.log" || { cat "$TMP/kde.log"; fail "the installed KDE plugin's test did not run"; }
     echo "KDE: the installed plugin found by its MIME type, the renderer's picture"
