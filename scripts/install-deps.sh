@@ -36,6 +36,8 @@ TEST_PACKAGES=(
   gir1.2-gnomedesktop-3.0 python3-gi bubblewrap
   tumbler  # the thumbnailer through Thunar's thumbnail service
   gir1.2-cinnamondesktop-3.0  # the thumbnailer through Nemo's thumbnail factory
+  # the KDE thumbnail plugin (kde/), built and tested with the program, and packaged: KF5's KIO
+  extra-cmake-modules libkf5kio-dev
   # the renderer's benchmark and the colour-art tests: a DOS-art converter to compare with
   ansilove
   # the DOS screen face's tests: the console fonts it is read from

@@ -3,8 +3,10 @@
 # lintian and hardening-check pass it, apt-get installs it on this machine, its manual pages read,
 # the installed /usr/bin/glintra shows the installed sample NFO on a private X server, GNOME's
 # thumbnail factory makes thumbnails of NFO, DIZ and ANSI files through the installed thumbnailer in
-# its sandbox, and so does cinnamon-desktop's copy of it (Nemo's), and apt-get removes it again, also
-# when any step fails. Needs root or password-less sudo (else skipped).
+# its sandbox, and so does cinnamon-desktop's copy of it (Nemo's), KIO finds the KDE thumbnail plugin
+# of the second package by its MIME type and has it draw the installed renderer's picture, and
+# apt-get removes them again, also when any step fails. Needs root or password-less sudo (else
+# skipped).
 #
 #   bash package_test.sh GLINTRA_BINARY SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -33,9 +35,11 @@ done
 exec 9>/tmp/glintra-package-test.lock
 flock -w 600 9 || fail "another package test holds /tmp/glintra-package-test.lock"
 
-installed() { dpkg-query -W -f='${Status}' glintra 2>/dev/null | grep -q 'install ok installed'; }
+installed() { dpkg-query -W -f='${Status}' "${1:-glintra}" 2>/dev/null | grep -q 'install ok installed'; }
 # A Glintra the user installed is theirs: this test neither replaces nor removes it.
-if installed; then skip "a glintra package is already installed; this test leaves it alone"; fi
+if installed || installed glintra-kde-thumbnailer; then
+    skip "a glintra package is already installed; this test leaves it alone"
+fi
 
 TMP=$(mktemp -d)
 chmod 755 "$TMP"   # apt's unprivileged download user reads the .deb from here
@@ -46,7 +50,7 @@ apt_get() {
 cleanup() {
     if [ "$we_installed" = 1 ] && installed; then
         echo "removing the package"
-        apt_get remove glintra >"$TMP/cleanup.log" 2>&1 || cat "$TMP/cleanup.log" >&2
+        apt_get remove glintra glintra-kde-thumbnailer >"$TMP/cleanup.log" 2>&1 || cat "$TMP/cleanup.log" >&2
     fi
     rm -rf "$TMP"
 }
@@ -69,8 +73,10 @@ fi
 VERSION=$(cd "$TMP/pkg/glintra" && dpkg-parsechangelog -S Version)
 DEB=$TMP/pkg/glintra_${VERSION}_$(dpkg --print-architecture).deb
 [ -s "$DEB" ] || { ls -l "$TMP/pkg"; fail "no $(basename "$DEB")"; }
-chmod 644 "$DEB"
-echo "built $(basename "$DEB")"
+KDE_DEB=$TMP/pkg/glintra-kde-thumbnailer_${VERSION}_$(dpkg --print-architecture).deb
+[ -s "$KDE_DEB" ] || { ls -l "$TMP/pkg"; fail "no $(basename "$KDE_DEB")"; }
+chmod 644 "$DEB" "$KDE_DEB"
+echo "built $(basename "$DEB") and $(basename "$KDE_DEB")"
 
 # --- What a distribution checks: lintian clean of errors and warnings (every override that
 # remains says why in debian/), and Debian's hardening in the binary.
@@ -82,7 +88,14 @@ dpkg-deb -x "$DEB" "$TMP/unpacked"
 for program in glintra glintra-render; do
     hardening-check --nocfprotection "$TMP/unpacked/usr/bin/$program" || fail "hardening-check $program"
 done
+dpkg-deb -x "$KDE_DEB" "$TMP/unpacked-kde"
+PLUGIN=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt5/plugins/kf5/thumbcreator/glintrathumbnail.so
+[ -f "$TMP/unpacked-kde/$PLUGIN" ] || fail "the KDE thumbnailer package lacks /$PLUGIN"
+hardening-check --nocfprotection "$TMP/unpacked-kde/$PLUGIN" || fail "hardening-check glintrathumbnail.so"
 echo "lintian and hardening-check: clean"
+# The plugin runs the main package's renderer: that very version.
+kde_depends=$(dpkg-deb -f "$KDE_DEB" Depends)
+grep -qE "(^|, )glintra \(= $VERSION\)(,|$)" <<<"$kde_depends" || fail "the KDE thumbnailer's Depends is \"$kde_depends\""
 
 field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Package)" = glintra ] || fail "Package is \"$(field Package)\""
@@ -119,7 +132,7 @@ grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$TMP/contents" || fail "the
 
 # --- Install it as a user would.
 we_installed=1
-apt_get install --no-install-recommends "$DEB" >"$TMP/install.log" 2>&1 ||
+apt_get install --no-install-recommends "$DEB" "$KDE_DEB" >"$TMP/install.log" 2>&1 ||
     { cat "$TMP/install.log"; fail "apt-get install failed"; }
 installed || fail "dpkg does not list glintra as installed"
 [ -x /usr/bin/glintra ] || fail "no /usr/bin/glintra"
@@ -194,6 +207,22 @@ leftover=$(ls -A "$RUN/tmp")
 [ -z "$leftover" ] || fail "the thumbnailer left files behind: $leftover"
 echo "GNOME's and Nemo's thumbnail factories: thumbnails of NFO, DIZ and ANSI files at 128 and 256 pixels"
 
+# --- KIO finds the installed KDE plugin among kf5/thumbcreator's by the MIME type, as Dolphin's
+# thumbnail worker does, and it draws the installed renderer's picture of the sample.
+if [ -x "$BUILD/kde/kde_thumbnailer_test" ]; then
+    # Run from a folder of its own: Qt also looks for plugins beside the program, where the
+    # build's plugin lies.
+    cp "$BUILD/kde/kde_thumbnailer_test" "$TMP/kde_thumbnailer_test"
+    "${user_env[@]}" GLINTRA_INSTALLED_PLUGIN=/usr/share/glintra/glintra-sample.nfo \
+        GLINTRA_RENDER_BINARY=/usr/bin/glintra-render \
+        "$TMP/kde_thumbnailer_test" --gtest_filter='Installed*' >"$TMP/kde.log" 2>&1 ||
+        { cat "$TMP/kde.log"; fail "the installed KDE plugin made no thumbnail"; }
+    grep -q '^\[  PASSED  \] 1 test' "$TMP/kde.log" || { cat "$TMP/kde.log"; fail "the installed KDE plugin's test did not run"; }
+    echo "KDE: the installed plugin found by its MIME type, the renderer's picture"
+else
+    fail "no $BUILD/kde/kde_thumbnailer_test: this build has no KDE thumbnail plugin (libkf5kio-dev missing?)"
+fi
+
 # --- The package's own autopkgtest (debian/tests), run by autopkgtest against what is installed.
 "${SUDO[@]}" autopkgtest --output-dir "$TMP/autopkgtest" "$TMP/pkg/glintra" -- null >"$TMP/autopkgtest.log" 2>&1 ||
     { tail -40 "$TMP/autopkgtest.log"; fail "the autopkgtest failed"; }
@@ -201,9 +230,11 @@ grep -q '^show-sample *PASS' "$TMP/autopkgtest/summary" || { cat "$TMP/autopkgte
 echo "autopkgtest: $(tr -s ' ' <"$TMP/autopkgtest/summary" | tr '\n' ' ')"
 
 # --- And remove it cleanly.
-apt_get remove glintra >"$TMP/remove.log" 2>&1 || { cat "$TMP/remove.log"; fail "apt-get remove failed"; }
+apt_get remove glintra glintra-kde-thumbnailer >"$TMP/remove.log" 2>&1 || { cat "$TMP/remove.log"; fail "apt-get remove failed"; }
 we_installed=0
 ! installed || fail "glintra is still installed"
+! installed glintra-kde-thumbnailer || fail "glintra-kde-thumbnailer is still installed"
+[ ! -e "/$PLUGIN" ] || fail "the KDE plugin is left behind"
 [ ! -e /usr/bin/glintra ] || fail "/usr/bin/glintra is left behind"
 [ ! -e /usr/share/thumbnailers/glintra.thumbnailer ] || fail "the thumbnailer is left behind"
 ! grep -q ':text/x-diz:' /usr/share/mime/globs2 || fail "the system MIME database still has text/x-diz"
