@@ -26,6 +26,7 @@ TEST_PACKAGES=(
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
   clang libclang-rt-14-dev valgrind
+  mold  # the presets link with it (GLINTRA_FAST_LINKER)
   clang-tidy  # scripts/tidy.sh
   clang-format  # scripts/format-check.sh
   # the Debian package: its build, lintian, hardening-check (devscripts), the manual page, its autopkgtest
