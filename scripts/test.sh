@@ -58,6 +58,7 @@ fi
 
 step "Release, GCC"
 if cmake --preset release-gcc "${WITH_TESTS[@]}" >/dev/null && build release-gcc; then
+  step "Release, GCC: the suite"
   suite release-gcc
   step "tests that install the package on this machine"
   suite system
@@ -66,6 +67,7 @@ fi
 if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
   step "clang, AddressSanitizer and UndefinedBehaviorSanitizer"
   if build asan; then
+    step "clang, AddressSanitizer and UndefinedBehaviorSanitizer: the suite"
     suite asan
     # The tests of files rather than code, and the Wayland one, whose leaks LeakSanitizer
     # cannot tell from ours (tests/CMakeLists.txt): on the clang build, without the leak check.
