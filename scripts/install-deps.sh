@@ -8,7 +8,7 @@ set -euo pipefail
 
 # Building and running: the compiler, CMake, Qt and the font the view falls back to.
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxcb1-dev zlib1g-dev libdeflate-dev libfontconfig-dev libdbus-1-dev fonts-dejavu-core
   shared-mime-info
@@ -26,6 +26,7 @@ TEST_PACKAGES=(
   # desktop integration tests: XML queries on the metainfo and MIME files
   libxml2-utils
   clang libclang-rt-14-dev valgrind
+  mold  # the presets link with it (GLINTRA_FAST_LINKER)
   clang-tidy  # scripts/tidy.sh
   clang-format  # scripts/format-check.sh
   # the Debian package: its build, lintian, hardening-check (devscripts), the manual page, its autopkgtest

@@ -17,10 +17,19 @@ bash scripts/install-deps.sh --tests || exit 1
 export QT_QPA_PLATFORM=offscreen
 JOBS=$(nproc)
 LOG=$(mktemp)
-trap 'rm -f "$LOG"' EXIT
+trap 'rm -f "$LOG" "$CPU_TIMES"' EXIT
 build_failures=0
 
-step() { echo "==== $*  (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+# The CPU time (user and system) of the finished commands, in whole seconds: on a loaded
+# machine the wall time says little, and this sum over the cores is a two-core run's floor.
+# `times` runs in this shell (a subshell would count none of its parent's children).
+CPU_TIMES=$(mktemp)
+cpu() {
+  times >"$CPU_TIMES"
+  CPU=$(awk 'END { s = 0; for (i = 1; i <= NF; i++) { split($i, p, "m"); s += p[1] * 60 + p[2] }
+             printf "%d", s }' "$CPU_TIMES")
+}
+step() { cpu; echo "==== $*  (at $((SECONDS / 60)) min $((SECONDS % 60)) s, CPU $CPU s)"; }
 # configure-and-build PRESET: counts a failure and returns non-zero when it does not build.
 build() {
   if cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$JOBS"; then return 0; fi
@@ -49,6 +58,7 @@ fi
 
 step "Release, GCC"
 if cmake --preset release-gcc "${WITH_TESTS[@]}" >/dev/null && build release-gcc; then
+  step "Release, GCC: the suite"
   suite release-gcc
   step "tests that install the package on this machine"
   suite system
@@ -57,6 +67,7 @@ fi
 if [ "${GLINTRA_QUICK:-0}" != 1 ]; then
   step "clang, AddressSanitizer and UndefinedBehaviorSanitizer"
   if build asan; then
+    step "clang, AddressSanitizer and UndefinedBehaviorSanitizer: the suite"
     suite asan
     # The tests of files rather than code, and the Wayland one, whose leaks LeakSanitizer
     # cannot tell from ours (tests/CMakeLists.txt): on the clang build, without the leak check.
@@ -80,7 +91,8 @@ skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$LOG" || true)
 passed=$((passed - skipped))
 passed=$((passed + $(grep -c '^fuzz .*: Done' "$LOG" || true)))
 failed=$((failed + $(grep -c '^fuzz .*: FINDING' "$LOG" || true)))
-echo "==== done in $((SECONDS / 60)) min $((SECONDS % 60)) s"
+cpu
+echo "==== done in $((SECONDS / 60)) min $((SECONDS % 60)) s, CPU $CPU s"
 [ "$skipped" -eq 0 ] || echo "$skipped skipped"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
