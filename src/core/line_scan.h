@@ -75,7 +75,7 @@ public:
     }
     const std::uint32_t* begin() const { return data(); }
     const std::uint32_t* end() const { return data() + size_; }
-    std::uint32_t operator[](std::size_t i) const { return data_[i]; }
+    std::uint32_t operator[](std::size_t i) const { return data_.get()[i]; }
     std::uint32_t& operator[](std::size_t i) { return data()[i]; }
 
     // Room for `n` entries in all; the entries held are kept.
@@ -93,7 +93,7 @@ public:
     }
     void push_back(std::uint32_t v) {
         MakeRoom(1);
-        data_[size_++] = v;
+        data_.get()[size_++] = v;
     }
     // Entries written into the room are taken in.
     void Resize(std::size_t n) { size_ = n; }
