@@ -14,6 +14,10 @@
       --cyrillic Russian words (most characters two bytes).
   gen_nfo.py utf16 OUT --size 100M [--seed N]
       The CP437 notes of `file` as UTF-16LE with its byte-order mark, --size bytes.
+  gen_nfo.py ansi OUT --size 20K [--seed N]
+      ANSI colour art of exactly --size bytes before its SAUCE record: 80-column rows of
+      shades, blocks and words in SGR colours (bold, blink, background), cursor moves
+      (ESC[nC) for gaps, ESC[s/ESC[u, CR LF rows; then 0x1A and a SAUCE record of 80 columns.
   gen_nfo.py folder DIR --entries 100000 [--dirs 100] [--with FILE] [--seed N]
       DIR with --entries empty files: about a third named *.nfo and a third *.diz (in
       mixed case), the rest other names, some close to a match (x.nfo.txt, x.nfoo);
@@ -196,6 +200,50 @@ def make_utf16(args):
     return dict(path=args.out, bytes=len(data))
 
 
+def ansi_row(rng):
+    out, col = bytearray(), 0
+    while col < WIDTH:
+        kind = rng.randrange(6)
+        run = min(rng.randint(2, 12), WIDTH - col)
+        if kind == 0 and col + run < WIDTH:
+            out += b"\x1b[%dC" % run  # a gap the cursor jumps
+        else:
+            fg, bg = 30 + rng.randrange(8), 40 + rng.randrange(8)
+            attrs = [b"0"] + [b"1"] * (rng.random() < 0.4) + [b"5"] * (rng.random() < 0.1)
+            out += b"\x1b[" + b";".join(attrs + [b"%d" % fg, b"%d" % bg]) + b"m"
+            if kind == 1:
+                word = rng.choice(WORDS)[:run]
+                run = len(word)
+                out += word
+            else:
+                out += bytes(rng.choice(SHADES + BLOCKS) for _ in range(run))
+        col += run
+    return bytes(out) + b"\x1b[0m\r\n"
+
+
+def make_ansi(args):
+    rng, size, out = random.Random(args.seed), size_of(args.size), bytearray(b"\x1b[0m\x1b[2J\x1b[s")
+    rows = 0
+    while True:
+        row = ansi_row(rng)
+        if len(out) + len(row) + 3 > size:
+            break
+        out += row
+        rows += 1
+    out += b"\x1b[u" + b" " * (size - len(out) - 3)
+    assert len(out) == size
+    # SAUCE00: title, author, group, date, size, ANSi (1/1), 80 columns, rows.
+    sauce = (b"SAUCE00" + b"gen_nfo ansi".ljust(35) + b"glintra".ljust(20) + b"bench".ljust(20) +
+             b"20270101" + len(out).to_bytes(4, "little") + bytes((1, 1)) +
+             (80).to_bytes(2, "little") + rows.to_bytes(2, "little") + bytes(4) + bytes((0, 0)) +
+             b"IBM VGA".ljust(22, b"\0"))
+    assert len(sauce) == 128
+    data = bytes(out) + b"\x1a" + sauce
+    with open(args.out, "wb") as f:
+        f.write(data)
+    return dict(path=args.out, bytes=len(data), rows=rows)
+
+
 def make_folder(args):
     rng = random.Random(args.seed)
     os.makedirs(args.dir, exist_ok=True)
@@ -241,6 +289,10 @@ def main():
     w.add_argument("out")
     w.add_argument("--size", required=True)
     w.add_argument("--seed", type=int, default=1)
+    a = sub.add_parser("ansi")
+    a.add_argument("out")
+    a.add_argument("--size", required=True)
+    a.add_argument("--seed", type=int, default=1)
     d = sub.add_parser("folder")
     d.add_argument("dir")
     d.add_argument("--entries", type=int, required=True)
@@ -249,7 +301,7 @@ def main():
     d.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     made = {"file": make_file, "longline": make_longline, "utf8": make_utf8, "utf16": make_utf16,
-            "folder": make_folder}[args.mode](args)
+            "ansi": make_ansi, "folder": make_folder}[args.mode](args)
     json.dump(made, sys.stdout)
     sys.stdout.write("\n")
 

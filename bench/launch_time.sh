@@ -11,7 +11,7 @@
 # release-gcc && cmake --build --preset release-gcc. The files are made by bench/gen_nfo.py
 # once, under $GLINTRA_BENCH_DATA (default /tmp/glintra-bench): CP437 notes of 16 KiB to 1 GiB,
 # a folder of 100,000 entries, a single line of 50 MiB, 100 MiB of UTF-8 (1 % multi-byte, and
-# mostly Cyrillic) and of UTF-16. --quick: 3 rounds, small files. --only: the files whose
+# mostly Cyrillic) and of UTF-16, and 20 KB of ANSI colour art with its SAUCE record. --quick: 3 rounds, small files. --only: the files whose
 # names match REGEX (grep -E), made only when they are timed. --also: another build of the
 # viewer (an earlier commit, say) timed in the same rounds, a row of its own per file.
 set -euo pipefail
@@ -38,9 +38,9 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/install-deps.sh -
 
 DATA=${GLINTRA_BENCH_DATA:-/tmp/glintra-bench}
 mkdir -p "$DATA"
-FILES=(nfo-16K.nfo folder-100k/00-open-me.nfo nfo-1M.nfo nfo-10M.nfo nfo-100M.nfo line-50M.nfo
+FILES=(nfo-16K.nfo ansi-20K.ans folder-100k/00-open-me.nfo nfo-1M.nfo nfo-10M.nfo nfo-100M.nfo line-50M.nfo
        utf8-100M.nfo cyrillic-100M.nfo utf16-100M.nfo nfo-1G.nfo)
-[ $QUICK = 1 ] && FILES=(nfo-16K.nfo folder-100k/00-open-me.nfo nfo-1M.nfo)
+[ $QUICK = 1 ] && FILES=(nfo-16K.nfo ansi-20K.ans folder-100k/00-open-me.nfo nfo-1M.nfo)
 if [ -n "$ONLY" ]; then
     mapfile -t FILES < <(printf '%s\n' "${FILES[@]}" | grep -E -- "$ONLY" || true)
     [ ${#FILES[@]} -gt 0 ] || { echo "no file matches $ONLY" >&2; exit 2; }
@@ -59,6 +59,7 @@ for f in "${FILES[@]}"; do
         utf8-100M.nfo) make_file "$f" utf8 --size 100M ;;
         cyrillic-100M.nfo) make_file "$f" utf8 --size 100M --cyrillic ;;
         utf16-100M.nfo) make_file "$f" utf16 --size 100M ;;
+        ansi-20K.ans) make_file "$f" ansi --size 20K ;;
         folder-100k/*)
             make_file nfo-16K.nfo file --size 16K
             if [ ! -e "$DATA/folder-100k/00-open-me.nfo" ]; then

@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -297,5 +298,48 @@ TEST_F(Loader, autoReadsOnPastZerosItRepairs) {
         EXPECT_EQ(text.LineCount(), c.lines);
         EXPECT_EQ(text.Repairs(), c.repairs);
         EXPECT_EQ(std::memchr(text.Data(), 0, text.ByteSize()), nullptr);
+    }
+}
+
+// The bounded read of a regular file that the renderer's top of a large text
+// and colour art's whole file share: only a regular file within the sizes
+// asked for gives bytes, at most the bound of them.
+TEST_F(Loader, boundedReadOfARegularFile) {
+    const std::string small = Write("small.nfo", "0123456789");
+    const std::string empty = Write("empty.nfo", "");
+    const std::string fifo = dir_.Path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t bound;
+        std::uint64_t least, most;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"whole", small, 64, 1, 64, "0123456789"},
+        {"the bound exactly", small, 10, 1, 10, "0123456789"},
+        {"over the bound: its top", small, 4, 5, UINT64_MAX, "0123"},
+        {"not larger than the least", small, 4, 11, UINT64_MAX, std::nullopt},
+        {"larger than the most", small, 64, 1, 9, std::nullopt},
+        {"empty, at least a byte wanted", empty, 64, 1, 64, std::nullopt},
+        {"empty", empty, 64, 0, 64, ""},
+        {"a FIFO, never opened", fifo, 64, 0, UINT64_MAX, std::nullopt},
+        {"a folder", dir_.Path(), 64, 0, UINT64_MAX, std::nullopt},
+        {"missing", dir_.Path() + "/missing.nfo", 64, 0, UINT64_MAX, std::nullopt},
+        {"a device", "/dev/zero", 64, 0, UINT64_MAX, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<FileBytes> got = ReadRegularFile(c.path, c.bound, c.least, c.most);
+        ASSERT_EQ(got.has_value(), c.bytes.has_value());
+        if (got) {
+            EXPECT_EQ(std::string_view(got->data.get(), got->size), *c.bytes);
+        }
+    }
+    if (::geteuid() != 0) {  // root reads anything
+        const std::string locked = Write("locked-bounded.nfo", "x");
+        ::chmod(locked.c_str(), 0);
+        EXPECT_FALSE(ReadRegularFile(locked, 64));
     }
 }

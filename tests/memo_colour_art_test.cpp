@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -66,6 +67,9 @@ TEST_F(ColourArt, isShownInItsColoursWithItsRowsAsText) {
     ASSERT_EQ(memo.Text().LineCount(), 2u);
     EXPECT_EQ(CopiedAll().toStdString(), "\u2588\u2588Hi there" + std::string(59, ' ') + "!\nred  www.example.com");
     EXPECT_EQ(memo.SelectedText(), QString::fromUtf8(CopiedAll()));
+    // The clipboard, which makes its text when a program pastes, gives the same.
+    const std::unique_ptr<QMimeData> clipboard(memo.SelectionForClipboard());
+    EXPECT_EQ(clipboard->data(QStringLiteral("text/plain;charset=utf-8")), CopiedAll());
     const std::vector<TMemo::Link> links = memo.LinksOf(1, 0, 80);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links.front().begin, 5u);

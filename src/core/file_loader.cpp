@@ -361,4 +361,34 @@ TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity, Encodin
     return TextFile::Open(path).Read(capacity, encoding, rule);
 }
 
+std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t bound, std::uint64_t least,
+                                         std::uint64_t most) {
+    const auto fits = [&](const struct stat& st) {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        return S_ISREG(st.st_mode) && size >= least && size <= most;
+    };
+    // Looked at before it is opened: opening a FIFO would meet its writer.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !fits(before)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !fits(st)) return std::nullopt;
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), bound));
+    // Not zeroed first: the read fills every byte kept.
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(wanted, 1)), 0};
+    while (bytes.size < wanted) {
+        const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, wanted - bytes.size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ThrowOpenError(path, errno);
+        if (n == 0) break;  // the file shrank meanwhile
+        bytes.size += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
 }  // namespace glintra

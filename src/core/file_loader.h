@@ -1,6 +1,9 @@
 #pragma once
 // Reading a file into the view's text.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/sauce.h"
@@ -54,6 +57,19 @@ private:
 // Open and Read in one.
 TextBuffer LoadTextFile(const std::string& path, std::uint64_t capacity = kMemoCapacity,
                         EncodingChoice encoding = EncodingChoice::Auto, AutoRule rule = AutoRule::Weighed);
+
+// At most `bound` bytes from the start of the regular file at `path`, when its
+// size is at least `least` and at most `most` bytes: the top of a large file
+// or the whole of a small one, for a reader that wants nothing else. A path
+// that is no regular file (a FIFO, a device, a folder), cannot be opened or
+// has another size gives nothing; it is looked at before it is opened, so a
+// FIFO never meets its writer. Throws EFOpenError when reading fails.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+std::optional<FileBytes> ReadRegularFile(const std::string& path, std::size_t bound, std::uint64_t least = 0,
+                                         std::uint64_t most = UINT64_MAX);
 
 // `path` made absolute against the current folder, "." and ".." removed.
 std::string AbsolutePath(const std::string& path);

@@ -684,6 +684,8 @@ ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offs
         r.charStarts.Reserve(lines);
         r.charStarts.push_back(0);
     }
+    // Each part is let go once it is joined, so that the text's index is held
+    // about once, not twice, at the peak.
     for (std::size_t i = 0; i < count; ++i) {
         const ByteScan& part = scans[i];
         const std::size_t n = part.starts.size() - 1;
@@ -701,6 +703,8 @@ ByteScan ScanBytesInParts(const char* base, std::size_t size, std::uint32_t offs
             r.chars += part.chars;
             r.longestUnits = std::max(r.longestUnits, part.longestUnits);
         }
+        scans[i].starts.clear();
+        scans[i].charStarts.clear();
     }
     return r;
 }

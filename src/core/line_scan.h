@@ -48,15 +48,11 @@ enum class Utf8Counting : std::uint8_t { None,
 class LineIndex {
 public:
     LineIndex() = default;
-    LineIndex(const LineIndex& other) { *this = other; }
-    LineIndex& operator=(const LineIndex& other) {
-        if (this == &other) return *this;
-        clear();
-        Reserve(other.size_);
-        if (other.size_) std::memcpy(data_.get(), other.data_.get(), other.size_ * 4);
-        size_ = other.size_;
-        return *this;
-    }
+    // A copy shares the entries until either side changes them: a copy of a
+    // large text's index (the clipboard's, say) costs nothing to make and no
+    // memory to hold.
+    LineIndex(const LineIndex& other) = default;
+    LineIndex& operator=(const LineIndex& other) = default;
     LineIndex(LineIndex&& other) noexcept { *this = std::move(other); }
     LineIndex& operator=(LineIndex&& other) noexcept {
         data_ = std::move(other.data_);
@@ -64,6 +60,7 @@ public:
         room_ = std::exchange(other.room_, 0);
         return *this;
     }
+    ~LineIndex() = default;
     bool operator==(const LineIndex& other) const {
         return size_ == other.size_ && (size_ == 0 || std::memcmp(data(), other.data(), size_ * 4) == 0);
     }
@@ -72,27 +69,31 @@ public:
     bool empty() const { return size_ == 0; }
     std::size_t room() const { return room_; }
     const std::uint32_t* data() const { return data_.get(); }
-    std::uint32_t* data() { return data_.get(); }
+    std::uint32_t* data() {
+        Own();
+        return data_.get();
+    }
     const std::uint32_t* begin() const { return data(); }
     const std::uint32_t* end() const { return data() + size_; }
-    std::uint32_t operator[](std::size_t i) const { return data_[i]; }
-    std::uint32_t& operator[](std::size_t i) { return data_[i]; }
+    std::uint32_t operator[](std::size_t i) const { return data_.get()[i]; }
+    std::uint32_t& operator[](std::size_t i) { return data()[i]; }
 
     // Room for `n` entries in all; the entries held are kept.
     void Reserve(std::size_t n) {
-        if (n <= room_) return;
-        std::unique_ptr<std::uint32_t[]> bigger(new std::uint32_t[n]);
-        if (size_) std::memcpy(bigger.get(), data_.get(), size_ * 4);
-        data_ = std::move(bigger);
-        room_ = n;
+        if (n <= room_) {
+            Own();
+            return;
+        }
+        Grow(n);
     }
     // Room for `n` more entries, growing by half at least.
     void MakeRoom(std::size_t n) {
         if (size_ + n > room_) Reserve(std::max(size_ + n, room_ + room_ / 2 + 16));
+        else Own();
     }
     void push_back(std::uint32_t v) {
         MakeRoom(1);
-        data_[size_++] = v;
+        data_.get()[size_++] = v;
     }
     // Entries written into the room are taken in.
     void Resize(std::size_t n) { size_ = n; }
@@ -102,7 +103,18 @@ public:
     }
 
 private:
-    std::unique_ptr<std::uint32_t[]> data_;
+    // The entries this index alone holds, before it changes them.
+    void Own() {
+        if (data_ && data_.use_count() > 1) Grow(room_);
+    }
+    void Grow(std::size_t n) {
+        std::shared_ptr<std::uint32_t[]> bigger(new std::uint32_t[n]);
+        if (size_) std::memcpy(bigger.get(), data_.get(), size_ * 4);
+        data_ = std::move(bigger);
+        room_ = n;
+    }
+
+    std::shared_ptr<std::uint32_t[]> data_;
     std::size_t size_ = 0;
     std::size_t room_ = 0;
 };

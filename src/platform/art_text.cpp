@@ -1,10 +1,11 @@
 #include "platform/art_text.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
+
+#include "core/errors.h"
+#include "core/file_loader.h"
 
 namespace glintra {
 
@@ -15,30 +16,6 @@ bool BlankRow(const ArtGrid& grid, int row) {
     for (int k = 0; k < grid.width; ++k)
         if (ArtCellChar(grid, cells[k]) != U' ' || grid.Rgb(cells[k].bg) != grid.Rgb(0)) return false;
     return true;
-}
-
-// The whole of a regular file of at most kArtMaxFileBytes, or nothing.
-std::optional<std::string> WholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct Close {
-        int fd;
-        ~Close() { ::close(fd); }
-    } close{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<std::uint64_t>(st.st_size) > kArtMaxFileBytes)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
 }
 
 }  // namespace
@@ -69,14 +46,18 @@ std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid) {
 
 std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path) {
     std::string_view bytes(text.Data(), text.ByteSize());
-    std::optional<std::string> whole;
+    std::optional<FileBytes> whole;
     // The text ends before a SAUCE record and at the first zero byte; the art
     // may go on past either.
     struct stat st {};
     if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::uint64_t>(st.st_size) > text.ByteSize()) {
-        whole = WholeFile(path);
-        if (whole) bytes = *whole;
+        try {
+            whole = ReadRegularFile(path, kArtMaxFileBytes, 1, kArtMaxFileBytes);
+        } catch (const EFOpenError&) {
+            // The text was read; the art is then found in it alone.
+        }
+        if (whole) bytes = std::string_view(whole->data.get(), whole->size);
     }
     const ArtFormat format = RecogniseColourArt(bytes, sauce);
     if (format == ArtFormat::kNone) return nullptr;

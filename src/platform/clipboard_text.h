@@ -16,7 +16,9 @@ class TClipboardText : public QMimeData {
 public:
     // `text` is shared with the view (its bytes are not copied); `fontTable`
     // is the view font's page, which a single-byte text may read through.
-    TClipboardText(const TextBuffer& text, TextRange range, const CodePageTable& fontTable);
+    // The rows of colour art (`artRows`) are given without their trailing
+    // blanks, as copying them gives.
+    TClipboardText(const TextBuffer& text, TextRange range, const CodePageTable& fontTable, bool artRows = false);
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
@@ -32,6 +34,7 @@ private:
     TextBuffer text_;
     TextRange range_;
     const CodePageTable* fontTable_;
+    bool artRows_;
 };
 
 }  // namespace glintra

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <vector>
@@ -56,6 +57,21 @@ private:
     std::size_t line_;
 };
 
+// The columns `line` takes. A line of one cell a character and no tab (most
+// lines of a monospaced text) takes its length: the picture's width is then
+// known without decoding and laying out every line, which only the lines
+// drawn need.
+std::size_t ColumnsOf(const TextLayout& layout, std::size_t line) {
+    const TextBuffer& text = layout.Document().Text();
+    const bool oneUnitEach = text.Encoding() == TextEncoding::SingleByte ||
+        (text.Encoding() == TextEncoding::Utf8 && text.Utf8Valid());
+    if (oneUnitEach && layout.Widths() == nullptr) {
+        const std::string_view bytes = text.Line(line);
+        if (std::memchr(bytes.data(), '\t', bytes.size()) == nullptr) return text.LineLength(line);
+    }
+    return layout.LineWidth(line);
+}
+
 bool Go(PictureSteps* steps, std::uint64_t done, std::uint64_t total) {
     return !steps || !steps->Due() || steps->Report(done, total);
 }
@@ -100,7 +116,7 @@ std::optional<PicturePlan> TextPicture::Plan(PictureSteps* steps) const {
     columns = 0;
     for (std::size_t line = 0; line < text.LineCount(); ++line) {
         if (line % 256 == 0 && !Go(steps, 0, 0)) return std::nullopt;
-        columns = std::max<std::uint64_t>(columns, layout_.LineWidth(line));
+        columns = std::max<std::uint64_t>(columns, ColumnsOf(layout_, line));
     }
     return PlanPicture(lines, columns, metrics_.UnitWidth(), metrics_.CellHeight());
 }
@@ -275,7 +291,7 @@ QImage TextPicture::Image() const {
 TextPicture::Grid TextPicture::GridOf() const {
     std::uint64_t columns = 0;
     for (std::size_t line = 0; line < document_.Text().LineCount(); ++line)
-        columns = std::max<std::uint64_t>(columns, layout_.LineWidth(line));
+        columns = std::max<std::uint64_t>(columns, ColumnsOf(layout_, line));
     Grid grid;
     grid.width = static_cast<std::int64_t>(std::max<std::uint64_t>(columns, 1)) * metrics_.UnitWidth();
     grid.lines = document_.Text().LineCount();

@@ -453,7 +453,7 @@ QByteArray TMemo::SelectedUtf8() const {
 // The clipboard makes the text when a program pastes it (TClipboardText).
 QMimeData* TMemo::SelectionForClipboard() const {
     const TextPos from = cursor_.SelectionStart(), to = cursor_.SelectionEnd();
-    return new TClipboardText(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable());
+    return new TClipboardText(Text(), TextRange{from.line, from.col, to.line, to.col}, FontTable(), document_.ShowsArt());
 }
 
 void TMemo::CopyToClipboard() const {

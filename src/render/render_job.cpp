@@ -5,13 +5,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/colour_art.h"
 #include "core/app_rules.h"
@@ -39,32 +35,10 @@ QString FileName(const std::string& path) { return QFile::decodeName(QByteArray:
 // line break in them, or nothing when the file is not such a file (it is then
 // loaded as the viewer loads it, which tells every failure to open it).
 std::optional<TextBuffer> ReadTop(const std::string& path, EncodingChoice encoding) {
-    // Looked at before it is opened: opening a FIFO would meet its writer.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) ||
-        static_cast<std::uint64_t>(before.st_size) <= kThumbnailTextBytes)
-        return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct Close {
-        int fd;
-        ~Close() { ::close(fd); }
-    } close{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) <= kThumbnailTextBytes)
-        return std::nullopt;
-    auto data = std::make_unique<char[]>(kThumbnailTextBytes);
-    std::size_t size = 0;
-    while (size < kThumbnailTextBytes) {
-        const ssize_t n = ::read(fd, data.get() + size, kThumbnailTextBytes - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            throw EFOpenError("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemErrorText(errno));
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
-    }
-    size = TopOfText(std::string_view(data.get(), size));
-    return TextBuffer::Adopt(std::move(data), size, false, kMemoCapacity, encoding);
+    std::optional<FileBytes> top = ReadRegularFile(path, kThumbnailTextBytes, std::uint64_t{kThumbnailTextBytes} + 1);
+    if (!top) return std::nullopt;
+    const std::size_t size = TopOfText(std::string_view(top->data.get(), top->size));
+    return TextBuffer::Adopt(std::move(top->data), size, false, kMemoCapacity, encoding);
 }
 
 void WriteImage(const QImage& image, const std::string& path) {
