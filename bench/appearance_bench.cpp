@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/text_buffer.h"
-#include "core/tfont.h"
+#include "core/text/text_buffer.h"
+#include "core/layout/tfont.h"
 #include "main/tform1.h"
 #include "platform/tmemo.h"
 #include "bench_app.h"

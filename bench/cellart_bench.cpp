@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/cell_art.h"
-#include "core/codepages.h"
-#include "core/tfont.h"
+#include "core/text/codepages.h"
+#include "core/layout/tfont.h"
 #include "platform/qt_font.h"
 
 namespace {

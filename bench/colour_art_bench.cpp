@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/colour_art.h"
+#include "core/art/colour_art.h"
 
 namespace {
 

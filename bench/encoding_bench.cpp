@@ -13,9 +13,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/codepages.h"
-#include "core/encoding_detector.h"
-#include "core/text_buffer.h"
+#include "core/text/codepages.h"
+#include "core/text/encoding_detector.h"
+#include "core/text/text_buffer.h"
 #include "platform/tmemo.h"
 #include "bench_app.h"
 

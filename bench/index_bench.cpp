@@ -28,9 +28,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/file_loader.h"
-#include "core/line_scan.h"
-#include "core/text_buffer.h"
+#include "core/text/file_loader.h"
+#include "core/text/line_scan.h"
+#include "core/text/text_buffer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "core/link_finder.h"
-#include "core/text_buffer.h"
+#include "core/text/link_finder.h"
+#include "core/text/text_buffer.h"
 #include "platform/tmemo.h"
 
 namespace {

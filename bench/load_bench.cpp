@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/file_loader.h"
+#include "core/text/file_loader.h"
 #include "process_memory.h"
 #include "platform/tmemo.h"
 

@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 #include <tuple>
 
-#include "core/codepages.h"
-#include "core/text_buffer.h"
+#include "core/text/codepages.h"
+#include "core/text/text_buffer.h"
 #include "platform/tmemo.h"
 #include "bench_app.h"
 

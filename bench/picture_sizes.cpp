@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/png_writer.h"
-#include "core/text_buffer.h"
+#include "core/picture/png_writer.h"
+#include "core/text/text_buffer.h"
 #include "platform/text_picture.h"
 #include "platform/tmemo.h"
 #include "png_decode.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/text_buffer.h"
-#include "core/tfont.h"
-#include "core/wrap_layout.h"
+#include "core/text/text_buffer.h"
+#include "core/layout/tfont.h"
+#include "core/layout/wrap_layout.h"
 #include "platform/tmemo.h"
 #include "bench_app.h"
 

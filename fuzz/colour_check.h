@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/colour_art.h"
+#include "core/art/colour_art.h"
 #include "fuzz_check.h"
 
 inline void CheckGrid(const glintra::ArtGrid& g, std::size_t inputSize, bool textFormat) {

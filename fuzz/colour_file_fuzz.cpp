@@ -1,7 +1,7 @@
 // A whole file as the view opens it: its SAUCE record, the recogniser, then the
 // reader it picks. A file the recogniser refuses stays plain text.
 #include "colour_check.h"
-#include "core/sauce.h"
+#include "core/art/sauce.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/drop_path.h"
+#include "core/files/drop_path.h"
 
 using namespace glintra;
 

@@ -20,9 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/int_conversion.h"
-#include "core/tinifile.h"
+#include "core/text/errors.h"
+#include "core/files/int_conversion.h"
+#include "core/files/tinifile.h"
 #include "fuzz_check.h"
 
 using namespace glintra;

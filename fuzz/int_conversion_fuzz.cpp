@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/int_conversion.h"
+#include "core/files/int_conversion.h"
 #include "fuzz_check.h"
 
 using namespace glintra;

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/encoding_detector.h"
-#include "core/line_scan.h"
-#include "core/sauce.h"
-#include "core/text_buffer.h"
-#include "core/text_copy.h"
+#include "core/text/encoding_detector.h"
+#include "core/text/line_scan.h"
+#include "core/art/sauce.h"
+#include "core/text/text_buffer.h"
+#include "core/text/text_copy.h"
 
 using namespace glintra;
 

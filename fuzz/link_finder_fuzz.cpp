@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/link_finder.h"
+#include "core/text/link_finder.h"
 #include "fuzz_check.h"
 
 using glintra::FindLinks;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mask.h"
+#include "core/files/mask.h"
 #include "fuzz_check.h"
 
 using glintra::MatchesMask;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/dos_face.h"
+#include "core/art/dos_face.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/box_shrink.h"
-#include "core/text_buffer.h"
-#include "core/thumbnail_plan.h"
+#include "core/picture/box_shrink.h"
+#include "core/text/text_buffer.h"
+#include "core/picture/thumbnail_plan.h"
 #include "fuzz_check.h"
 
 using namespace glintra;

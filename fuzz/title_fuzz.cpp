@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app_rules.h"
+#include "core/files/app_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path(reinterpret_cast<const char*>(data), size);

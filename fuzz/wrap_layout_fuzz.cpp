@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/memo_layout.h"
-#include "core/text_buffer.h"
-#include "core/wrap_layout.h"
+#include "core/layout/memo_layout.h"
+#include "core/text/text_buffer.h"
+#include "core/layout/wrap_layout.h"
 #include "fuzz_check.h"
 
 using namespace glintra;

@@ -3,9 +3,9 @@
 // written once at exit.
 #include "appearance/appearance.h"
 #include "appearance/settings_path.h"
-#include "core/errors.h"
-#include "core/tinifile.h"
-#include "core/view_settings.h"
+#include "core/text/errors.h"
+#include "core/files/tinifile.h"
+#include "core/files/view_settings.h"
 #include "main/view_commands.h"
 #include "platform/tmemo.h"
 

@@ -1,6 +1,6 @@
 #include "appearance/settings_path.h"
 
-#include "core/config_folder.h"
+#include "core/files/config_folder.h"
 
 namespace glintra {
 

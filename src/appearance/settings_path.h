@@ -4,7 +4,7 @@
 // the same place.
 #include <string>
 
-#include "core/view_settings.h"  // kSettingsFileName
+#include "core/files/view_settings.h"  // kSettingsFileName
 
 namespace glintra {
 

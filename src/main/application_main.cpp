@@ -27,8 +27,8 @@
 
 #include "main/session_bus.h"
 #include "main/tform1.h"
-#include "core/app_rules.h"
-#include "core/tfont.h"
+#include "core/files/app_rules.h"
+#include "core/layout/tfont.h"
 #include "platform/qt_font.h"
 #include "platform/qt_settings.h"
 #include "platform/tapplication.h"

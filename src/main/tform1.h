@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "core/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 class QAction;
 class QActionGroup;

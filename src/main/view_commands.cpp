@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/colour_art.h"
+#include "core/art/colour_art.h"
 #include "platform/decoded_text.h"
 #include "platform/picture_progress.h"
 #include "platform/sauce_box.h"

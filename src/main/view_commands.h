@@ -5,7 +5,7 @@
 // did with them in this run, which decides what the settings file gets.
 #include <QObject>
 
-#include "core/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 class QAction;
 class QActionGroup;

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/app_rules.h"
+#include "core/files/app_rules.h"
 
 namespace glintra {
 

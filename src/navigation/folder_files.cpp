@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "core/dir_enum.h"
-#include "core/errors.h"
-#include "core/mask.h"
+#include "core/files/dir_enum.h"
+#include "core/text/errors.h"
+#include "core/files/mask.h"
 
 namespace glintra {
 

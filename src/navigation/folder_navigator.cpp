@@ -43,7 +43,7 @@ bool TFolderNavigator::eventFilter(QObject* watched, QEvent* e) {
 }
 
 // The rebuild pumps events, so other commands can run inside it; the rules
-// that keep them safe are the scan rules (core/scan_rules.h).
+// that keep them safe are the scan rules (core/files/scan_rules.h).
 void TFolderNavigator::ListFolderOf(const std::string& path) {
     const unsigned generation = rules_.NewOpen();
     Rebuild(FolderPart(path), generation);

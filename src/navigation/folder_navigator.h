@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scan_rules.h"
+#include "core/files/scan_rules.h"
 
 class QWidget;
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "core/errors.h"
-#include "core/file_loader.h"
+#include "core/text/errors.h"
+#include "core/text/file_loader.h"
 
 namespace glintra {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/colour_art.h"
-#include "core/sauce.h"
-#include "core/text_buffer.h"
+#include "core/art/colour_art.h"
+#include "core/art/sauce.h"
+#include "core/text/text_buffer.h"
 #include "platform/line_painter.h"
 
 namespace glintra {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/codepages.h"
+#include "core/text/codepages.h"
 
 namespace glintra {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/dos_face.h"
+#include "core/art/dos_face.h"
 #include "platform/dos_screen_face.h"
 #include "platform/qt_font.h"
 

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/memo_layout.h"
-#include "core/tfont.h"
+#include "core/layout/memo_layout.h"
+#include "core/layout/tfont.h"
 
 namespace glintra {
 struct DosFace;

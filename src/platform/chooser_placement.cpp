@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/app_rules.h"
+#include "core/files/app_rules.h"
 
 namespace glintra {
 

@@ -6,9 +6,9 @@
 #include <QMimeData>
 #include <QStringList>
 
-#include "core/codepages.h"
-#include "core/text_buffer.h"
-#include "core/text_copy.h"
+#include "core/text/codepages.h"
+#include "core/text/text_buffer.h"
+#include "core/text/text_copy.h"
 
 namespace glintra {
 

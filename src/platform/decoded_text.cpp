@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sys/mman.h>
 
-#include "core/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 namespace glintra {
 

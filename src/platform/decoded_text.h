@@ -7,9 +7,9 @@
 #include <QString>
 #include <string_view>
 
-#include "core/codepages.h"
-#include "core/text_buffer.h"
-#include "core/text_copy.h"
+#include "core/text/codepages.h"
+#include "core/text/text_buffer.h"
+#include "core/text/text_copy.h"
 
 namespace glintra {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/codepages.h"
+#include "core/text/codepages.h"
 
 namespace glintra {
 

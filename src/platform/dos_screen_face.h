@@ -1,10 +1,10 @@
 #pragma once
 // The DOS screen face as the view offers it: a face name of its own in the font
 // chooser and the settings file, drawn from the console fonts' bitmaps
-// (core/dos_face) instead of an installed font.
+// (core/art/dos_face) instead of an installed font.
 #include <string>
 
-#include "core/dos_face.h"
+#include "core/art/dos_face.h"
 
 namespace glintra {
 

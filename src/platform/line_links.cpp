@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/link_finder.h"
+#include "core/text/link_finder.h"
 
 namespace glintra {
 

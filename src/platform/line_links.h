@@ -1,5 +1,5 @@
 #pragma once
-// The web and mail addresses of a document's lines (core/link_finder), found
+// The web and mail addresses of a document's lines (core/text/link_finder), found
 // in a stretch around the characters asked for and kept for the next ask:
 // the rows of a line ask one after another.
 #include <QString>

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/memo_layout.h"
+#include "core/layout/memo_layout.h"
 #include "platform/cell_metrics.h"
 
 class QPainter;

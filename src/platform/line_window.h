@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/codepages.h"
-#include "core/memo_layout.h"
-#include "core/text_buffer.h"
-#include "core/text_encoding.h"
+#include "core/text/codepages.h"
+#include "core/layout/memo_layout.h"
+#include "core/text/text_buffer.h"
+#include "core/text/text_encoding.h"
 
 namespace glintra {
 

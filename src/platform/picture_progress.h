@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/picture_plan.h"
+#include "core/picture/picture_plan.h"
 
 class QProgressDialog;
 class QWidget;

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QFont>
 
-#include "core/tcolor.h"
-#include "core/tfont.h"
+#include "core/layout/tcolor.h"
+#include "core/layout/tfont.h"
 
 namespace glintra {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <optional>
 
-#include "core/codepages.h"
+#include "core/text/codepages.h"
 #include "platform/chooser_placement.h"
 #include "platform/message_boxes.h"
 #include "platform/translations.h"

@@ -2,7 +2,7 @@
 // The File Information box: what a file's SAUCE record says of it.
 #include <QString>
 
-#include "core/sauce.h"
+#include "core/art/sauce.h"
 
 class QWidget;
 

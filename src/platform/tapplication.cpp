@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "platform/chooser_placement.h"
-#include "core/app_rules.h"
-#include "core/errors.h"
+#include "core/files/app_rules.h"
+#include "core/text/errors.h"
 #include "platform/message_boxes.h"
 #include "platform/raw_picture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/chooser_placement.h"
-#include "core/ascii.h"
+#include "core/text/ascii.h"
 #include "platform/qt_font.h"
 #include "platform/qt_settings.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/tcolor.h"
+#include "core/layout/tcolor.h"
 
 namespace glintra {
 

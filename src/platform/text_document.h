@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "core/codepages.h"
-#include "core/file_loader.h"
-#include "core/sauce.h"
-#include "core/text_buffer.h"
-#include "core/text_cursor.h"
-#include "core/text_encoding.h"
+#include "core/text/codepages.h"
+#include "core/text/file_loader.h"
+#include "core/art/sauce.h"
+#include "core/text/text_buffer.h"
+#include "core/text/text_cursor.h"
+#include "core/text/text_encoding.h"
 #include "platform/art_text.h"
 
 namespace glintra {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/memo_layout.h"
-#include "core/text_cursor.h"
+#include "core/layout/memo_layout.h"
+#include "core/text/text_cursor.h"
 #include "platform/line_window.h"
 #include "platform/text_document.h"
 

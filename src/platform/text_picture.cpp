@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/replace_file.h"
+#include "core/text/errors.h"
+#include "core/files/replace_file.h"
 #include "platform/cell_art.h"
 #include "platform/translations.h"
 

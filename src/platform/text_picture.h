@@ -1,8 +1,8 @@
 #pragma once
 // A picture of a whole text: every line as the view would centre it, in the
 // view's colours, drawn by the line painter at the picture's own scale in
-// strips of bounded size (core/picture_plan), written row by row as PNG
-// (core/png_writer), made whole in memory, or only its top for a thumbnail.
+// strips of bounded size (core/picture/picture_plan), written row by row as PNG
+// (core/picture/png_writer), made whole in memory, or only its top for a thumbnail.
 // It needs the document laid out with the widths of the metrics made for the
 // picture's scale, those metrics and the colours: no widget.
 #include <QColor>
@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "core/picture_plan.h"
-#include "core/png_writer.h"
+#include "core/picture/picture_plan.h"
+#include "core/picture/png_writer.h"
 #include "platform/cell_metrics.h"
 #include "platform/line_links.h"
 #include "platform/line_painter.h"

@@ -18,7 +18,7 @@
 #include <limits>
 
 #include "platform/chooser_placement.h"
-#include "core/codepages.h"
+#include "core/text/codepages.h"
 #include "platform/tapplication.h"
 #include "platform/cell_metrics.h"
 #include "platform/dos_screen_face.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/tfont.h"
+#include "core/layout/tfont.h"
 
 class QCheckBox;
 class QComboBox;

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "platform/raw_picture.h"
 
 namespace glintra {

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/codepages.h"
-#include "core/file_loader.h"
+#include "core/text/codepages.h"
+#include "core/text/file_loader.h"
 #include "platform/clipboard_text.h"
 #include "platform/decoded_text.h"
 #include "platform/qt_font.h"

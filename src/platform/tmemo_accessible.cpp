@@ -6,7 +6,7 @@
 #include <QtMath>
 #include <mutex>
 
-#include "core/words.h"
+#include "core/text/words.h"
 #include "platform/tmemo.h"
 
 namespace glintra {

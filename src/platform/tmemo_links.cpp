@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/link_finder.h"
+#include "core/text/link_finder.h"
 #include "platform/qt_font.h"
 #include "platform/tmemo.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/codepages.h"
+#include "core/text/codepages.h"
 #include "platform/qt_font.h"
 #include "platform/tapplication.h"
 #include "platform/tmemo.h"

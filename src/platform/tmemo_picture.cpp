@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "platform/picture_progress.h"
 #include "platform/qt_font.h"
 #include "platform/text_picture.h"

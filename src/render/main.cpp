@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/qt_settings.h"
-#include "core/config_folder.h"
+#include "core/files/config_folder.h"
 #include "render/render_environment.h"
 #include "render/render_job.h"
 #include "render/render_options.h"

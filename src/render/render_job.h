@@ -3,10 +3,10 @@
 // view draws it, written as a picture or as a thumbnail.
 #include <string>
 
-#include "core/tcolor.h"
-#include "core/tfont.h"
-#include "core/view_settings.h"
-#include "core/thumbnail_plan.h"
+#include "core/layout/tcolor.h"
+#include "core/layout/tfont.h"
+#include "core/files/view_settings.h"
+#include "core/picture/thumbnail_plan.h"
 #include "render/render_options.h"
 
 namespace glintra {

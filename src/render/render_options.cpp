@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "core/ascii.h"
+#include "core/text/ascii.h"
 
 namespace glintra {
 

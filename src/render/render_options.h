@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/text_encoding.h"
+#include "core/text/errors.h"
+#include "core/text/text_encoding.h"
 
 namespace glintra {
 

@@ -7,7 +7,7 @@
 
 #include "main/tform1.h"
 #include "platform/tapplication.h"
-#include "core/drop_path.h"
+#include "core/files/drop_path.h"
 
 namespace glintra {
 
