@@ -47,7 +47,7 @@ std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid, int maxRows) {
 }
 
 std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path,
-                                          const ArtRowsFor& rowsFor) {
+                                           const ArtRowsFor& rowsFor) {
     std::string_view bytes(text.Data(), text.ByteSize());
     std::optional<FileBytes> whole;
     // The text ends before a SAUCE record and at the first zero byte; the art

@@ -48,7 +48,7 @@ using ArtRowsFor = std::function<int(const ArtGrid&)>;
 // at most kArtMaxFileBytes only.
 inline constexpr std::size_t kArtMaxFileBytes = std::size_t{64} << 20;
 std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path,
-                                          const ArtRowsFor& rowsFor = {});
+                                           const ArtRowsFor& rowsFor = {});
 
 // `text` with the blanks that end each of its lines dropped: what copying
 // colour art gives.
