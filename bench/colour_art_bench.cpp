@@ -1,6 +1,6 @@
 // Reading colour art into its grid, on synthetic files made here:
 //   glintra_bench --benchmark_filter=ColourArt --benchmark_repetitions=5
-// A 20 KB ANSI picture as art editors write it (colour changes every few cells,
+// A 20 KB and a 4 MiB ANSI picture as art editors write it (colour changes every few cells,
 // cursor forwards, CR LF rows) and a 1 MiB ANSImation that redraws its screen
 // with saves, restores, absolute moves and clears. The target is 200 MB/s, so
 // that the art costs nothing at opening.
@@ -56,6 +56,13 @@ void ColourArtAnsi20K(benchmark::State& state) {
     Parse(state, file);
 }
 BENCHMARK(ColourArtAnsi20K);
+
+// A picture of 4 MiB, tens of thousands of rows: the grid grows to its bound.
+void ColourArtAnsi4M(benchmark::State& state) {
+    static const std::string file = Picture(std::size_t{4} << 20);
+    Parse(state, file);
+}
+BENCHMARK(ColourArtAnsi4M)->Unit(benchmark::kMillisecond);
 
 void ColourArtAnsimation1M(benchmark::State& state) {
     static const std::string file = Animation(std::size_t{1} << 20);

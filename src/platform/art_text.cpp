@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/text/errors.h"
@@ -20,10 +21,11 @@ bool BlankRow(const ArtGrid& grid, int row) {
 
 }  // namespace
 
-std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid) {
+std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid, int maxRows) {
     auto art = std::make_shared<ArtText>();
     int rows = grid.Height();
     while (rows > 0 && BlankRow(grid, rows - 1)) --rows;
+    rows = std::min(rows, std::max(maxRows, 0));
     std::string text;
     text.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(grid.width + 1));
     art->rowStart.reserve(static_cast<std::size_t>(rows));
@@ -44,7 +46,8 @@ std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid) {
     return art;
 }
 
-std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path) {
+std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path,
+                                           const ArtRowsFor& rowsFor) {
     std::string_view bytes(text.Data(), text.ByteSize());
     std::optional<FileBytes> whole;
     // The text ends before a SAUCE record and at the first zero byte; the art
@@ -63,7 +66,8 @@ std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRe
     if (format == ArtFormat::kNone) return nullptr;
     ArtGrid grid = ParseColourArt(bytes, sauce, format);
     if (grid.width <= 0 || grid.cells.empty()) return nullptr;
-    return MakeArtText(std::move(grid));
+    const int rows = rowsFor ? rowsFor(grid) : INT_MAX;
+    return MakeArtText(std::move(grid), rows);
 }
 
 std::string DropTrailingBlanks(std::string_view text) {

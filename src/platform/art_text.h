@@ -4,7 +4,9 @@
 // screen reader work on the rows as on any text) and each character's colours
 // for the line painter.
 #include <QRgb>
+#include <climits>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,15 +35,20 @@ struct ArtText {
     }
 };
 
-// The art of `grid` ready to show.
-std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid);
+// The art of `grid` ready to show: its text and colours of at most `maxRows`
+// rows from the top (a thumbnail draws no more), the grid whole.
+std::shared_ptr<const ArtText> MakeArtText(ArtGrid grid, int maxRows = INT_MAX);
+
+// How many of a grid's rows to make ready; nothing: every row.
+using ArtRowsFor = std::function<int(const ArtGrid&)>;
 
 // The art of a file whose text the view read as `text` (through Automatic):
 // nullptr unless the file is colour art. The whole file is read again from
 // `path` where `text` stopped short of it (at a zero byte), a regular file of
 // at most kArtMaxFileBytes only.
 inline constexpr std::size_t kArtMaxFileBytes = std::size_t{64} << 20;
-std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path);
+std::shared_ptr<const ArtText> LoadArtText(const TextBuffer& text, const SauceRecord* sauce, const std::string& path,
+                                           const ArtRowsFor& rowsFor = {});
 
 // `text` with the blanks that end each of its lines dropped: what copying
 // colour art gives.

@@ -15,7 +15,7 @@ bool TextDocument::Read(TextFile& file, const std::string& path) {
     // only where the DOS character set reads them.
     std::shared_ptr<const ArtText> art;
     if (encoding_ == EncodingChoice::Auto && rule == AutoRule::Weighed)
-        art = LoadArtText(text, file.Sauce() ? &*file.Sauce() : nullptr, path);
+        art = LoadArtText(text, file.Sauce() ? &*file.Sauce() : nullptr, path, artRowsFor_);
     const bool artBefore = ShowsArt();
     bool changed = Take(std::move(text));
     art_ = std::move(art);
@@ -45,7 +45,7 @@ std::optional<bool> TextDocument::Redecode(EncodingChoice encoding) {
     // A file first read through a chosen encoding is told colour art once
     // Automatic reads it.
     if (encoding == EncodingChoice::Auto && !art_ && !path_.empty() && AutoRuleFor(*fontPage_) == AutoRule::Weighed)
-        art_ = LoadArtText(*again, sauce_ ? &*sauce_ : nullptr, path_);
+        art_ = LoadArtText(*again, sauce_ ? &*sauce_ : nullptr, path_, artRowsFor_);
     const bool changed = Take(std::move(*again));
     encoding_ = encoding;
     if (artBefore == ShowsArt()) return changed && !ShowsArt();

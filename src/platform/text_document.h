@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/text/codepages.h"
 #include "core/text/file_loader.h"
@@ -43,6 +44,9 @@ public:
     bool ShowColours() const { return showColours_; }
     void SetShowColours(bool on);
     bool ShowsArt() const { return showColours_ && Art() != nullptr; }
+    // How many of colour art's rows the next reads make text of: a thumbnail
+    // draws only its top. Every row unless set.
+    void SetArtRows(ArtRowsFor rowsFor) { artRowsFor_ = std::move(rowsFor); }
     // The pixels of a cell of the DOS screen face: 9 where the art shown asks
     // for them (SAUCE), else the 8 most art was drawn for.
     int LetterSpacing() const { return ShowsArt() && art_->grid.letterSpacing == 9 ? 9 : 8; }
@@ -99,6 +103,7 @@ private:
     TextBuffer text_;
     std::shared_ptr<const ArtText> art_;
     bool showColours_ = true;
+    ArtRowsFor artRowsFor_;
     std::string path_;
     std::optional<SauceRecord> sauce_;
     EncodingChoice encoding_ = EncodingChoice::Auto;

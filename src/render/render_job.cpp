@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -93,6 +94,20 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
     document.SetFontPage(CodePageForCharset(appearance.font.Charset()));
     document.SetEncoding(options.encoding);
     document.SetShowColours(appearance.showColours);
+    if (options.size) {
+        // A thumbnail shows no more of colour art than a square of at most
+        // kThumbnailColumns cells: only its rows are made text and colours,
+        // with room to spare for a smaller scale's rounding.
+        document.SetArtRows([&](const ArtGrid& grid) {
+            const CellMetrics cells(appearance.font, options.scale, grid.letterSpacing == 9 ? 9 : 8, grid.legacyAspect);
+            // In a proportional face the widest row could come anywhere.
+            if (cells.Widths() != nullptr) return INT_MAX;
+            const std::int64_t side =
+                std::int64_t{std::min(grid.width, kThumbnailColumns)} * std::max(cells.CellWidth(), cells.UnitWidth());
+            const std::int64_t rows = side / std::max(cells.CellHeight(), 1) + 1;
+            return static_cast<int>(std::min<std::int64_t>(2 * rows + kArtScreenRows, INT_MAX));
+        });
+    }
     if (SameFile(options.input, options.output))
         throw Exception("the output " + options.output + " is the input file; nothing written");
     // A missing or unreadable input, a folder or a device is told as the

@@ -396,6 +396,31 @@ TEST_F(Render, aThumbnailOfColourArtShowsItsColours) {
     }
 }
 
+TEST_F(Render, aThumbnailOfLargeColourArtIsThatOfItsTop) {
+    // Each row its own background, and later bytes that move back to the
+    // top and draw there: a row the thumbnail shows left out, or the end of
+    // the file not read, changes the picture.
+    std::string top;
+    for (int i = 0; i < 120; ++i) top += "\x1B[4" + std::to_string(i % 8) + ";3" + std::to_string(7 - i % 8) + "m" + std::string(70, '\xB1') + "\r\n";
+    const std::string back = "\x1B[0m\x1B[3;5H\x1B[1;33;41m" + std::string(30, '\xDB');
+    std::string large = top;
+    while (large.size() <= kThumbnailTextBytes) large += "\x1B[0;32mrow\r\n";
+    const std::string small = Input("small.ans", top + back), big = Input("big.ans", large + back);
+    for (const char* scale : {"1", "4"}) {
+        SCOPED_TRACE(scale);
+        for (const auto& [input, output] : {std::pair{small, "small.png"}, std::pair{big, "big.png"}}) {
+            const Result r = Run({QStringLiteral("--scale"), QString::fromLatin1(scale), QStringLiteral("--size"),
+                                  QStringLiteral("256"), QString::fromStdString(input), Out(output)});
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        }
+        // Art taller than wide: the thumbnail is square.
+        const QImage thumb = Load(Out("big.png"));
+        EXPECT_EQ(thumb.width(), 256);
+        EXPECT_EQ(thumb.height(), 256);
+        EXPECT_TRUE(thumb == Load(Out("small.png")));
+    }
+}
+
 TEST_F(Render, aThumbnailOfALargeTextReadsOnlyItsTop) {
     // Past kThumbnailTextBytes comes a line wider than the art: read whole, the
     // text would make a wider picture, and so another top.

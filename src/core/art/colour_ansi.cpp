@@ -401,9 +401,11 @@ ArtGrid Run(std::string_view b, const ArtOptions& options, Dialect dialect) {
     const int width = recorded ? std::min(options.width, kArtMaxColumns) : (dialect == Dialect::kAnsi ? InferWidth(b) : kArtDefaultColumns);
     const bool unicode = dialect == Dialect::kAnsi && IsUtf8Art(b);
     Screen screen(width, b.size(), options.iceColours);
-    // As many rows as line ends, up to a few screens: an ANSImation that redraws
-    // one screen many times needs no more.
-    screen.Reserve(std::min<std::size_t>(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1, 8 * kArtScreenRows + 1));
+    // Room for as many rows as line ends and a screen, so that a large picture
+    // is never moved as it grows: each move copied the grid into fresh pages,
+    // most of a 4 MiB file's reading. Rows never drawn (an ANSImation that
+    // redraws one screen many times) are address space only, never touched.
+    screen.Reserve(static_cast<std::size_t>(std::count(b.begin(), b.end(), '\n')) + 1 + kArtScreenRows);
     if (dialect == Dialect::kAvatar) screen.SetAttribute(3);
     const CodePageTable& cp437 = tables::kCp437;
     const std::size_t size = b.size();
