@@ -62,8 +62,9 @@ if command -v openbox >/dev/null; then
   "$BIN" "$WORK/long.nfo" & P=$!
   W=$(wait_named 'Glintra v1.0') || fail "no window under openbox"
   MAIN=$W
-  # The window manager frames the window a little later on a busy machine.
-  for _ in $(seq 60); do
+  # The window manager frames the window a little later on a busy machine, and
+  # the program places it again after that: up to half a minute under load.
+  for _ in $(seq 300); do
     ext=$(xprop -id "$W" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
     if [ -n "$ext" ]; then
       IFS=, read -r l r t b <<<"$ext"
