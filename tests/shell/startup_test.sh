@@ -21,7 +21,11 @@ P=
 trap '[ -n "$P" ] && kill -KILL $P 2>/dev/null' EXIT
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}/Width:/{w=$2}/Height:/{h=$2}END{print x","y" "w"x"h}'; }
 # Answers the box $1 with Return, again while it stays up (a key sent before
-# the box is ready for it goes astray); every wait is bounded.
+# the box is ready for it goes astray); every wait is bounded. The key goes
+# through XTEST only: with --window xdotool presses through XTEST while the box
+# has the focus but releases through XSendEvent, which fails once the press has
+# closed the box, and the Return left down in the server then repeats into the
+# next box and closes it.
 box_gone() { ! xdotool search --onlyvisible --pid "$P" --name '' 2>/dev/null | grep -qx "$1"; }
 # Right after start-up the page keys scroll the view, with no click into it:
 # start-up made the window active and gave the view the focus. The key goes
@@ -36,7 +40,7 @@ keys_scroll() {
 answer() {
   local i
   for i in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --window "$1" Return 2>/dev/null
+    xdotool windowfocus --sync "$1" 2>/dev/null && xdotool key Return 2>/dev/null
     wait_for 10 box_gone "$1" && return 0
   done
   return 1
@@ -58,8 +62,9 @@ if command -v openbox >/dev/null; then
   "$BIN" "$WORK/long.nfo" & P=$!
   W=$(wait_named 'Glintra v1.0') || fail "no window under openbox"
   MAIN=$W
-  # The window manager frames the window a little later on a busy machine.
-  for _ in $(seq 60); do
+  # The window manager frames the window a little later on a busy machine, and
+  # the program places it again after that: up to half a minute under load.
+  for _ in $(seq 300); do
     ext=$(xprop -id "$W" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
     if [ -n "$ext" ]; then
       IFS=, read -r l r t b <<<"$ext"
