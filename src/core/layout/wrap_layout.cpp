@@ -146,7 +146,11 @@ const WrapIndex::Shapes& WrapIndex::ShapesOf(const TextBuffer& text) {
 }
 
 void WrapIndex::LayOutBlocks(const TextBuffer& text, const LineChars& chars, const std::uint32_t* from, const std::uint32_t* to,
-                             Part& out) const {
+                             Part& result) const {
+    // Laid out into a part of this thread's own: the parts of several threads
+    // sit side by side, and their counts written line by line would share
+    // cache lines.
+    Part out = std::move(result);
     for (; from != to; ++from) {
         const std::size_t b = *from;
         const std::size_t end = std::min(lines_, (b + 1) * kBlockLines);
@@ -169,6 +173,7 @@ void WrapIndex::LayOutBlocks(const TextBuffer& text, const LineChars& chars, con
             out.wrapped.push_back(Wrapped{line, out.extra, first});
         }
     }
+    result = std::move(out);
 }
 
 void WrapIndex::Build(const TextBuffer& text, std::size_t width, const LineChars& chars, std::size_t parts) {

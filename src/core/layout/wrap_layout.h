@@ -102,7 +102,7 @@ private:
     const Shapes& ShapesOf(const TextBuffer& text);
     // Lays out the lines of blocks [from, to) (their numbers, ascending).
     void LayOutBlocks(const TextBuffer& text, const LineChars& chars, const std::uint32_t* from, const std::uint32_t* to,
-                      Part& out) const;
+                      Part& result) const;
     const Wrapped* Find(std::size_t line) const;
     std::pair<std::size_t, std::size_t> CheckpointBefore(const Wrapped& w, std::size_t k) const;
 
