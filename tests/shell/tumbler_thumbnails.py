@@ -39,8 +39,8 @@ def pixels(pixbuf):
 def main():
     limit, outdir = float(sys.argv[1]), sys.argv[2]
     files = []
-    for spec in sys.argv[3:]:
-        want, mime, path = spec.split(":", 2)
+    for item in sys.argv[3:]:
+        want, mime, path = item.split(":", 2)
         files.append((want, mime, path, Gio.File.new_for_path(path).get_uri()))
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     loop = GLib.MainLoop()
