@@ -99,7 +99,7 @@ void RunRender(const RenderOptions& options, const RenderAppearance& appearance)
         // kThumbnailColumns cells: only its rows are made text and colours,
         // with room to spare for a smaller scale's rounding.
         document.SetArtRows([&](const ArtGrid& grid) {
-            const CellMetrics cells(appearance.font, options.scale, grid.letterSpacing == 9 ? 9 : 8, grid.legacyAspect);
+            const CellMetrics cells(appearance.font, options.scale, grid.letterSpacing, grid.legacyAspect);
             // In a proportional face the widest row could come anywhere.
             if (cells.Widths() != nullptr) return INT_MAX;
             const std::int64_t side =
